@@ -1,0 +1,147 @@
+// qvfax capture begin|restore [LPTn] and qvfax capture show: the library's
+// capture of a port to the preferred fax queue, and the captures of the
+// workstation's ports.
+//
+// The library keeps the port's previous capture in its shared state, which
+// lives as long as the library is loaded: within one run of qvfax (one
+// Windows session). A restore in a later run finds nothing begun and says
+// so; the capture itself, kept by the network shell, outlives every run.
+#include <iostream>
+
+#include "handoff/qvredir.h"
+#include "nwshell/network.h"
+#include "nwshell/wnet.h"
+#include "port_capture.h"
+#include "win/kernel.h"
+
+namespace qvfax {
+
+namespace {
+
+constexpr const char* SettingsSection = "QVRedir";
+constexpr const char* SettingsFile = "quovel.ini";
+
+std::string portName(WORD portNumber) {
+    return "LPT" + std::to_string(portNumber);
+}
+
+std::string faxQueueSetting() {
+    char value[64];
+    GetPrivateProfileString(SettingsSection, "FaxQueue", "", value, sizeof value, SettingsFile);
+    return value;
+}
+
+void begin(Host& host, WORD portNumber) {
+    host.ensureSession();
+    auto beginCapture = reinterpret_cast<decltype(&BEGINCAPTURE)>(host.libraryProc("BEGINCAPTURE"));
+    if (beginCapture(static_cast<WORD>(portNumber - 1)) == 1) {
+        std::cout << portName(portNumber) << " " << describeCapture(portNumber) << '\n';
+        return;
+    }
+    if (GetPrivateProfileInt(SettingsSection, "RedirectOff", 0, SettingsFile) != 0) {
+        std::cout << portName(portNumber)
+                  << " not captured: capturing is switched off (RedirectOff)\n";
+        return;
+    }
+    const std::string faxQueue = faxQueueSetting();
+    throw UserError(portName(portNumber) + " was not captured to the fax queue \"" + faxQueue +
+                    "\"; it is now " + describeCapture(portNumber) +
+                    (faxQueue.find('/') == std::string::npos
+                         ? " (set FaxQueue to SERVER/QUEUE: qvfax settings set FaxQueue FS1/FAXQ)"
+                         : " (is the server attached, and does it have that queue?)"));
+}
+
+void restore(Host& host, WORD portNumber) {
+    host.ensureSession();
+    auto restoreCapture =
+        reinterpret_cast<decltype(&RESTORECAPTURE)>(host.libraryProc("RESTORECAPTURE"));
+    const nwshell::DeviceCapture before = nwshell::deviceCapture(portNumber - 1);
+    restoreCapture(static_cast<WORD>(portNumber - 1));
+    const nwshell::DeviceCapture after = nwshell::deviceCapture(portNumber - 1);
+    if (before.queued == after.queued && before.started == after.started &&
+        before.connection == after.connection && before.queueId == after.queueId) {
+        std::cout << portName(portNumber)
+                  << ": nothing to restore (no capture was begun since the library was loaded); "
+                  << "it stays " << describeCapture(portNumber) << '\n';
+        return;
+    }
+    std::cout << portName(portNumber) << " restored: " << describeCapture(portNumber) << '\n';
+}
+
+void show(Host& host) {
+    host.ensureSession();
+    for (WORD portNumber = 1; portNumber <= 3; ++portNumber) {
+        std::cout << portName(portNumber) << "  " << describeCapture(portNumber) << '\n';
+    }
+}
+
+} // namespace
+
+WORD portNumberOf(const std::string& port) {
+    std::string name = port;
+    if (name.size() == 5 && name[4] == ':') {
+        name.pop_back();
+    }
+    if (name.size() == 4 && (name.compare(0, 3, "LPT") == 0 || name.compare(0, 3, "lpt") == 0) &&
+        name[3] >= '1' && name[3] <= '3') {
+        return static_cast<WORD>(name[3] - '0');
+    }
+    throw UserError("not a printer port: \"" + port + "\" (LPT1, LPT2 or LPT3)");
+}
+
+std::optional<std::string> portQueue(WORD portNumber) {
+    char connection[64];
+    UINT size = sizeof connection;
+    if (WNetGetConnection(portName(portNumber).c_str(), connection, &size) != WN_SUCCESS) {
+        return std::nullopt;
+    }
+    return std::string(connection);
+}
+
+std::string describeCapture(WORD portNumber) {
+    if (const std::optional<std::string> queue = portQueue(portNumber)) {
+        return "captured to " + *queue;
+    }
+    const nwshell::DeviceCapture capture = nwshell::deviceCapture(portNumber - 1);
+    if (capture.queued) {
+        const nwshell::Server* server = nwshell::serverOn(capture.connection);
+        return "not captured (a queue on connection " + std::to_string(capture.connection) +
+               (server != nullptr ? " (" + server->name + ")" : std::string()) +
+               " is set, the capture is not started)";
+    }
+    return "not captured";
+}
+
+FaxQueueCapture::FaxQueueCapture(Host& host, WORD portNumber)
+    : restore_(reinterpret_cast<decltype(&RESTORECAPTURE)>(host.libraryProc("RESTORECAPTURE"))),
+      device_(static_cast<WORD>(portNumber - 1)) {
+    auto beginCapture = reinterpret_cast<decltype(&BEGINCAPTURE)>(host.libraryProc("BEGINCAPTURE"));
+    captured_ = beginCapture(device_) == 1;
+}
+
+FaxQueueCapture::~FaxQueueCapture() {
+    restore_(device_);
+}
+
+void addCaptureCommand(CLI::App& app, Host& host) {
+    CLI::App* capture =
+        app.add_subcommand("capture", "Capture a printer port to the preferred fax queue");
+    capture->require_subcommand(1);
+    auto port = std::make_shared<std::string>("LPT1");
+
+    CLI::App* beginCommand = capture->add_subcommand(
+        "begin", "Point the port at the fax queue of the FaxQueue setting (BEGINCAPTURE)");
+    beginCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3");
+    beginCommand->callback([&host, port] { begin(host, portNumberOf(*port)); });
+
+    CLI::App* restoreCommand = capture->add_subcommand(
+        "restore", "Give the port back the capture it had before (RESTORECAPTURE)");
+    restoreCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3");
+    restoreCommand->callback([&host, port] { restore(host, portNumberOf(*port)); });
+
+    capture->add_subcommand("show", "The captures of LPT1 to LPT3")->callback([&host] {
+        show(host);
+    });
+}
+
+} // namespace qvfax

@@ -1,0 +1,57 @@
+// The host program's shared parts: the workstation session it runs in and
+// the loaded library. Text conversion at the edge is in text_conversion.h.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "win/types.h"
+
+namespace qvfax {
+
+// A failure to report to the user: printed as "qvfax: MESSAGE", exit code 1
+// (or the given one).
+class UserError : public std::runtime_error {
+  public:
+    explicit UserError(const std::string& message, int exitCode = 1)
+        : std::runtime_error(message), exitCode_(exitCode) {}
+    int exitCode() const { return exitCode_; }
+
+  private:
+    int exitCode_;
+};
+
+class Host {
+  public:
+    // Set from --home before any command runs.
+    std::optional<std::filesystem::path> requestedHome;
+
+    // Starts the workstation session on first use (the home created with
+    // defaults when missing). Throws UserError when it cannot.
+    void ensureSession();
+    // The library module, loaded on first use. Throws UserError.
+    HINSTANCE library();
+    // An export of the library by name. Throws UserError when missing.
+    FARPROC libraryProc(const char* name);
+
+    ~Host();
+
+  private:
+    HINSTANCE library_ = 0;
+    bool session_ = false;
+};
+
+// Each command group adds its subcommands to the application.
+void addSendCommand(CLI::App& app, Host& host);
+void addJobCommand(CLI::App& app, Host& host);
+void addCaptureCommand(CLI::App& app, Host& host);
+void addQueueCommand(CLI::App& app, Host& host);
+void addSettingsCommand(CLI::App& app, Host& host);
+void addNetwareCommand(CLI::App& app, Host& host);
+void addPhoneBookCommand(CLI::App& app, Host& host);
+
+} // namespace qvfax

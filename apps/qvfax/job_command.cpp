@@ -1,0 +1,48 @@
+// qvfax job decode FILE [--json]: the fax server's reading of a job file.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "host.h"
+#include "job_decoder.h"
+#include "job_report.h"
+
+namespace qvfax {
+
+namespace {
+
+std::string readJobFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw UserError("cannot read job file " + file);
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+} // namespace
+
+void addJobCommand(CLI::App& app, Host& host) {
+    CLI::App* job = app.add_subcommand("job", "Print jobs as the fax server reads them");
+    job->require_subcommand(1);
+    CLI::App* decode = job->add_subcommand("decode", "List the commands of a job file");
+    auto file = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    decode->add_option("FILE", *file, "The job file")->required();
+    decode->add_flag("--json", *json, "Print the job as JSON");
+    decode->callback([&host, file, json] {
+        host.ensureSession();
+        DecodedJob decoded = decodeJob(readJobFile(*file));
+        if (*json) {
+            printJobJson(decoded, std::cout);
+        } else {
+            printJob(decoded, std::cout);
+        }
+        if (!decoded.problems.empty()) {
+            throw UserError("the job's command stream is broken", 2);
+        }
+    });
+}
+
+} // namespace qvfax

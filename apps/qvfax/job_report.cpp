@@ -1,0 +1,65 @@
+#include "job_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "text_conversion.h"
+
+namespace qvfax {
+
+namespace {
+
+std::string quoted(const std::string& oemText) {
+    return nlohmann::json(oemToUtf8(oemText)).dump();
+}
+
+} // namespace
+
+void printJob(const DecodedJob& job, std::ostream& out) {
+    for (const JobItem& item : job.items) {
+        out << itemKindName(item.kind);
+        if (item.kind == JobItem::Kind::Recipient) {
+            const JobRecipient& recipient = item.recipient;
+            if (recipient.hasName) {
+                out << " name " << quoted(recipient.name);
+            }
+            if (recipient.hasBillingCode) {
+                out << " billing " << quoted(recipient.billingCode);
+            }
+            out << " dial " << quoted(recipient.dialString);
+        } else {
+            out << ' ' << quoted(item.text);
+        }
+        out << '\n';
+    }
+    out << "document " << job.documentBytes << " bytes\n";
+    for (const std::string& problem : job.problems) {
+        out << "problem: " << problem << '\n';
+    }
+}
+
+void printJobJson(const DecodedJob& job, std::ostream& out) {
+    nlohmann::json items = nlohmann::json::array();
+    for (const JobItem& item : job.items) {
+        nlohmann::json entry = {{"kind", itemKindName(item.kind)}, {"offset", item.offset}};
+        if (item.kind == JobItem::Kind::Recipient) {
+            const JobRecipient& recipient = item.recipient;
+            entry["name"] = recipient.hasName ? nlohmann::json(oemToUtf8(recipient.name))
+                                              : nlohmann::json(nullptr);
+            entry["billing"] = recipient.hasBillingCode
+                                   ? nlohmann::json(oemToUtf8(recipient.billingCode))
+                                   : nlohmann::json(nullptr);
+            entry["dial"] = oemToUtf8(recipient.dialString);
+            entry["ended"] = recipient.ended;
+        } else {
+            entry["text"] = oemToUtf8(item.text);
+        }
+        items.push_back(entry);
+    }
+    nlohmann::json report = {{"items", items},
+                             {"documentOffset", job.documentOffset},
+                             {"documentBytes", job.documentBytes},
+                             {"problems", job.problems}};
+    out << report.dump(2) << '\n';
+}
+
+} // namespace qvfax

@@ -1,0 +1,77 @@
+// qvfax netware show: the simulated network as the workstation sees it:
+// its servers by connection with their users, groups and members, print
+// queues and volumes, the captures of the printer ports, and what is wrong
+// in netware.ini.
+#include <iostream>
+
+#include "host.h"
+#include "nwshell/network.h"
+#include "nwshell/shell.h"
+#include "port_capture.h"
+
+namespace qvfax {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text.empty() ? "(none)" : text;
+}
+
+void printServer(const nwshell::Server& server) {
+    std::cout << "    logged in as " << (server.loginName.empty() ? "(nobody)" : server.loginName)
+              << "\n    users: " << joined(server.users) << '\n';
+    for (const nwshell::Group& group : server.groups) {
+        std::cout << "    group " << group.name << ": " << joined(group.members) << '\n';
+    }
+    std::cout << "    print queues: " << joined(server.queues) << '\n';
+    for (const nwshell::Volume& volume : server.volumes) {
+        std::cout << "    volume " << volume.name << ": " << volume.folder.string() << '\n';
+    }
+}
+
+void show(Host& host) {
+    host.ensureSession();
+    const nwshell::Network& network = nwshell::network();
+    const int preferred = NwShellPreferredConnection();
+    std::cout << "Servers:\n";
+    bool anyServer = false;
+    for (int connection = 1; connection <= NW_MAX_CONNECTIONS; ++connection) {
+        const nwshell::Server* server = nwshell::serverOn(connection);
+        if (server == nullptr) {
+            continue;
+        }
+        anyServer = true;
+        std::cout << "  connection " << connection << ": " << server->name
+                  << (connection == network.currentConnection ? " (current)" : "")
+                  << (connection == preferred ? " (preferred)" : "") << '\n';
+        printServer(*server);
+    }
+    if (!anyServer) {
+        std::cout << "  (none attached)\n";
+    }
+    std::cout << "Captures:\n";
+    for (WORD port = 1; port <= NW_LPT_DEVICES; ++port) {
+        std::cout << "  LPT" << port << "  " << describeCapture(port) << '\n';
+    }
+    if (!network.problems.empty()) {
+        std::cout << "Problems in netware.ini:\n";
+        for (const std::string& problem : network.problems) {
+            std::cout << "  " << problem << '\n';
+        }
+    }
+}
+
+} // namespace
+
+void addNetwareCommand(CLI::App& app, Host& host) {
+    CLI::App* netware = app.add_subcommand("netware", "The simulated network of the workstation");
+    netware->require_subcommand(1);
+    netware->add_subcommand("show", "Servers, users, groups, queues, volumes and captures")
+        ->callback([&host] { show(host); });
+}
+
+} // namespace qvfax

@@ -1,0 +1,131 @@
+// qvfax phonebook [--book PATH] COMMAND: the phonebook tools. This file
+// holds the command group itself and the commands on whole phonebooks:
+// create, use (make it the current phonebook) and check.
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "dialogs/addressing/phonebook_access.h"
+#include "handoff/settings.h"
+#include "handoff/shared_state.h"
+#include "phonebook/file_pair.h"
+#include "phonebook_check.h"
+#include "phonebook_tools.h"
+#include "platform/dos_namespace.h"
+#include "text_conversion.h"
+
+namespace qvfax {
+
+namespace phonebook {
+
+namespace {
+
+// What "PhoneBookPath" and "PhoneBook" hold at most.
+constexpr std::size_t DirectoryLength = 95;
+constexpr std::size_t NameLength = 15;
+
+void create(Host& host, const std::string& bookOption) {
+    const std::string path = resolveBookPath(host, bookOption);
+    if (PhoneBookFilesPresent(path.c_str())) {
+        throw UserError("the phonebook " + ansiToUtf8(path) + " exists already");
+    }
+    PhoneBookHandle* book = CreatePhoneBook(path.c_str());
+    if (book == nullptr) {
+        throw UserError("cannot create the phonebook " + ansiToUtf8(path));
+    }
+    ClosePhoneBook(book);
+}
+
+// As the addressing dialog's Open: the phonebook is opened (created where
+// neither file exists) and becomes the current one of the settings.
+void use(Host& host, const std::string& bookPath) {
+    host.ensureSession();
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string mappedBefore;
+    for (char letter : letters) {
+        if (platform::driveRoot(letter)) {
+            mappedBefore += letter;
+        }
+    }
+    const std::string path = resolveBookPath(host, bookPath);
+    // A drive mapped for this run only would not be there for the next
+    // program that reads the settings.
+    if (mappedBefore.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) ==
+        std::string::npos) {
+        throw UserError(bookPath + " is on no drive of the workstation ([Drives] of " +
+                        "workstation.ini): give a DOS path or a path under a mapped drive");
+    }
+    const std::size_t slash = path.rfind('\\');
+    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (directory.empty() || directory.size() > DirectoryLength || name.empty() ||
+        name.size() > NameLength) {
+        throw UserError("the settings hold a phonebook directory of at most " +
+                        std::to_string(DirectoryLength) + " characters and a file name of at " +
+                        "most " + std::to_string(NameLength) + ": " + ansiToUtf8(path));
+    }
+    if (!OpenCurrentPhoneBook(0, path.c_str())) {
+        throw UserError("cannot open or create the phonebook " + ansiToUtf8(path));
+    }
+    ClosePhoneBook(Shared.CurrentPhoneBook);
+    Shared.CurrentPhoneBook = nullptr;
+    WriteSettingText("PhoneBookPath", directory.c_str());
+    WriteSettingText("PhoneBook", name.c_str());
+}
+
+std::string readPairFile(const std::string& path, WORD kind) {
+    char name[PhoneBookFileNameSize];
+    PhoneBookFileName(path.c_str(), kind, name);
+    const std::optional<std::filesystem::path> file = platform::hostPath(name);
+    std::ifstream in(file.value_or(""), std::ios::binary);
+    if (!file || !in) {
+        throw UserError("cannot read " + ansiToUtf8(name));
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void check(Host& host, const std::string& bookOption) {
+    const std::string path = resolveBookPath(host, bookOption);
+    const std::vector<std::string> breaches =
+        checkPhoneBookFiles(readPairFile(path, DataFileKind), readPairFile(path, IndexFileKind));
+    for (const std::string& breach : breaches) {
+        std::cout << breach << '\n';
+    }
+    if (!breaches.empty()) {
+        throw UserError(ansiToUtf8(path) + ": " + std::to_string(breaches.size()) +
+                        (breaches.size() == 1 ? " breach" : " breaches"));
+    }
+    std::cout << "ok\n";
+}
+
+} // namespace
+
+} // namespace phonebook
+
+void addPhoneBookCommand(CLI::App& app, Host& host) {
+    static std::string bookOption;
+    CLI::App* command = app.add_subcommand("phonebook", "Phonebook tools");
+    command->require_subcommand(1);
+    command->add_option("--book", bookOption,
+                        "The phonebook: a host path or a DOS path (default: the current one)");
+
+    command->add_subcommand("create", "Create an empty phonebook")->callback([&host] {
+        phonebook::create(host, bookOption);
+    });
+    auto usedPath = std::make_shared<std::string>();
+    CLI::App* use = command->add_subcommand("use", "Make a phonebook the current one");
+    use->add_option("PATH", *usedPath, "A host path or a DOS path")->required();
+    use->callback([&host, usedPath] { phonebook::use(host, *usedPath); });
+    command->add_subcommand("check", "Verify the phonebook's files; exit 1 on a breach")
+        ->callback([&host] { phonebook::check(host, bookOption); });
+
+    phonebook::addRecordCommands(*command, host, bookOption);
+    phonebook::addLinkCommands(*command, host, bookOption);
+    phonebook::addCsvCommands(*command, host, bookOption);
+}
+
+} // namespace qvfax

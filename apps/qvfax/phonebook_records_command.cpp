@@ -1,0 +1,200 @@
+// qvfax phonebook list | show | add-person | update | add-group | remove:
+// the persons and groups of a phonebook, one record at a time.
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "phonebook_tools.h"
+#include "win/kernel.h"
+
+namespace qvfax::phonebook {
+
+namespace {
+
+// The field options of add-person and update, and which were given.
+struct PersonOptions {
+    std::map<std::string, std::string> values;
+    std::map<std::string, CLI::Option*> options;
+    bool useCompanySet = false;
+    bool useCompanyCleared = false;
+
+    void addTo(CLI::App& command) {
+        for (const PersonField& field : personFields()) {
+            options[field.name] =
+                command.add_option(std::string("--") + field.name, values[field.name], field.help);
+        }
+        CLI::Option* useCompany = command.add_flag("--use-company", useCompanySet,
+                                                   "Lists show the company for the person");
+        command.add_flag("--no-use-company", useCompanyCleared, "Lists show the person's name")
+            ->excludes(useCompany);
+    }
+
+    // The given options applied to the record.
+    void applyTo(PersonRecord& person) const {
+        for (const PersonField& field : personFields()) {
+            if (options.at(field.name)->count() > 0) {
+                setFieldText(person, field, values.at(field.name), "--");
+            }
+        }
+        if (useCompanySet) {
+            person.PersonFlags |= UseCompanyName;
+        }
+        if (useCompanyCleared) {
+            person.PersonFlags &= ~UseCompanyName;
+        }
+    }
+};
+
+void printList(const Book& book, bool json) {
+    nlohmann::json entries = nlohmann::json::array();
+    for (const PersonRecord& person : book.persons()) {
+        entries.push_back({{"id", person.Id}, {"kind", "person"}, {"text", personText(person)}});
+    }
+    for (const GroupRecord& group : book.groups()) {
+        entries.push_back({{"id", group.Id}, {"kind", "group"}, {"text", groupText(group)}});
+    }
+    if (json) {
+        std::cout << entries.dump(2) << '\n';
+        return;
+    }
+    for (const nlohmann::json& entry : entries) {
+        std::cout << entry["id"].get<int>() << '\t' << entry["kind"].get<std::string>() << '\t'
+                  << entry["text"].get<std::string>() << '\n';
+    }
+}
+
+nlohmann::ordered_json describe(const Book& book, WORD id) {
+    nlohmann::ordered_json record = {{"id", id}};
+    if (book.isGroup(id)) {
+        const GroupRecord group = book.group(id);
+        record["kind"] = "group";
+        record["name"] = groupName(group);
+        record["members"] = book.members(id);
+        return record;
+    }
+    const PersonRecord person = book.person(id);
+    record["kind"] = "person";
+    for (const PersonField& field : personFields()) {
+        record[field.name] = fieldText(person, field);
+    }
+    record["use-company"] = (person.PersonFlags & UseCompanyName) != 0;
+    record["groups"] = book.groupsOf(id);
+    return record;
+}
+
+std::string plainValue(const nlohmann::ordered_json& value) {
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>() ? "yes" : "no";
+    }
+    if (value.is_array()) {
+        std::string text;
+        for (const auto& item : value) {
+            text += (text.empty() ? "" : " ") + plainValue(item);
+        }
+        return text;
+    }
+    return value.dump();
+}
+
+void printRecord(const Book& book, WORD id, bool json) {
+    const nlohmann::ordered_json record = describe(book, id);
+    if (json) {
+        std::cout << record.dump(2) << '\n';
+        return;
+    }
+    for (const auto& [key, value] : record.items()) {
+        std::cout << key << ": " << plainValue(value) << '\n';
+    }
+}
+
+void writePerson(const Book& book, PersonRecord& person) {
+    if (WritePerson(book.handle(), &person) != 0) {
+        throw UserError("the person could not be written (no ID left, or the files refused it)");
+    }
+}
+
+void removeRecord(const Book& book, WORD id) {
+    if (book.isPerson(id)) {
+        if (DeletePerson(book.handle(), id) != 0) {
+            throw UserError("person " + std::to_string(id) + " could not be removed");
+        }
+        return;
+    }
+    if (!book.isGroup(id)) {
+        throw UserError("no person or group has the ID " + std::to_string(id));
+    }
+    if (DeleteGroup(book.handle(), id) != 0) {
+        throw UserError("group " + std::to_string(id) + " could not be removed");
+    }
+}
+
+} // namespace
+
+void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookOption) {
+    auto json = std::make_shared<bool>(false);
+    CLI::App* list = phonebook.add_subcommand("list", "Persons, then groups, in ordinal order");
+    list->add_flag("--json", *json, "Print JSON");
+    list->callback(
+        [&host, &bookOption, json] { printList(Book(host, bookOption, OF_READ), *json); });
+
+    auto shown = std::make_shared<std::string>();
+    CLI::App* show = phonebook.add_subcommand("show", "Every field of a person or group");
+    show->add_option("ID", *shown, "Phonebook ID")->required();
+    show->add_flag("--json", *json, "Print JSON");
+    show->callback([&host, &bookOption, shown, json] {
+        const WORD id = parseRecordId(*shown);
+        printRecord(Book(host, bookOption, OF_READ), id, *json);
+    });
+
+    auto added = std::make_shared<PersonOptions>();
+    CLI::App* addPerson = phonebook.add_subcommand("add-person", "Add a person; prints its ID");
+    added->addTo(*addPerson);
+    addPerson->callback([&host, &bookOption, added] {
+        const Book book(host, bookOption, OF_READWRITE);
+        PersonRecord person = {};
+        added->applyTo(person);
+        writePerson(book, person);
+        std::cout << person.Id << '\n';
+    });
+
+    auto updated = std::make_shared<PersonOptions>();
+    auto updatedId = std::make_shared<std::string>();
+    CLI::App* update = phonebook.add_subcommand("update", "Change the given fields of a person");
+    update->add_option("ID", *updatedId, "Person ID")->required();
+    updated->addTo(*update);
+    update->callback([&host, &bookOption, updated, updatedId] {
+        const WORD id = parseRecordId(*updatedId);
+        const Book book(host, bookOption, OF_READWRITE);
+        PersonRecord person = book.person(id);
+        updated->applyTo(person);
+        writePerson(book, person);
+    });
+
+    auto groupName = std::make_shared<std::string>();
+    CLI::App* addGroup = phonebook.add_subcommand("add-group", "Add a group; prints its ID");
+    addGroup->add_option("NAME", *groupName, "Group name")->required();
+    addGroup->callback([&host, &bookOption, groupName] {
+        const Book book(host, bookOption, OF_READWRITE);
+        GroupRecord group = {};
+        setGroupName(group, *groupName, "");
+        if (WriteGroup(book.handle(), &group) != 0) {
+            throw UserError("the group could not be written (no ID left, or the files refused it)");
+        }
+        std::cout << group.Id << '\n';
+    });
+
+    auto removedId = std::make_shared<std::string>();
+    CLI::App* remove = phonebook.add_subcommand("remove", "Remove a person or group");
+    remove->add_option("ID", *removedId, "Phonebook ID")->required();
+    remove->callback([&host, &bookOption, removedId] {
+        const WORD id = parseRecordId(*removedId);
+        removeRecord(Book(host, bookOption, OF_READWRITE), id);
+    });
+}
+
+} // namespace qvfax::phonebook

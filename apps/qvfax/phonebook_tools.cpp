@@ -1,0 +1,243 @@
+// The phonebook that the tools work on, the person fields and the lists.
+#include <cctype>
+#include <cstring>
+
+#include "dialogs/addressing/phonebook_access.h"
+#include "handoff/lifecycle.h"
+#include "phonebook/file_pair.h"
+#include "phonebook/links.h"
+#include "phonebook_tools.h"
+#include "platform/dos_namespace.h"
+#include "text_conversion.h"
+#include "win/kernel.h"
+
+namespace qvfax::phonebook {
+
+namespace {
+
+#define PERSON_FIELD(name, member, help)                                                           \
+    PersonField {                                                                                  \
+        name, offsetof(PersonRecord, member), sizeof(PersonRecord::member), help                   \
+    }
+
+// The store's state in this process comes from the loaded module, as the
+// module's own start-up sets it: its instance, settings section and file.
+void prepareLibraryState(Host& host) {
+    static bool prepared = false;
+    if (!prepared) {
+        LibMain(host.library(), 0, 0, nullptr);
+        prepared = true;
+    }
+}
+
+bool isDosPath(const std::string& path) {
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+std::string hostBookPath(const std::string& option) {
+    const std::filesystem::path file = std::filesystem::absolute(option);
+    const std::optional<std::string> directory = platform::dosPathFor(file.parent_path());
+    if (!directory || file.filename().empty()) {
+        throw UserError("cannot reach the phonebook " + option);
+    }
+    std::string path = *directory;
+    if (path.empty() || path.back() != '\\') {
+        path += '\\';
+    }
+    return path + file.filename().string();
+}
+
+void requireFileNames(const std::string& path) {
+    char name[PhoneBookFileNameSize];
+    if (!PhoneBookFileName(path.c_str(), DataFileKind, name) ||
+        !PhoneBookFileName(path.c_str(), IndexFileKind, name)) {
+        throw UserError("the phonebook path " + path + " is too long: its file names must fit in " +
+                        std::to_string(PhoneBookFileNameSize - 1) + " characters");
+    }
+}
+
+std::vector<WORD> listLinks(PhoneBookHandle* book, WORD owner,
+                            WORD (*list)(PhoneBookHandle*, WORD, WORD, WORD, WORD*)) {
+    std::vector<WORD> ids(list(book, owner, 0, 0, nullptr));
+    ids.resize(list(book, owner, 0, static_cast<WORD>(ids.size()), ids.data()));
+    return ids;
+}
+
+template <std::size_t Width> std::string fieldString(const char (&field)[Width]) {
+    return std::string(field, strnlen(field, Width));
+}
+
+} // namespace
+
+const std::vector<PersonField>& personFields() {
+    static const std::vector<PersonField> fields = {
+        PERSON_FIELD("last", LastName, "Last name"),
+        PERSON_FIELD("first", FirstName, "First name"),
+        PERSON_FIELD("company", Company, "Company"),
+        PERSON_FIELD("notes", Notes, "Notes"),
+        PERSON_FIELD("billing", BillingCode, "Billing code"),
+        PERSON_FIELD("fax-country", FaxCountryCode, "Fax country code"),
+        PERSON_FIELD("fax-area", FaxAreaCode, "Fax area code"),
+        PERSON_FIELD("fax", FaxNumber, "Fax number"),
+        PERSON_FIELD("voice-country", VoiceCountryCode, "Voice country code"),
+        PERSON_FIELD("voice-area", VoiceAreaCode, "Voice area code"),
+        PERSON_FIELD("voice", VoiceNumber, "Voice number"),
+    };
+    return fields;
+}
+
+const PersonField* findPersonField(const std::string& name) {
+    for (const PersonField& field : personFields()) {
+        if (name == field.name) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+std::string fieldText(const PersonRecord& person, const PersonField& field) {
+    const char* text = reinterpret_cast<const char*>(&person) + field.offset;
+    return ansiToUtf8(std::string(text, strnlen(text, field.width)));
+}
+
+void setFieldText(PersonRecord& person, const PersonField& field, const std::string& text,
+                  const std::string& where) {
+    const std::string ansi = utf8ToAnsi(text);
+    if (ansi.size() >= field.width || ansi.find('\0') != std::string::npos) {
+        throw UserError(where + field.name + " \"" + text + "\" is too long: at most " +
+                        std::to_string(field.width - 1) + " characters");
+    }
+    char* target = reinterpret_cast<char*>(&person) + field.offset;
+    std::memset(target, 0, field.width);
+    ansi.copy(target, ansi.size());
+}
+
+void setGroupName(GroupRecord& group, const std::string& name, const std::string& where) {
+    const std::string ansi = utf8ToAnsi(name);
+    if (ansi.empty() || ansi.size() >= sizeof group.GroupName) {
+        throw UserError(where + "group name \"" + name + "\" must have 1 to " +
+                        std::to_string(sizeof group.GroupName - 1) + " characters");
+    }
+    std::memset(group.GroupName, 0, sizeof group.GroupName);
+    ansi.copy(group.GroupName, ansi.size());
+}
+
+std::string personText(const PersonRecord& person) {
+    char name[EntryNameSize];
+    FormatEntryName(&person, name);
+    return ansiToUtf8(name);
+}
+
+std::string groupName(const GroupRecord& group) {
+    return ansiToUtf8(fieldString(group.GroupName));
+}
+
+std::string groupText(const GroupRecord& group) {
+    return "[" + groupName(group) + "]";
+}
+
+WORD parseRecordId(const std::string& text) {
+    std::size_t used = 0;
+    unsigned long id = 0;
+    try {
+        id = std::stoul(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (text.empty() || used != text.size() || id < 1 || id > 0xFFFE) {
+        throw UserError("not a phonebook ID: " + text);
+    }
+    return static_cast<WORD>(id);
+}
+
+std::string resolveBookPath(Host& host, const std::string& bookOption) {
+    host.ensureSession();
+    prepareLibraryState(host);
+    std::string path;
+    if (bookOption.empty()) {
+        char current[PhoneBookPathSize];
+        BuildPhoneBookPath(current);
+        path = current;
+    } else {
+        path = isDosPath(bookOption) ? utf8ToAnsi(bookOption) : hostBookPath(bookOption);
+    }
+    requireFileNames(path);
+    return path;
+}
+
+Book::Book(Host& host, const std::string& bookOption, INT mode)
+    : path_(resolveBookPath(host, bookOption)) {
+    handle_ = OpenPhoneBook(path_.c_str(), mode);
+    if (handle_ == nullptr) {
+        throw UserError("cannot open the phonebook " + ansiToUtf8(path_) +
+                        " (its files are missing, damaged or cannot be opened)");
+    }
+}
+
+Book::~Book() {
+    ClosePhoneBook(handle_);
+}
+
+std::vector<PersonRecord> Book::persons() const {
+    std::vector<PersonRecord> persons;
+    for (WORD ordinal = 0; ordinal < handle_->PersonCount; ++ordinal) {
+        PersonRecord person = {};
+        person.Id = ordinal;
+        if (ReadPerson(handle_, TRUE, &person, nullptr) == 0) {
+            persons.push_back(person);
+        }
+    }
+    return persons;
+}
+
+std::vector<GroupRecord> Book::groups() const {
+    std::vector<GroupRecord> groups;
+    for (WORD ordinal = 0; ordinal < handle_->GroupCount; ++ordinal) {
+        GroupRecord group = {};
+        group.Id = ordinal;
+        if (ReadGroup(handle_, TRUE, &group, nullptr) == 0) {
+            groups.push_back(group);
+        }
+    }
+    return groups;
+}
+
+PersonRecord Book::person(WORD id) const {
+    PersonRecord person = {};
+    person.Id = id;
+    if (ReadPerson(handle_, FALSE, &person, nullptr) != 0) {
+        throw UserError("no person has the ID " + std::to_string(id));
+    }
+    return person;
+}
+
+GroupRecord Book::group(WORD id) const {
+    GroupRecord group = {};
+    group.Id = id;
+    if (ReadGroup(handle_, FALSE, &group, nullptr) != 0) {
+        throw UserError("no group has the ID " + std::to_string(id));
+    }
+    return group;
+}
+
+bool Book::isPerson(WORD id) const {
+    PersonRecord person = {};
+    person.Id = id;
+    return ReadPerson(handle_, FALSE, &person, nullptr) == 0;
+}
+
+bool Book::isGroup(WORD id) const {
+    GroupRecord group = {};
+    group.Id = id;
+    return ReadGroup(handle_, FALSE, &group, nullptr) == 0;
+}
+
+std::vector<WORD> Book::members(WORD group) const {
+    return listLinks(handle_, group, ListGroupMembers);
+}
+
+std::vector<WORD> Book::groupsOf(WORD person) const {
+    return listLinks(handle_, person, ListPersonGroups);
+}
+
+} // namespace qvfax::phonebook

@@ -1,0 +1,83 @@
+// The parts that the `qvfax phonebook` commands share: the phonebook they
+// work on (--book, else the current phonebook of the settings), the person
+// fields as the command line and CSV files name them, and reading whole
+// lists of records.
+//
+// The tools run the library's store in this process (linked, not loaded):
+// its state is set up from the loaded module's resources first, so the
+// tools read and write the same settings file as the library does.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "phonebook/records.h"
+#include "phonebook/store.h"
+
+namespace qvfax::phonebook {
+
+// One text field of a person.
+struct PersonField {
+    const char* name; // option and CSV column name
+    std::size_t offset;
+    std::size_t width; // holds width - 1 characters
+    const char* help;
+};
+const std::vector<PersonField>& personFields();
+const PersonField* findPersonField(const std::string& name);
+
+// The field's text in UTF-8.
+std::string fieldText(const PersonRecord& person, const PersonField& field);
+// Sets the field from UTF-8 text. Throws UserError (naming `where` and the
+// field) when the text does not fit.
+void setFieldText(PersonRecord& person, const PersonField& field, const std::string& text,
+                  const std::string& where);
+void setGroupName(GroupRecord& group, const std::string& name, const std::string& where);
+
+// The texts of the lists: a person's display text, a group's name in
+// square brackets; both in UTF-8.
+std::string personText(const PersonRecord& person);
+std::string groupText(const GroupRecord& group);
+std::string groupName(const GroupRecord& group);
+
+WORD parseRecordId(const std::string& text);
+
+// The DOS path of the phonebook: --book given as a DOS path ("F:\FAX\BOOK")
+// or a host path (reached through a drive mapped to its directory), else
+// the current phonebook of the settings.
+std::string resolveBookPath(Host& host, const std::string& bookOption);
+
+// An open phonebook, closed when the object goes.
+class Book {
+  public:
+    Book(Host& host, const std::string& bookOption, INT mode);
+    ~Book();
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+
+    PhoneBookHandle* handle() const { return handle_; }
+    const std::string& path() const { return path_; }
+
+    std::vector<PersonRecord> persons() const; // in ordinal order
+    std::vector<GroupRecord> groups() const;   // in ordinal order
+    // Throws UserError when there is no such record.
+    PersonRecord person(WORD id) const;
+    GroupRecord group(WORD id) const;
+    bool isPerson(WORD id) const;
+    bool isGroup(WORD id) const;
+    std::vector<WORD> members(WORD group) const;
+    std::vector<WORD> groupsOf(WORD person) const;
+
+  private:
+    std::string path_;
+    PhoneBookHandle* handle_ = nullptr;
+};
+
+// Each command group of `qvfax phonebook` adds its subcommands.
+void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& book);
+void addLinkCommands(CLI::App& phonebook, Host& host, const std::string& book);
+void addCsvCommands(CLI::App& phonebook, Host& host, const std::string& book);
+
+} // namespace qvfax::phonebook

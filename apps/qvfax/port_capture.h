@@ -1,0 +1,40 @@
+// The captures of the printer ports: a port captured to the preferred fax
+// queue for the length of a print job, as a client program brackets its
+// fax printing (the library's BEGINCAPTURE when made, RESTORECAPTURE when
+// it goes away), and what the network shell holds for each port.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host.h"
+
+namespace qvfax {
+
+class FaxQueueCapture {
+  public:
+    // portNumber 1 to 3 (LPT1 to LPT3).
+    FaxQueueCapture(Host& host, WORD portNumber);
+    ~FaxQueueCapture();
+    FaxQueueCapture(const FaxQueueCapture&) = delete;
+    FaxQueueCapture& operator=(const FaxQueueCapture&) = delete;
+
+    // Whether BEGINCAPTURE captured the port to the fax queue.
+    bool captured() const { return captured_; }
+
+  private:
+    void (*restore_)(WORD device);
+    WORD device_;
+    bool captured_ = false;
+};
+
+// "LPT1" to "LPT3" (no regard to case, a ":" allowed) as the port number
+// 1 to 3. Throws UserError for anything else.
+WORD portNumberOf(const std::string& port);
+
+// "SERVER/QUEUE" a port's started capture leads to, or nothing.
+std::optional<std::string> portQueue(WORD portNumber);
+// The port's capture for people: "captured to FS1/FAXQ", "not captured".
+std::string describeCapture(WORD portNumber);
+
+} // namespace qvfax

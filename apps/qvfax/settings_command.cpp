@@ -1,0 +1,161 @@
+// qvfax settings list|get KEY|set KEY VALUE: the library's settings,
+// section [QVRedir] of quovel.ini in the Windows directory, read and
+// written through the private settings functions the library uses. Keys
+// match without regard to case and are written as the library names them;
+// the integer settings take whole numbers only, written as "%i" writes them.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+#include "host.h"
+#include "text_conversion.h"
+#include "win/kernel.h"
+#include "win/strings.h"
+
+namespace qvfax {
+
+namespace {
+
+constexpr const char* SettingsSection = "QVRedir";
+constexpr const char* SettingsFile = "quovel.ini";
+constexpr int ValueSize = 1024;
+
+struct Setting {
+    const char* key;
+    bool integer;
+    const char* meaning;
+};
+
+constexpr std::array<Setting, 12> Settings = {{
+    {"RedirectOff", true, "1: printer ports are not captured to the fax queue"},
+    {"FaxQueue", false, "the preferred fax queue, SERVER/QUEUE"},
+    {"From", false, "the sender's name"},
+    {"DefaultCover", true, "include a cover page by default"},
+    {"AutoSave", true, "0: cover texts are not saved; n: the number of the next saved one"},
+    {"SendToPerson", true, "use the person's name in faxes"},
+    {"DefaultPriority", true, "send faxes with high priority"},
+    {"PhoneBookPath", false, "directory of the current phonebook"},
+    {"PhoneBook", false, "file name of the current phonebook"},
+    {"SysPhoneBook", false, "full path of the system phonebook"},
+    {"PerPhoneBook", false, "full path of the personal phonebook"},
+    {"LastDestination", true, "phonebook ID of the first recipient of the last job"},
+}};
+
+const Setting& settingNamed(const std::string& key) {
+    const auto found = std::find_if(Settings.begin(), Settings.end(), [&](const Setting& s) {
+        return lstrcmpi(s.key, key.c_str()) == 0;
+    });
+    if (found == Settings.end()) {
+        std::string known;
+        for (const Setting& setting : Settings) {
+            known += (known.empty() ? "" : ", ") + std::string(setting.key);
+        }
+        throw UserError("no setting " + key + " in [" + SettingsSection + "]; the settings are " +
+                        known);
+    }
+    return *found;
+}
+
+std::optional<std::string> storedValue(const char* key) {
+    // A default no value can have tells a missing key from an empty one.
+    constexpr const char* Missing = "\n";
+    std::vector<char> value(ValueSize);
+    GetPrivateProfileString(SettingsSection, key, Missing, value.data(), ValueSize, SettingsFile);
+    if (std::string(value.data()) == Missing) {
+        return std::nullopt;
+    }
+    return ansiToUtf8(value.data());
+}
+
+// The keys present in the section, as the file writes them.
+std::vector<std::string> presentKeys() {
+    std::vector<char> names(8192);
+    GetPrivateProfileString(SettingsSection, nullptr, "", names.data(),
+                            static_cast<INT>(names.size()), SettingsFile);
+    std::vector<std::string> keys;
+    for (const char* name = names.data(); *name != '\0'; name += std::strlen(name) + 1) {
+        keys.emplace_back(name);
+    }
+    return keys;
+}
+
+std::string checkedValue(const Setting& setting, const std::string& value) {
+    if (!setting.integer) {
+        if (value.find_first_of("\r\n") != std::string::npos) {
+            throw UserError("a setting is one line of text");
+        }
+        return utf8ToAnsi(value);
+    }
+    int number = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, number);
+    if (value.empty() || error != std::errc() || stop != end || number < -32768 || number > 32767) {
+        throw UserError(std::string(setting.key) +
+                        " takes a whole number from -32768 to 32767, "
+                        "got \"" +
+                        value + "\"");
+    }
+    return std::to_string(number);
+}
+
+void list(Host& host) {
+    host.ensureSession();
+    for (const Setting& setting : Settings) {
+        const std::optional<std::string> value = storedValue(setting.key);
+        std::cout << setting.key << (value ? "=" + *value : " (not set)") << "    ; "
+                  << setting.meaning << '\n';
+    }
+    for (const std::string& key : presentKeys()) {
+        const bool known = std::any_of(Settings.begin(), Settings.end(), [&](const Setting& s) {
+            return lstrcmpi(s.key, key.c_str()) == 0;
+        });
+        if (!known) {
+            std::cout << key << "=" << storedValue(key.c_str()).value_or("")
+                      << "    ; not a setting of the library\n";
+        }
+    }
+}
+
+} // namespace
+
+void addSettingsCommand(CLI::App& app, Host& host) {
+    CLI::App* settings =
+        app.add_subcommand("settings", std::string("The library's settings ([") + SettingsSection +
+                                           "] of " + SettingsFile + ")");
+    settings->require_subcommand(1);
+    settings->add_subcommand("list", "Every setting with its value")->callback([&host] {
+        list(host);
+    });
+
+    auto key = std::make_shared<std::string>();
+    auto value = std::make_shared<std::string>();
+    CLI::App* get = settings->add_subcommand("get", "The value of one setting");
+    get->add_option("KEY", *key, "The setting")->required();
+    get->callback([&host, key] {
+        host.ensureSession();
+        const Setting& setting = settingNamed(*key);
+        const std::optional<std::string> stored = storedValue(setting.key);
+        if (!stored) {
+            throw UserError(std::string(setting.key) + " is not set", 2);
+        }
+        std::cout << *stored << '\n';
+    });
+
+    CLI::App* set = settings->add_subcommand("set", "Change one setting");
+    set->add_option("KEY", *key, "The setting")->required();
+    set->add_option("VALUE", *value, "Its new value")->required();
+    set->callback([&host, key, value] {
+        host.ensureSession();
+        const Setting& setting = settingNamed(*key);
+        const std::string stored = checkedValue(setting, *value);
+        if (!WritePrivateProfileString(SettingsSection, setting.key, stored.c_str(),
+                                       SettingsFile)) {
+            throw UserError(std::string("cannot write ") + SettingsFile);
+        }
+    });
+}
+
+} // namespace qvfax

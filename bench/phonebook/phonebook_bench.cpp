@@ -1,0 +1,357 @@
+// The phonebook store at the largest sizes the tests of its users meet: a
+// phonebook of 20,000 persons and 500 groups, and a group of 16,384
+// members. Each store figure has a twin named "PlainReads" that reads the
+// same bytes from the same files with plain positioned reads (one read per
+// piece the store needs, no lookups), measured in the same run, so the
+// store's own cost is the difference.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "phonebook/file_format.h"
+#include "phonebook/links.h"
+#include "phonebook/store.h"
+#include "platform/session.h"
+#include "win/kernel.h"
+
+namespace {
+
+constexpr const char* BookPath = "C:\\BENCH.PBF";
+constexpr WORD PersonTotal = 20000;
+constexpr WORD GroupTotal = 500;
+constexpr WORD BigGroupSize = 16384;
+
+// One workstation and one phonebook for the whole run, built on first use.
+struct Workbench {
+    std::filesystem::path home;
+    std::vector<WORD> persons;
+    std::vector<WORD> groups;
+    WORD bigGroup = 0;
+
+    Workbench() {
+        char pattern[] = "/tmp/qvfax-bench-XXXXXX";
+        home = mkdtemp(pattern);
+        std::string error;
+        if (!platform::startSession(home, error)) {
+            std::fprintf(stderr, "cannot start the session: %s\n", error.c_str());
+            std::exit(1);
+        }
+        PhoneBookHandle* book = CreatePhoneBook(BookPath);
+        for (WORD i = 0; i < GroupTotal; ++i) {
+            GroupRecord group = {};
+            std::snprintf(group.GroupName, sizeof group.GroupName, "Group %u", i);
+            WriteGroup(book, &group);
+            groups.push_back(group.Id);
+        }
+        for (WORD i = 0; i < PersonTotal; ++i) {
+            PersonRecord person = {};
+            std::snprintf(person.LastName, sizeof person.LastName, "Person %u", i);
+            std::snprintf(person.FaxNumber, sizeof person.FaxNumber, "555%05u", i);
+            WritePerson(book, &person);
+            persons.push_back(person.Id);
+        }
+        bigGroup = groups.back();
+        ClosePhoneBook(book);
+    }
+    ~Workbench() {
+        platform::endSession();
+        std::filesystem::remove_all(home);
+    }
+};
+
+Workbench& bench() {
+    static Workbench workbench;
+    return workbench;
+}
+
+struct OpenBook {
+    PhoneBookHandle* handle;
+    OpenBook() : handle(OpenPhoneBook(BookPath, OF_READWRITE)) {}
+    ~OpenBook() { ClosePhoneBook(handle); }
+    // IDs only grow while a phonebook is open; reopening starts them again
+    // behind the highest live one.
+    void reopenWhenIdsRunLow() {
+        if (handle->NextId > 0xFF00) {
+            ClosePhoneBook(handle);
+            handle = OpenPhoneBook(BookPath, OF_READWRITE);
+        }
+    }
+};
+
+// The big group with its 16,384 members, linked on first use.
+void linkBigGroup(const OpenBook& book) {
+    if (ListGroupMembers(book.handle, bench().bigGroup, 0, 0, nullptr) != BigGroupSize) {
+        AddGroupMembers(book.handle, bench().bigGroup, BigGroupSize, bench().persons.data());
+    }
+}
+
+// The files opened for plain reads, with the index entries in memory so
+// the plain figures pay for no lookup at all.
+struct PlainFiles {
+    HFILE data = _lopen("C:\\BENCH.pbf", OF_READ | OF_SHARE_DENY_NONE);
+    HFILE index = _lopen("C:\\BENCH.idx", OF_READ | OF_SHARE_DENY_NONE);
+    ~PlainFiles() {
+        _lclose(data);
+        _lclose(index);
+    }
+    void readAt(HFILE file, DWORD offset, void* buffer, UINT count) const {
+        _llseek(file, static_cast<LONG>(offset), FILE_BEGIN);
+        benchmark::DoNotOptimize(_lread(file, buffer, count));
+    }
+    DWORD size(HFILE file) const { return static_cast<DWORD>(_llseek(file, 0, FILE_END)); }
+    // The person entries in ordinal order.
+    std::vector<IndexEntry> personEntries(const PhoneBookHandle* book) const {
+        std::vector<IndexEntry> entries(book->PersonCount);
+        readAt(index, PersonSectionOffset, entries.data(),
+               static_cast<UINT>(entries.size() * sizeof(IndexEntry)));
+        return entries;
+    }
+};
+
+// Reads the index from its header to its end in blocks as the store's scans do.
+void readIndexPlainly(const PlainFiles& files, DWORD from, DWORD to) {
+    static IndexEntry block[682];
+    for (DWORD at = from; at < to; at += sizeof block) {
+        const DWORD count = to - at < sizeof block ? to - at : sizeof block;
+        files.readAt(files.index, at, block, static_cast<UINT>(count));
+    }
+}
+
+void Open(benchmark::State& state) {
+    bench();
+    for (auto _ : state) {
+        PhoneBookHandle* book = OpenPhoneBook(BookPath, OF_READWRITE);
+        benchmark::DoNotOptimize(book);
+        ClosePhoneBook(book);
+    }
+}
+
+void OpenPlainReads(benchmark::State& state) {
+    bench();
+    for (auto _ : state) {
+        PlainFiles files;
+        DataFileHeader header;
+        files.readAt(files.data, 0, &header, sizeof header);
+        readIndexPlainly(files, 0, files.size(files.index));
+    }
+}
+
+void EnumerateByOrdinal(benchmark::State& state) {
+    bench();
+    OpenBook book;
+    for (auto _ : state) {
+        for (WORD k = 0; k < book.handle->PersonCount; ++k) {
+            PersonRecord person = {};
+            person.Id = k;
+            benchmark::DoNotOptimize(ReadPerson(book.handle, TRUE, &person, nullptr));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * book.handle->PersonCount);
+}
+
+void EnumerateByOrdinalPlainReads(benchmark::State& state) {
+    bench();
+    OpenBook book;
+    PlainFiles files;
+    const std::vector<IndexEntry> entries = files.personEntries(book.handle);
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            IndexEntry entry;
+            RecordHeader header;
+            PersonRecord person;
+            files.readAt(files.index, PersonSectionOffset + k * sizeof entry, &entry, sizeof entry);
+            files.readAt(files.data, entries[k].DataOffset, &header, sizeof header);
+            files.readAt(files.data, entries[k].DataOffset + sizeof header, &person, sizeof person);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * entries.size());
+}
+
+// IDs read by ID: 32 of them again and again (hits), or every 97th person
+// in turn, so no ID comes back before 64 others (misses).
+std::vector<WORD> lookupIds(bool hits) {
+    std::vector<WORD> ids;
+    const std::vector<WORD>& persons = bench().persons;
+    const std::size_t count = hits ? 32 : persons.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ids.push_back(persons[(i * 97) % persons.size()]);
+    }
+    return ids;
+}
+
+void ReadById(benchmark::State& state) {
+    const std::vector<WORD> ids = lookupIds(state.range(0) == 1);
+    OpenBook book;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        PersonRecord person = {};
+        person.Id = ids[next];
+        next = (next + 1) % ids.size();
+        benchmark::DoNotOptimize(ReadPerson(book.handle, FALSE, &person, nullptr));
+    }
+}
+
+void ReadByIdPlainReads(benchmark::State& state) {
+    const bool hits = state.range(0) == 1;
+    const std::vector<WORD> ids = lookupIds(hits);
+    OpenBook book;
+    PlainFiles files;
+    const std::vector<IndexEntry> entries = files.personEntries(book.handle);
+    std::vector<std::size_t> ordinals;
+    for (WORD id : ids) {
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (entries[k].Id == id) {
+                ordinals.push_back(k);
+            }
+        }
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::size_t k = ordinals[next];
+        next = (next + 1) % ordinals.size();
+        if (!hits) {
+            // The index read up to the entry, as a lookup without the cache does.
+            readIndexPlainly(
+                files, PersonSectionOffset,
+                static_cast<DWORD>(PersonSectionOffset + (k + 1) * sizeof(IndexEntry)));
+        }
+        RecordHeader header;
+        PersonRecord person;
+        files.readAt(files.data, entries[k].DataOffset, &header, sizeof header);
+        files.readAt(files.data, entries[k].DataOffset + sizeof header, &person, sizeof person);
+    }
+}
+
+void AddThenDelete(benchmark::State& state) {
+    const bool timeAdd = state.range(0) == 1;
+    OpenBook book;
+    for (auto _ : state) {
+        PersonRecord person = {};
+        std::strcpy(person.LastName, "Added");
+        state.PauseTiming();
+        book.reopenWhenIdsRunLow();
+        if (timeAdd) {
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(WritePerson(book.handle, &person));
+        if (timeAdd) {
+            state.PauseTiming();
+        } else {
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(DeletePerson(book.handle, person.Id));
+        if (timeAdd) {
+            state.ResumeTiming();
+        }
+    }
+}
+
+// What an add or a delete reads besides its writes: both headers, the
+// person section's free entries up to the end entry, one record header.
+void AddOrDeletePlainReads(benchmark::State& state) {
+    bench();
+    OpenBook book;
+    PlainFiles files;
+    for (auto _ : state) {
+        DataFileHeader data;
+        IndexFileHeader index;
+        RecordHeader header;
+        files.readAt(files.data, 0, &data, sizeof data);
+        files.readAt(files.index, 0, &index, sizeof index);
+        readIndexPlainly(files, PersonSectionOffset, book.handle->GroupSectionOffset);
+        files.readAt(files.data, sizeof data, &header, sizeof header);
+    }
+}
+
+void LinkBigGroup(benchmark::State& state) {
+    bench();
+    OpenBook book;
+    RemoveGroupMembers(book.handle, bench().bigGroup, AllLinks, nullptr);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            AddGroupMembers(book.handle, bench().bigGroup, BigGroupSize, bench().persons.data()));
+        state.PauseTiming();
+        RemoveGroupMembers(book.handle, bench().bigGroup, AllLinks, nullptr);
+        state.ResumeTiming();
+    }
+}
+
+// What linking reads: for each member, the index up to its entry (the
+// cache holds 64 of 16,384), its header and its first link block.
+void LinkBigGroupPlainReads(benchmark::State& state) {
+    bench();
+    OpenBook book;
+    PlainFiles files;
+    const std::vector<IndexEntry> entries = files.personEntries(book.handle);
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < BigGroupSize; ++k) {
+            readIndexPlainly(
+                files, PersonSectionOffset,
+                static_cast<DWORD>(PersonSectionOffset + (k + 1) * sizeof(IndexEntry)));
+            RecordHeader header;
+            LinkBlock block;
+            files.readAt(files.data, entries[k].DataOffset, &header, sizeof header);
+            files.readAt(files.data, LinkBlockOffset(entries[k].DataOffset, RecordKindPerson, 0),
+                         &block, sizeof block);
+        }
+    }
+}
+
+void ListBigGroup(benchmark::State& state) {
+    bench();
+    OpenBook book;
+    linkBigGroup(book);
+    std::vector<WORD> listed(BigGroupSize);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            ListGroupMembers(book.handle, bench().bigGroup, 0, BigGroupSize, listed.data()));
+    }
+}
+
+// The group's header and all of its link blocks.
+void ListBigGroupPlainReads(benchmark::State& state) {
+    bench();
+    OpenBook book;
+    linkBigGroup(book);
+    GroupRecord group = {};
+    group.Id = bench().bigGroup;
+    ReadGroup(book.handle, FALSE, &group, nullptr); // puts its offset into the cache
+    DWORD offset = 0;
+    for (const CacheSlot& slot : book.handle->IndexCache) {
+        if (slot.Id == bench().bigGroup) {
+            offset = slot.DataOffset;
+        }
+    }
+    PlainFiles files;
+    for (auto _ : state) {
+        RecordHeader header;
+        LinkBlock block;
+        files.readAt(files.data, offset, &header, sizeof header);
+        for (WORD k = 0; k < header.BlockCount; ++k) {
+            files.readAt(files.data, LinkBlockOffset(offset, RecordKindGroup, k), &block,
+                         sizeof block);
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenPlainReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnumerateByOrdinal)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnumerateByOrdinalPlainReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadById)->ArgName("hits")->Arg(1)->Arg(0);
+BENCHMARK(ReadByIdPlainReads)->ArgName("hits")->Arg(1)->Arg(0);
+BENCHMARK(AddThenDelete)->ArgName("add")->Arg(1)->Arg(0);
+BENCHMARK(AddOrDeletePlainReads);
+BENCHMARK(LinkBigGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LinkBigGroupPlainReads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListBigGroup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListBigGroupPlainReads)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,49 @@
+// A grid of character cells; see cell_renderer.h.
+#include "desktops/cell_renderer.h"
+
+#include <algorithm>
+
+namespace desktops {
+
+void CellGrid::put(int x, int y, char character, std::uint8_t attributes) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    cells_[static_cast<std::size_t>(y * width_ + x)] = Cell{character, attributes};
+}
+
+void CellGrid::write(int x, int y, const std::string& text, int room, std::uint8_t attributes) {
+    const int count = std::min<int>(room, static_cast<int>(text.size()));
+    for (int i = 0; i < count; ++i) {
+        put(x + i, y, text[static_cast<std::size_t>(i)], attributes);
+    }
+}
+
+void CellGrid::clear() { cells_.assign(cells_.size(), Cell{}); }
+
+std::string CellGrid::text() const {
+    std::vector<std::string> rows;
+    for (int y = 0; y < height_; ++y) {
+        std::string row;
+        for (int x = 0; x < width_; ++x) {
+            row += at(x, y).character;
+        }
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(row);
+    }
+    std::size_t first = 0;
+    while (first < rows.size() && rows[first].empty()) {
+        ++first;
+    }
+    std::size_t last = rows.size();
+    while (last > first && rows[last - 1].empty()) {
+        --last;
+    }
+    std::string out;
+    for (std::size_t i = first; i < last; ++i) {
+        out += rows[i] + "\n";
+    }
+    return out;
+}
+
+} // namespace desktops

@@ -1,0 +1,362 @@
+// Drawing the window stack into cells; the conventions are in
+// cell_renderer.h. Every control is drawn inside its own rectangle (in
+// cells, by the platform's rounding), except a dropped combo box list,
+// which lies over what is below it as on the screen.
+#include <algorithm>
+
+#include "desktops/cell_renderer.h"
+#include "platform/cell_geometry.h"
+#include "platform/desktop.h"
+
+namespace desktops {
+namespace {
+
+using platform::ui::WindowKind;
+using platform::ui::WindowView;
+namespace cells = platform::cells;
+
+struct Box {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+struct DialogFrame {
+    Box outer;
+    int clientX;
+    int clientY;
+};
+
+DialogFrame frameOf(const WindowView& dialog, int gridWidth, int gridHeight) {
+    const bool hasMenu = !dialog.menuBar.empty();
+    const int width = cells::columnsOf(dialog.rect) + 2;
+    const int height = cells::rowsOf(dialog.rect) + 2 + (hasMenu ? 1 : 0);
+    const int x = std::max(0, (gridWidth - width) / 2);
+    const int y = std::max(0, (gridHeight - height) / 2);
+    return {{x, y, width, height}, x + 1, y + 1 + (hasMenu ? 1 : 0)};
+}
+
+void drawBox(CellGrid& grid, const Box& box) {
+    for (int x = box.x; x < box.x + box.width; ++x) {
+        grid.put(x, box.y, '-');
+        grid.put(x, box.y + box.height - 1, '-');
+    }
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        grid.put(box.x, y, '|');
+        grid.put(box.x + box.width - 1, y, '|');
+    }
+    grid.put(box.x, box.y, '+');
+    grid.put(box.x + box.width - 1, box.y, '+');
+    grid.put(box.x, box.y + box.height - 1, '+');
+    grid.put(box.x + box.width - 1, box.y + box.height - 1, '+');
+}
+
+void fill(CellGrid& grid, const Box& box, char character) {
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            grid.put(x, y, character);
+        }
+    }
+}
+
+// Text with its mnemonic marked, clipped to `room`.
+void writeLabel(CellGrid& grid, int x, int y, const std::string& text, int room, std::uint8_t attributes,
+                bool prefix = true) {
+    int mnemonic = -1;
+    const std::string shown = prefix ? withoutMnemonic(text, &mnemonic) : text;
+    grid.write(x, y, shown, room, attributes);
+    if (mnemonic >= 0 && mnemonic < room) {
+        grid.put(x + mnemonic, y, shown[static_cast<std::size_t>(mnemonic)],
+                 static_cast<std::uint8_t>(attributes | Mnemonic));
+    }
+}
+
+// Word-wrapped lines of a static text.
+std::vector<std::string> wrapText(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string paragraph;
+    auto flush = [&](const std::string& p) {
+        std::string rest = p;
+        while (static_cast<int>(rest.size()) > width) {
+            std::size_t cut = rest.rfind(' ', static_cast<std::size_t>(width));
+            if (cut == std::string::npos || cut == 0) {
+                cut = static_cast<std::size_t>(width);
+            }
+            lines.push_back(rest.substr(0, cut));
+            rest = rest.substr(cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
+        }
+        lines.push_back(rest);
+    };
+    for (char c : text) {
+        if (c == '\n') {
+            flush(paragraph);
+            paragraph.clear();
+        } else if (c != '\r') {
+            paragraph += c;
+        }
+    }
+    flush(paragraph);
+    return lines;
+}
+
+void drawStatic(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+    const bool prefix = (v.style & SS_NOPREFIX) == 0;
+    const std::string shown = prefix ? withoutMnemonic(v.text) : v.text;
+    const auto lines = wrapText(shown, box.width);
+    const DWORD align = v.style & SS_TYPEMASK;
+    for (int row = 0; row < box.height && row < static_cast<int>(lines.size()); ++row) {
+        const std::string& line = lines[static_cast<std::size_t>(row)];
+        const int length = static_cast<int>(line.size());
+        int x = box.x;
+        if (align == SS_CENTER) {
+            x += std::max(0, (box.width - length) / 2);
+        } else if (align == SS_RIGHT) {
+            x += std::max(0, box.width - length);
+        }
+        if (lines.size() == 1) {
+            writeLabel(grid, x, box.y, v.text, box.width, attributes, prefix);
+        } else {
+            grid.write(x, box.y + row, line, box.width, attributes);
+        }
+    }
+}
+
+void drawFrame(CellGrid& grid, const Box& box) {
+    if (box.height <= 1) {
+        grid.write(box.x, box.y, std::string(static_cast<std::size_t>(box.width), '-'), box.width);
+    } else if (box.width <= 1) {
+        for (int y = box.y; y < box.y + box.height; ++y) {
+            grid.put(box.x, y, '|');
+        }
+    } else {
+        drawBox(grid, box);
+    }
+}
+
+void drawGroupBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+    drawBox(grid, box);
+    writeLabel(grid, box.x + 1, box.y, v.text, box.width - 2, attributes);
+}
+
+void drawPushButton(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+    const std::string label = withoutMnemonic(v.text);
+    const int inner = std::max(0, box.width - 2);
+    const int start = box.x + 1 + std::max(0, (inner - static_cast<int>(label.size())) / 2);
+    const int row = box.y + (box.height - 1) / 2;
+    grid.put(box.x, row, v.isDefault ? '<' : '[', attributes);
+    grid.put(box.x + box.width - 1, row, v.isDefault ? '>' : ']', attributes);
+    writeLabel(grid, start, row, v.text, inner, static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain)));
+}
+
+void drawCheckBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+    const std::string mark = v.checked ? "[X]" : "[ ]";
+    const std::uint8_t markAttributes = static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain));
+    if ((v.style & BS_LEFTTEXT) != 0) {
+        writeLabel(grid, box.x, box.y, v.text, box.width - 4, attributes);
+        grid.write(box.x + box.width - 3, box.y, mark, 3, markAttributes);
+    } else {
+        grid.write(box.x, box.y, mark, 3, markAttributes);
+        writeLabel(grid, box.x + 4, box.y, v.text, box.width - 4, attributes);
+    }
+}
+
+void drawVerticalBar(CellGrid& grid, int x, int y, int height) {
+    for (int row = 0; row < height; ++row) {
+        grid.put(x, y + row, row == 0 ? '^' : row == height - 1 ? 'v' : '|');
+    }
+}
+
+void drawEdit(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+    const bool multi = (v.style & ES_MULTILINE) != 0;
+    const bool bar = multi && (v.style & WS_VSCROLL) != 0;
+    const int textWidth = box.width - (bar ? 1 : 0);
+    fill(grid, {box.x, box.y, textWidth, box.height}, '_');
+    for (int row = 0; row < box.height; ++row) {
+        const std::size_t line = static_cast<std::size_t>(v.firstLine + row);
+        if (line < v.lines.size()) {
+            std::string shown = v.lines[line];
+            while (!shown.empty() && shown.back() == ' ' && static_cast<int>(shown.size()) > textWidth) {
+                shown.pop_back();
+            }
+            grid.write(box.x, box.y + row, shown, textWidth, attributes);
+        }
+    }
+    if (bar) {
+        drawVerticalBar(grid, box.x + box.width - 1, box.y, box.height);
+    }
+    if (v.focused) {
+        const int caretRow = v.caretLine - v.firstLine;
+        if (caretRow >= 0 && caretRow < box.height && v.caretColumn < textWidth) {
+            const Cell& under = grid.at(std::min(grid.width() - 1, box.x + v.caretColumn),
+                                        std::min(grid.height() - 1, box.y + caretRow));
+            grid.put(box.x + v.caretColumn, box.y + caretRow, under.character, Caret);
+        }
+    }
+}
+
+void drawItems(CellGrid& grid, const WindowView& v, const Box& area, std::uint8_t attributes) {
+    for (int row = 0; row < area.height; ++row) {
+        const std::size_t index = static_cast<std::size_t>(v.topIndex + row);
+        if (index >= v.items.size()) {
+            break;
+        }
+        const bool selected = v.selected[index];
+        const std::uint8_t a = static_cast<std::uint8_t>(attributes | (selected ? Selected : Plain));
+        grid.put(area.x, area.y + row, selected ? '*' : ' ', a);
+        grid.write(area.x + 1, area.y + row, v.items[index], area.width - 1, a);
+    }
+}
+
+void drawListBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+    Box inner = box;
+    if ((v.style & WS_BORDER) != 0) {
+        drawBox(grid, box);
+        inner = {box.x + 1, box.y + 1, box.width - 2, box.height - 2};
+    }
+    const bool overflow = static_cast<int>(v.items.size()) > inner.height;
+    const bool bar = (v.style & WS_VSCROLL) != 0 && (overflow || (v.style & LBS_DISABLENOSCROLL) != 0);
+    if (bar) {
+        drawVerticalBar(grid, inner.x + inner.width - 1, inner.y, inner.height);
+        inner.width -= 1;
+    }
+    drawItems(grid, v, inner, attributes);
+}
+
+void drawComboBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+    const bool editable = (v.style & CBS_TYPEMASK) == CBS_DROPDOWN;
+    const int textWidth = box.width - 1;
+    if (editable) {
+        grid.write(box.x, box.y, std::string(static_cast<std::size_t>(textWidth), '_'), textWidth, attributes);
+    }
+    grid.write(box.x, box.y, v.text, textWidth, static_cast<std::uint8_t>(attributes | (v.focused && !editable ? Selected : Plain)));
+    grid.put(box.x + box.width - 1, box.y, 'v', attributes);
+    if (v.dropped) {
+        const int rows = std::min<int>(box.height - 1, std::max<int>(1, static_cast<int>(v.items.size())));
+        fill(grid, {box.x, box.y + 1, box.width, rows}, ' ');
+        drawItems(grid, v, {box.x, box.y + 1, box.width, rows}, attributes);
+    }
+}
+
+void drawIcon(CellGrid& grid, const WindowView& v, const Box& box) {
+    if (v.icon == nullptr) {
+        grid.write(box.x, box.y, "(icon)", box.width);
+        return;
+    }
+    for (int row = 0; row < v.icon->height && row < box.height + 1; ++row) {
+        grid.write(box.x, box.y + row, v.icon->rows[row], v.icon->width);
+    }
+}
+
+void drawControl(CellGrid& grid, const WindowView& v, int originX, int originY) {
+    const Box box{originX + cells::columnOf(v.rect.left), originY + cells::rowOf(v.rect.top),
+                  cells::columnsOf(v.rect), cells::rowsOf(v.rect)};
+    const std::uint8_t attributes = v.enabled ? Plain : Disabled;
+    switch (v.kind) {
+    case WindowKind::StaticText:
+        drawStatic(grid, v, box, attributes);
+        break;
+    case WindowKind::Frame:
+        drawFrame(grid, box);
+        break;
+    case WindowKind::Icon:
+        drawIcon(grid, v, box);
+        break;
+    case WindowKind::GroupBox:
+        drawGroupBox(grid, v, box, attributes);
+        break;
+    case WindowKind::PushButton:
+        drawPushButton(grid, v, box, attributes);
+        break;
+    case WindowKind::CheckBox:
+        drawCheckBox(grid, v, box, attributes);
+        break;
+    case WindowKind::Edit:
+        drawEdit(grid, v, box, attributes);
+        break;
+    case WindowKind::ListBox:
+        drawListBox(grid, v, box, attributes);
+        break;
+    case WindowKind::ComboBox:
+        drawComboBox(grid, v, {box.x, box.y, box.width, box.height}, attributes);
+        break;
+    case WindowKind::ScrollBar:
+        drawVerticalBar(grid, box.x, box.y, box.height);
+        break;
+    default:
+        break;
+    }
+}
+
+void drawDialog(CellGrid& grid, HWND dialog) {
+    const WindowView v = platform::ui::describeWindow(dialog);
+    const DialogFrame frame = frameOf(v, grid.width(), grid.height());
+    fill(grid, frame.outer, ' ');
+    drawBox(grid, frame.outer);
+    int captionStart = frame.outer.x + 1;
+    if (!v.systemMenu.empty()) {
+        grid.write(captionStart, frame.outer.y, "[-]", 3);
+        captionStart += 3;
+    }
+    const std::string caption = " " + v.text + " ";
+    const int room = frame.outer.width - (captionStart - frame.outer.x) - 1;
+    const int start = captionStart + std::max(0, (room - static_cast<int>(caption.size())) / 2);
+    grid.write(start, frame.outer.y, caption, room);
+    if (!v.menuBar.empty()) {
+        int x = frame.clientX + 1;
+        for (const auto& item : v.menuBar) {
+            writeLabel(grid, x, frame.clientY - 1, item.text, frame.outer.width - 2, Plain);
+            x += static_cast<int>(withoutMnemonic(item.text).size()) + 2;
+        }
+    }
+    std::vector<WindowView> dropped;
+    for (HWND child : platform::ui::childWindows(dialog)) {
+        const WindowView c = platform::ui::describeWindow(child);
+        if (!c.visible) {
+            continue;
+        }
+        if (c.kind == WindowKind::ComboBox && c.dropped) {
+            dropped.push_back(c);
+            continue;
+        }
+        drawControl(grid, c, frame.clientX, frame.clientY);
+    }
+    for (const WindowView& c : dropped) {
+        drawControl(grid, c, frame.clientX, frame.clientY);
+    }
+}
+
+} // namespace
+
+std::string withoutMnemonic(const std::string& text, int* mnemonicAt) {
+    std::string shown;
+    if (mnemonicAt != nullptr) {
+        *mnemonicAt = -1;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != '&' && mnemonicAt != nullptr && *mnemonicAt < 0) {
+                *mnemonicAt = static_cast<int>(shown.size());
+            }
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+CellPoint clientOrigin(HWND dialog, int gridWidth, int gridHeight) {
+    const DialogFrame frame = frameOf(platform::ui::describeWindow(dialog), gridWidth, gridHeight);
+    return {frame.clientX, frame.clientY};
+}
+
+void renderScreen(CellGrid& grid) {
+    grid.clear();
+    for (HWND window : platform::ui::topLevelWindows()) {
+        if (platform::ui::describeWindow(window).kind == WindowKind::Dialog) {
+            drawDialog(grid, window);
+        }
+    }
+}
+
+} // namespace desktops

@@ -1,0 +1,70 @@
+// The cell renderer: draws the window stack into a grid of character
+// cells, 4 x 8 dialog units to a cell. Dialogs are centred on the grid, each
+// above the one it was opened from; the terminal desktop paints the grid
+// and the script desktop's `dump` prints it, so both show the same picture.
+//
+// Drawing conventions (plain ASCII, so a dump is readable anywhere): a
+// dialog is a box with its caption in the top line and "[-]" for its
+// system menu; its menu bar is the first line inside. Push buttons are
+// "[ OK ]", the one Enter presses "< OK >"; check boxes "[X] Text"; edit
+// fields show their text on "_"; list lines start with "*" when selected;
+// a combo box ends in "v"; scroll bars are "^", "|" and "v".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "win/types.h"
+
+namespace desktops {
+
+enum CellAttribute : std::uint8_t {
+    Plain = 0,
+    Selected = 1,  // a selected list line, the focus
+    Disabled = 2,  // a disabled control's text
+    Mnemonic = 4,  // the character after "&"
+    Caret = 8,     // where the caret of the focused field stands
+};
+
+struct Cell {
+    char character = ' ';
+    std::uint8_t attributes = Plain;
+};
+
+class CellGrid {
+  public:
+    CellGrid(int width, int height) : width_(width), height_(height), cells_(static_cast<std::size_t>(width * height)) {}
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Cell& at(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+    void put(int x, int y, char character, std::uint8_t attributes = Plain);
+    // Writes text from (x, y), at most `room` characters, clipped to the grid.
+    void write(int x, int y, const std::string& text, int room, std::uint8_t attributes = Plain);
+    void clear();
+    // The grid as text: one line per row, trailing blanks and blank rows at
+    // the top and bottom left out.
+    std::string text() const;
+
+  private:
+    int width_;
+    int height_;
+    std::vector<Cell> cells_;
+};
+
+// Draws every visible top-level window, bottom of the stack first.
+void renderScreen(CellGrid& grid);
+
+// Where a dialog's client area starts on a grid of that size.
+struct CellPoint {
+    int x;
+    int y;
+};
+CellPoint clientOrigin(HWND dialog, int gridWidth, int gridHeight);
+
+// A text with its "&" marks taken out ("&&" shows one "&"), and the
+// position of the mnemonic character (-1 when none).
+std::string withoutMnemonic(const std::string& text, int* mnemonicAt = nullptr);
+
+} // namespace desktops

@@ -1,0 +1,97 @@
+// The simulated network as hosts and tests see it: the shell's start-up in
+// a workstation session, the description read from netware.ini and the
+// shell's lasting state in netware.state. The library never uses this
+// header; it talks to the network through shell.h only.
+//
+// netware.ini (created with a working default when missing):
+//   [Shell]
+//   Connections=FS1,FS2     servers in connection order (at most 8; an
+//                           empty entry leaves that connection free)
+//   Current=FS1             the default server (first one when missing)
+//   [FS1]                   one section per server
+//   User=ALICE              the login name on this server
+//   Users=ALICE,BOB         further users of its bindery
+//   Groups=FAX_ADMIN        its groups, each with a key listing members:
+//   FAX_ADMIN=ALICE
+//   Queues=FAXQ             its print queues
+//   Volume.SYS=netware/FS1/SYS   a volume and its host folder (relative
+//                                to the workstation home)
+// Names are bindery names: 1 to 47 characters, no blanks, no control
+// characters, none of / \ : ; , * ? " and never "." or ".."; they are kept
+// in upper case. A name that breaks these rules is left out and reported as
+// a problem, so a name can always be used as a folder name.
+//
+// netware.state (written by the shell, replaced atomically):
+//   [Shell] Preferred=N     the preferred connection, 0 for none
+//   [LPT1]  Connection=N, Queue=8 hex digits (the ID in NetWare order),
+//           Started=0|1     the device's capture
+//   [Logins] FS1=YYYY-MM-DD HH:MM:SS   when the workstation logged in
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "win/types.h"
+
+namespace nwshell {
+
+// Registers the shell's start and end with the workstation session. Safe to
+// call more than once; the shell library also calls it when it is loaded.
+void install();
+
+struct Group {
+    std::string name;
+    std::vector<std::string> members;
+};
+
+struct Volume {
+    std::string name;
+    std::filesystem::path folder; // host folder
+};
+
+struct Server {
+    std::string name;
+    std::string loginName;
+    std::vector<std::string> users; // the login name first
+    std::vector<Group> groups;
+    std::vector<std::string> queues;
+    std::vector<Volume> volumes;
+};
+
+struct Network {
+    // Index k is connection k + 1; nothing for a free connection.
+    std::array<std::optional<Server>, 8> connections;
+    int currentConnection = 0; // 1 to 8, 0 when no server is attached
+    // What was wrong in netware.ini, one sentence each.
+    std::vector<std::string> problems;
+};
+
+// The network of the running session (empty when none runs).
+const Network& network();
+
+// The server on a connection (1 to 8), or null.
+const Server* serverOn(int connection);
+
+// An object ID (host value, not NetWare order) of a server's object. IDs
+// are stable: derived from the server's name and the object's kind and
+// position, never 0 and never 0xFFFFFFFF.
+enum class ObjectKind { User = 1, Group = 2, PrintQueue = 3 };
+DWORD objectIdOf(const Server& server, ObjectKind kind, std::size_t position);
+
+// The capture of an LPT device (0 = LPT1) as netware.state holds it.
+struct DeviceCapture {
+    BYTE connection = 0;
+    DWORD queueId = 0;   // host value
+    bool queued = false; // a queue is set
+    bool started = false;
+};
+DeviceCapture deviceCapture(int device);
+// The server and queue names a device is captured to, when it is captured
+// (started) to a queue that exists.
+std::optional<std::pair<std::string, std::string>> capturedQueue(int device);
+
+} // namespace nwshell

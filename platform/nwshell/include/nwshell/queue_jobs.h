@@ -1,0 +1,37 @@
+// The jobs that reached the print queues of the simulated network.
+//
+// Layout: queues/SERVER/QUEUE/ in the workstation home holds, per job,
+// NNNNNN.prn with exactly the bytes printed (what the fax server reads)
+// and NNNNNN.inf beside it:
+//   [Job]
+//   Name=the document name given when the job was opened
+//   User=the login name on the queue's server
+//   Time=YYYY-MM-DD HH:MM:SS   when the job was closed
+//   Port=LPT1
+// Jobs are numbered from 000001 upwards, each new one above the highest
+// present; a job file appears whole (written aside, then linked under its
+// number) and the number is never taken twice.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nwshell {
+
+struct QueueJob {
+    std::string server;
+    std::string queue;
+    unsigned long number = 0;
+    std::filesystem::path file;         // the job's bytes
+    std::string name, user, time, port; // empty when the metadata is missing
+};
+
+// The folder of a queue in the workstation home.
+std::filesystem::path queueFolder(const std::string& server, const std::string& queue);
+
+// The jobs of a queue, by number.
+std::vector<QueueJob> queueJobs(const std::string& server, const std::string& queue);
+
+} // namespace nwshell

@@ -1,0 +1,16 @@
+// Storing a printed job in the queue its port is captured to.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/spool.h"
+
+namespace nwshell::detail {
+
+// The job router of the session: a job closed on a port whose capture to
+// a queue is started goes to that queue; nothing (the port folder takes
+// it) for any other port, or when the queue cannot store it.
+std::optional<std::filesystem::path> routeToCapturedQueue(const platform::spool::FinishedJob& job);
+
+} // namespace nwshell::detail

@@ -1,0 +1,173 @@
+// The shell's life in a workstation session. At the start it reads the
+// network (netware.ini, created when missing), makes sure every volume's
+// folder exists, notes the login time of each attached server the first
+// time the workstation sees it, and routes printed jobs of captured ports
+// to their queues. At the end it forgets the network and its faults.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "network_config.h"
+#include "nwshell/shell.h"
+#include "platform/session.h"
+#include "platform/spool.h"
+#include "queue_store.h"
+#include "shell_internal.h"
+#include "shell_state.h"
+#include "win/kernel.h"
+
+namespace nwshell {
+namespace detail {
+namespace {
+
+bool running = false;
+Network theNetwork;
+char nameTable[NW_MAX_CONNECTIONS][NW_SERVER_NAME_SIZE];
+
+} // namespace
+
+std::string currentTimeText() {
+    DOSDATE date{};
+    DOSTIME time{};
+    DosGetDate(&date);
+    DosGetTime(&time);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", date.year, date.month,
+                  date.day, time.hour, time.minute, time.second);
+    return text;
+}
+
+namespace {
+
+void makeVolumeFolders() {
+    for (const std::optional<Server>& server : theNetwork.connections) {
+        if (!server) {
+            continue;
+        }
+        for (const Volume& volume : server->volumes) {
+            std::error_code error;
+            std::filesystem::create_directories(volume.folder, error);
+            if (error) {
+                theNetwork.problems.push_back("cannot make the folder of volume " + volume.name +
+                                              " of server " + server->name + ": " +
+                                              error.message());
+            }
+        }
+    }
+}
+
+void noteLoginTimes() {
+    std::optional<ShellState> state = ShellState::read();
+    if (!state) {
+        theNetwork.problems.push_back("cannot read netware.state");
+        return;
+    }
+    bool changed = false;
+    for (const std::optional<Server>& server : theNetwork.connections) {
+        if (server && !state->loginTime(server->name)) {
+            state->setLoginTime(server->name, currentTimeText());
+            changed = true;
+        }
+    }
+    if (changed && !state->save()) {
+        theNetwork.problems.push_back("cannot write netware.state");
+    }
+}
+
+void startShell() {
+    theNetwork = loadNetwork(platform::workstationHome());
+    fillServerNameTable();
+    makeVolumeFolders();
+    running = true;
+    noteLoginTimes();
+    platform::spool::setJobRouter(routeToCapturedQueue);
+}
+
+void endShell() {
+    platform::spool::setJobRouter(nullptr);
+    running = false;
+    theNetwork = Network{};
+    fillServerNameTable();
+    faults::clear();
+}
+
+} // namespace
+
+bool sessionRunning() {
+    return running && platform::sessionStarted();
+}
+Network& runningNetwork() {
+    return theNetwork;
+}
+const char* serverNameTable() {
+    return sessionRunning() ? &nameTable[0][0] : nullptr;
+}
+
+void fillServerNameTable() {
+    std::memset(nameTable, 0, sizeof nameTable);
+    for (std::size_t slot = 0; slot < theNetwork.connections.size(); ++slot) {
+        if (theNetwork.connections[slot]) {
+            theNetwork.connections[slot]->name.copy(nameTable[slot], NW_SERVER_NAME_SIZE - 1);
+        }
+    }
+}
+
+int answeringConnection() {
+    std::optional<ShellState> state = ShellState::read();
+    const int preferred = state ? state->preferredConnection() : 0;
+    if (serverOn(preferred) != nullptr) {
+        return preferred;
+    }
+    return theNetwork.currentConnection;
+}
+
+std::string upperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper;
+}
+
+} // namespace detail
+
+void install() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    platform::addSessionStartHook(detail::startShell);
+    platform::addSessionEndHook(detail::endShell);
+}
+
+namespace {
+// The shell takes part in every session of a process that loads it.
+[[maybe_unused]] const bool installedAtLoad = (install(), true);
+} // namespace
+
+const Network& network() {
+    return detail::runningNetwork();
+}
+
+const Server* serverOn(int connection) {
+    const Network& network = detail::runningNetwork();
+    if (connection < 1 || connection > NW_MAX_CONNECTIONS || !network.connections[connection - 1]) {
+        return nullptr;
+    }
+    return &*network.connections[connection - 1];
+}
+
+DWORD objectIdOf(const Server& server, ObjectKind kind, std::size_t position) {
+    // FNV-1a of the server's name, folded to 16 bits, gives the high half.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : server.name) {
+        hash = (hash ^ c) * 16777619u;
+    }
+    const DWORD serverPart = ((hash >> 16) ^ (hash & 0xFFFF)) & 0xFFFF;
+    return (serverPart << 16) | (static_cast<DWORD>(kind) << 12) |
+           static_cast<DWORD>((position + 1) & 0xFFF);
+}
+
+} // namespace nwshell

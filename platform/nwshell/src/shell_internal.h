@@ -1,0 +1,35 @@
+// What the parts of the shell share: the running session's network, the
+// server that answers requests, and the entry check of every shell call.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "nwshell/faults.h"
+#include "nwshell/network.h"
+
+namespace nwshell::detail {
+
+// Every shell call starts here: the call is counted, and false means it
+// must fail (no session runs, or a fault was asked for).
+bool enterCall(faults::Call call);
+
+bool sessionRunning();
+Network& runningNetwork();
+const char* serverNameTable();
+void fillServerNameTable();
+
+// The connection whose server answers requests: the preferred one when it
+// is in use, else the current one; 0 when none.
+int answeringConnection();
+
+// The workstation clock as "YYYY-MM-DD HH:MM:SS".
+std::string currentTimeText();
+
+// Bindery names are kept in upper case and compared so.
+std::string upperCase(std::string_view text);
+
+// The workstation's connection number on every server it is attached to.
+constexpr BYTE WorkstationStation = 1;
+
+} // namespace nwshell::detail

@@ -1,0 +1,13 @@
+// The workstation clock behind the DOS date and time. Tests fix it.
+#pragma once
+
+#include "win/kernel.h"
+
+namespace platform::clock {
+
+// Fixes the clock at that moment until it is set again or given back to the
+// system; it outlives sessions. The day of the week is that of the date.
+void set(const DOSDATE& date, const DOSTIME& time);
+void useSystemClock();
+
+} // namespace platform::clock

@@ -1,0 +1,133 @@
+// The desktop interface of USER: how a desktop feeds user input to the
+// windows and reads the window stack to show it. The platform knows no
+// concrete desktop; hosts and tests install one. Without one installed, the
+// batch behaviour holds: a message box is answered with its default button,
+// any other dialog that waits for input ends with IDCANCEL.
+//
+// Input is queued as a keyboard and a mouse would queue it; a modal loop
+// takes it in order and runs it through the message filter, the dialog
+// manager and the window procedures. Points are in dialog units relative to
+// the window they fall on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/resource_templates.h"
+#include "win/user.h"
+
+namespace platform::ui {
+
+class Desktop {
+  public:
+    virtual ~Desktop() = default;
+    // The modal loop of `dialog` (the topmost one) has nothing left to
+    // process. Queue input with the functions below and return true, or
+    // return false when no input will come: the dialog is then cancelled.
+    virtual bool supplyInput(HWND dialog) = 0;
+};
+
+// Replaces the installed desktop (null: batch behaviour). The desktop must
+// outlive its installation.
+void installDesktop(Desktop* desktop);
+Desktop* installedDesktop();
+
+// What happens where no user is: a message box prints its caption and text
+// to stderr and is answered with its default button (returns true); any
+// other dialog is reported on stderr as needing a user (returns false).
+bool answerAsBatch(HWND dialog);
+
+// ---- Input ---------------------------------------------------------------------
+enum Modifier : unsigned { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
+
+// A key press: key down, the character it produces (0 for none) and key up.
+// With Alt the key comes as a system key (WM_SYSKEYDOWN, WM_SYSCHAR).
+void pressKey(WPARAM virtualKey, unsigned modifiers, char character = 0);
+// A printable character typed on the keyboard (Shift as the character needs).
+void typeCharacter(char character);
+// A mouse click (button down and up) at a point of a window.
+void click(HWND window, POINT point, unsigned modifiers = NoModifier);
+void doubleClick(HWND window, POINT point);
+// Where a list box or a combo box shows item `index` once scrolled into
+// view (scrolling it there as a user would); {-1, -1} when there is none.
+POINT pointOfItem(HWND control, INT index);
+// Picks a command from the window's system menu or its menu bar.
+void pickMenuCommand(HWND window, bool systemMenu, UINT id);
+
+// ---- The window stack -------------------------------------------------------------
+enum class WindowKind {
+    Dialog,
+    PushButton,
+    CheckBox,
+    GroupBox,
+    StaticText,
+    Icon,
+    Frame,
+    Edit,
+    ListBox,
+    ComboBox,
+    ScrollBar,
+    Other
+};
+
+struct MenuItemView {
+    UINT id;
+    std::string text; // empty for a separator
+    bool enabled;
+};
+
+struct WindowView {
+    HWND handle = 0;
+    WindowKind kind = WindowKind::Other;
+    INT id = 0;
+    std::string text; // caption or text, with its "&" marks
+    RECT rect{};      // dialog units, relative to the parent's client area
+    DWORD style = 0;
+    bool enabled = true;
+    bool visible = true;
+    bool focused = false;
+    bool isDefault = false; // a push button that Enter presses
+    bool checked = false;
+    // Edit controls: the lines as shown (wrapped), the first one in view,
+    // the caret's line and column. List and combo boxes: the items.
+    std::vector<std::string> lines;
+    INT firstLine = 0;
+    INT caretLine = 0;
+    INT caretColumn = 0;
+    std::vector<std::string> items;
+    std::vector<bool> selected;
+    INT caretIndex = -1;
+    INT topIndex = 0;
+    bool dropped = false;         // combo box
+    const IconImage* icon = nullptr; // SS_ICON statics
+    // What the parent chose in WM_CTLCOLOR when asked for this window.
+    HBRUSH brush = 0;
+    COLORREF textBackground = 0;
+    // Dialogs
+    bool isMessageBox = false;
+    std::vector<MenuItemView> menuBar;
+    std::vector<MenuItemView> systemMenu; // empty without WS_SYSMENU
+};
+
+// Top-level windows from the bottom of the stack to the top.
+std::vector<HWND> topLevelWindows();
+std::vector<HWND> childWindows(HWND window);
+WindowView describeWindow(HWND window);
+// The topmost dialog that runs a modal loop, 0 when none runs.
+HWND activeModalDialog();
+
+// ---- What happened -------------------------------------------------------------------
+struct HelpRequest {
+    std::string file;
+    UINT command;
+    DWORD data;
+};
+const std::vector<HelpRequest>& helpRequests();
+HCURSOR currentCursor();
+HCURSOR waitCursor();
+// Cursors set so far, in order.
+const std::vector<HCURSOR>& cursorHistory();
+std::string clipboardText();
+void setClipboardText(const std::string& text);
+
+} // namespace platform::ui

@@ -1,0 +1,23 @@
+// Module registration. LoadLibrary looks for a module first among those
+// registered in the process, then for lib<name>.so (the name in lower case)
+// in $QVFAX_MODULE_PATH and in the folder of the running program.
+#pragma once
+
+#include "win/module.h"
+
+namespace platform::modules {
+
+// A module built into the process, loadable by its definition's name. The
+// definition must live as long as the process; registering another one of
+// the same name replaces it.
+void registerBuiltin(const ModuleDefinition* definition);
+
+// The local heap start-up (LocalInit) fails while set. Turned off by
+// faults::clear() and when the session ends.
+void failLocalInit(bool fail);
+
+// Whether the data segment of a module (its instance handle) is still
+// locked after its local heap was set up, i.e. it has not called UnlockData.
+bool dataSegmentLocked(WORD segment);
+
+} // namespace platform::modules

@@ -1,0 +1,48 @@
+// The workstation session: the host directory that stands for one Windows
+// workstation (its drives, Windows directory, code pages, network and
+// printer ports), opened once per process before any Windows service is
+// used. Hosts and tests use this interface; the library never does.
+//
+// Layout of a workstation home:
+//   workstation.ini   [Drives] C=drive_c F=netware/FS1/SYS ..., [Windows]
+//                     Directory=C:\WINDOWS, [CodePages] OEM=437 ANSI=1252
+//   drive_c/WINDOWS/  the Windows directory (quovel.ini, qv%i.msg)
+//   ports/LPTn/       jobs printed to a port that is not captured
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// --home DIR, else $QVFAX_HOME, else $XDG_DATA_HOME/qvfax, else
+// ~/.local/share/qvfax.
+std::filesystem::path defaultHome(const std::optional<std::filesystem::path>& requested);
+
+// Creates the home with working defaults where it is missing (or has no
+// workstation.ini), reads workstation.ini, maps its drives and runs the
+// start hooks. Returns false with a reason when the home cannot be used, a
+// drive of [Drives] is not a letter with a folder, or a session already
+// runs.
+bool startSession(const std::filesystem::path& home, std::string& error);
+// Runs the end hooks (jobs discarded, modules unloaded, ...), closes every
+// open DOS file and forgets the drive map and the settings, so that a new
+// session can start, in another home too. Global memory the library did not
+// free stays allocated and counted until the next session starts. The test
+// controls (faults, a fixed clock) are the process's and stay as they are.
+void endSession();
+bool sessionStarted();
+const std::filesystem::path& workstationHome();
+
+// A value of workstation.ini (section and key without regard to case).
+std::string workstationSetting(const std::string& section, const std::string& key,
+                               const std::string& fallback);
+
+// Hooks that other stand-ins of the session register (the network shell
+// adds its own start-up this way, before startSession runs them).
+using SessionHook = void (*)();
+void addSessionStartHook(SessionHook hook);
+void addSessionEndHook(SessionHook hook);
+
+} // namespace platform

@@ -1,0 +1,82 @@
+// Finding and opening module files (see module_file.h). A module file
+// exports a pointer to its ModuleDefinition under the C name
+// QV_MODULE_DEFINITION_SYMBOL.
+#include "module_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include <dlfcn.h>
+
+#include "module_table.h"
+#include "win/strings.h"
+
+namespace platform::modules {
+namespace {
+
+std::vector<std::filesystem::path> searchFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* path = std::getenv("QVFAX_MODULE_PATH")) {
+        std::istringstream list(path);
+        for (std::string folder; std::getline(list, folder, ':');) {
+            if (!folder.empty()) {
+                folders.emplace_back(folder);
+            }
+        }
+    }
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        folders.push_back(program.parent_path());
+    }
+    return folders;
+}
+
+std::string fileName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "lib" + name + ".so";
+}
+
+} // namespace
+
+HINSTANCE openModuleFile(const std::string& name, ModuleFile& file) {
+    for (const auto& folder : searchFolders()) {
+        const auto candidate = folder / fileName(name);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(candidate, error)) {
+            continue;
+        }
+        void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            std::fprintf(stderr, "LoadLibrary(%s): %s\n", name.c_str(), dlerror());
+            return LOAD_ERROR_INVALID_MODULE;
+        }
+        const auto* symbol = static_cast<const ModuleDefinition* const*>(
+            dlsym(library, QV_MODULE_DEFINITION_SYMBOL));
+        if (symbol == nullptr || *symbol == nullptr || (*symbol)->name == nullptr ||
+            lstrcmpi((*symbol)->name, name.c_str()) != 0) {
+            std::fprintf(stderr, "LoadLibrary(%s): %s holds no module definition of that name\n",
+                         name.c_str(), candidate.c_str());
+            dlclose(library);
+            return LOAD_ERROR_INVALID_MODULE;
+        }
+        file.library = library;
+        file.definition = *symbol;
+        return 0;
+    }
+    return LOAD_ERROR_NOT_FOUND;
+}
+
+void closeModuleFile(void* library) {
+    if (library != nullptr) {
+        dlclose(library);
+    }
+}
+
+} // namespace platform::modules

@@ -1,0 +1,325 @@
+// The INI file class (see platform/ini_file.h): parsing into lines, lookups
+// over sections and keys without regard to case, edits of single lines, and
+// the atomic save.
+#include "platform/ini_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "text_case.h"
+
+namespace platform {
+namespace {
+
+enum class LineKind { Other, Section, Key };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    std::string_view name;  // section name or key
+    std::string_view value; // value of a key line
+};
+
+ParsedLine parseLine(std::string_view text) {
+    const std::string_view trimmed = trimBlanks(text);
+    if (trimmed.empty() || trimmed.front() == ';') {
+        return {};
+    }
+    if (trimmed.front() == '[') {
+        const std::string_view inside = trimmed.substr(1);
+        return {LineKind::Section, trimBlanks(inside.substr(0, inside.find(']'))), {}};
+    }
+    const std::size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos) {
+        return {};
+    }
+    return {LineKind::Key, trimBlanks(trimmed.substr(0, equals)),
+            trimBlanks(trimmed.substr(equals + 1))};
+}
+
+// Adds a name unless one equal to it without regard to case is there.
+void addOnce(std::vector<std::string>& names, std::string_view name) {
+    for (const std::string& known : names) {
+        if (equalNoCase(known, name)) {
+            return;
+        }
+    }
+    names.emplace_back(name);
+}
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != text.npos;
+}
+
+// Writes all of `text` to a descriptor, going on after short writes.
+bool writeAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Opens a new temporary file beside `file`: its name is hidden and unique,
+// it is created with the permissions the process gives new files.
+int openTemporaryBeside(const std::filesystem::path& file, std::filesystem::path& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary =
+            file.parent_path() / ("." + file.filename().string() + ".tmp" +
+                                  std::to_string(::getpid()) + "-" + std::to_string(attempt));
+        const int descriptor =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST) {
+            return descriptor;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+IniFile::IniFile(std::string newline) : newline_(std::move(newline)) {}
+
+bool IniFile::load(const std::filesystem::path& file, std::string& error) {
+    std::error_code status;
+    if (!std::filesystem::exists(file, status)) {
+        if (status) {
+            error = file.string() + ": " + status.message();
+            return false;
+        }
+        lines_.clear();
+        return true;
+    }
+    if (std::filesystem::is_directory(file, status)) {
+        error = file.string() + ": is a folder, not a file";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    parse(content.str());
+    return true;
+}
+
+void IniFile::parse(std::string_view text) {
+    lines_.clear();
+    while (!text.empty()) {
+        const std::size_t feed = text.find('\n');
+        std::string_view line = text.substr(0, feed);
+        std::string ending;
+        if (feed != text.npos) {
+            ending = "\n";
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+                ending = "\r\n";
+            }
+        }
+        lines_.push_back({std::string(line), ending});
+        text.remove_prefix(feed == text.npos ? text.size() : feed + 1);
+    }
+    if (!lines_.empty() && !lines_.front().ending.empty()) {
+        newline_ = lines_.front().ending;
+    }
+}
+
+std::string IniFile::text() const {
+    std::string all;
+    for (const Line& line : lines_) {
+        all += line.text;
+        all += line.ending;
+    }
+    return all;
+}
+
+bool IniFile::save(const std::filesystem::path& file, std::string& error) const {
+    std::filesystem::path temporary;
+    const int descriptor = openTemporaryBeside(file, temporary);
+    if (descriptor < 0) {
+        error = file.string() + ": cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat existing {};
+    bool written = writeAll(descriptor, text());
+    if (written && ::stat(file.c_str(), &existing) == 0) {
+        written = ::fchmod(descriptor, existing.st_mode & 07777) == 0;
+    }
+    written = written && ::fsync(descriptor) == 0;
+    const int savedErrno = errno;
+    written = ::close(descriptor) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        error = file.string() + ": cannot be written (" +
+                std::strerror(written ? errno : savedErrno) + ")";
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<IniFile::Range> IniFile::findSection(std::string_view section) const {
+    const std::string_view wanted = trimBlanks(section);
+    for (std::size_t index = 0; index < lines_.size(); ++index) {
+        const ParsedLine line = parseLine(lines_[index].text);
+        if (line.kind != LineKind::Section || !equalNoCase(line.name, wanted)) {
+            continue;
+        }
+        std::size_t end = index + 1;
+        while (end < lines_.size() && parseLine(lines_[end].text).kind != LineKind::Section) {
+            ++end;
+        }
+        return Range{index, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniFile::findKey(const Range& range, std::string_view key) const {
+    const std::string_view wanted = trimBlanks(key);
+    for (std::size_t index = range.header + 1; index < range.end; ++index) {
+        const ParsedLine line = parseLine(lines_[index].text);
+        if (line.kind == LineKind::Key && equalNoCase(line.name, wanted)) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> IniFile::get(std::string_view section, std::string_view key) const {
+    const auto range = findSection(section);
+    if (!range) {
+        return std::nullopt;
+    }
+    const auto index = findKey(*range, key);
+    if (!index) {
+        return std::nullopt;
+    }
+    return std::string(parseLine(lines_[*index].text).value);
+}
+
+std::string IniFile::get(std::string_view section, std::string_view key,
+                         std::string_view fallback) const {
+    return get(section, key).value_or(std::string(fallback));
+}
+
+bool IniFile::hasSection(std::string_view section) const {
+    return findSection(section).has_value();
+}
+
+std::vector<std::string> IniFile::sections() const {
+    std::vector<std::string> names;
+    for (const Line& text : lines_) {
+        const ParsedLine line = parseLine(text.text);
+        if (line.kind == LineKind::Section) {
+            addOnce(names, line.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    std::vector<std::string> names;
+    const auto range = findSection(section);
+    for (std::size_t index = range ? range->header + 1 : 0; range && index < range->end; ++index) {
+        const ParsedLine line = parseLine(lines_[index].text);
+        if (line.kind == LineKind::Key) {
+            addOnce(names, line.name);
+        }
+    }
+    return names;
+}
+
+bool IniFile::validSection(std::string_view section) {
+    const std::string_view name = trimBlanks(section);
+    return !name.empty() && !hasLineBreak(name) && name.find(']') == name.npos;
+}
+
+bool IniFile::validKey(std::string_view key) {
+    const std::string_view name = trimBlanks(key);
+    return !name.empty() && !hasLineBreak(name) && name.find('=') == name.npos &&
+           name.front() != '[' && name.front() != ';';
+}
+
+bool IniFile::validValue(std::string_view value) {
+    return !hasLineBreak(value);
+}
+
+void IniFile::insertLine(std::size_t at, std::string text) {
+    if (at > 0 && lines_[at - 1].ending.empty()) {
+        lines_[at - 1].ending = newline_;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                  Line{std::move(text), newline_});
+}
+
+bool IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+    if (!validSection(section) || !validKey(key) || !validValue(value)) {
+        return false;
+    }
+    const std::string trimmedValue(trimBlanks(value));
+    const auto range = findSection(section);
+    if (!range) {
+        if (!lines_.empty() && !trimBlanks(lines_.back().text).empty()) {
+            insertLine(lines_.size(), "");
+        }
+        insertLine(lines_.size(), "[" + std::string(trimBlanks(section)) + "]");
+        insertLine(lines_.size(), std::string(trimBlanks(key)) + "=" + trimmedValue);
+        return true;
+    }
+    if (const auto index = findKey(*range, key)) {
+        // The key keeps the spelling it has in the file.
+        const std::string written(parseLine(lines_[*index].text).name);
+        lines_[*index].text = written + "=" + trimmedValue;
+        return true;
+    }
+    std::size_t after = range->header;
+    for (std::size_t index = range->header + 1; index < range->end; ++index) {
+        if (parseLine(lines_[index].text).kind == LineKind::Key) {
+            after = index;
+        }
+    }
+    insertLine(after + 1, std::string(trimBlanks(key)) + "=" + trimmedValue);
+    return true;
+}
+
+bool IniFile::remove(std::string_view section, std::string_view key) {
+    const auto range = findSection(section);
+    if (!range) {
+        return false;
+    }
+    const auto index = findKey(*range, key);
+    if (!index) {
+        return false;
+    }
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*index));
+    return true;
+}
+
+bool IniFile::removeSection(std::string_view section) {
+    const auto range = findSection(section);
+    if (!range) {
+        return false;
+    }
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+// faults::clear over every part of the platform: the KERNEL parts are
+// cleared directly, other parts register their reset with addFaultReset.
+#include "platform/faults.h"
+
+#include <vector>
+
+#include "kernel_parts.h"
+
+namespace platform::faults {
+namespace {
+
+std::vector<FaultReset>& resets() {
+    static std::vector<FaultReset> registered;
+    return registered;
+}
+
+} // namespace
+
+void addFaultReset(FaultReset reset) {
+    resets().push_back(reset);
+}
+
+void clear() {
+    kernel::clearMemoryFaults();
+    kernel::clearDosFileFaults();
+    for (FaultReset reset : resets()) {
+        reset();
+    }
+}
+
+} // namespace platform::faults

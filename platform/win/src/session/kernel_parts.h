@@ -1,0 +1,20 @@
+// The session's hold on the KERNEL parts: what the session start and end
+// do to each of them, in the order they must happen. Internal to the
+// platform; the parts implement these in their own folders.
+#pragma once
+
+namespace platform::kernel {
+
+// Global memory: blocks allocated from now on count for the new session;
+// blocks of earlier sessions stay valid but are no longer counted.
+void startGlobalMemorySession();
+void clearMemoryFaults();
+
+// DOS files: every handle of the session closed.
+void closeAllDosFiles();
+void clearDosFileFaults();
+
+// The drive map emptied, drives mapped for host folders included.
+void forgetDrives();
+
+} // namespace platform::kernel

@@ -1,0 +1,326 @@
+// Combo boxes: a drop-down list (CBS_DROPDOWNLIST: the text is the
+// selected item) or an editable drop-down (CBS_DROPDOWN: an edit field over
+// the list). The template's height includes the dropped list, which shows
+// under the first line. The user opens the list by clicking the arrow (or
+// the whole box of a drop-down list) or with Alt+Down or F4, and picks an
+// item by clicking it or with the arrow keys. CBN_SELCHANGE follows each
+// selection by the user, CBN_EDITCHANGE each change the user makes to the
+// edit field's text; neither follows a change made by message.
+#include <algorithm>
+
+#include "builtin_classes.h"
+#include "platform/cell_geometry.h"
+#include "edit_buffer.h"
+#include "item_list.h"
+#include "platform/desktop.h"
+#include "../user_internal.h"
+
+namespace user {
+using namespace platform::cells;
+namespace {
+
+LPARAM indexFrom(WPARAM wParam) { return static_cast<std::int16_t>(wParam); }
+
+std::string textFrom(LPARAM lParam) {
+    return lParam != 0 ? std::string(reinterpret_cast<LPCSTR>(lParam)) : std::string();
+}
+
+class ComboBox final : public Control {
+  public:
+    explicit ComboBox(Window& window)
+        : Control(window.handle), window_(window), items_((window.style & CBS_SORT) != 0) {
+        window_.text.clear();
+    }
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
+        case CB_ADDSTRING:
+            return added(static_cast<LRESULT>(items_.add(textFrom(lParam))));
+        case CB_INSERTSTRING:
+            return added(items_.insert(indexFrom(wParam), textFrom(lParam)));
+        case CB_DELETESTRING:
+            if (!items_.valid(indexFrom(wParam))) {
+                return CB_ERR;
+            }
+            items_.remove(static_cast<std::size_t>(indexFrom(wParam)));
+            if (selected_ == indexFrom(wParam)) {
+                selected_ = -1;
+            } else if (selected_ > indexFrom(wParam)) {
+                --selected_;
+            }
+            return static_cast<LRESULT>(items_.size());
+        case CB_RESETCONTENT:
+            items_.clear();
+            selected_ = -1;
+            top_ = 0;
+            edit_.setText("");
+            return CB_OKAY;
+        case CB_GETCOUNT:
+            return static_cast<LRESULT>(items_.size());
+        case CB_GETCURSEL:
+            return selected_ >= 0 ? selected_ : CB_ERR;
+        case CB_SETCURSEL:
+            select(static_cast<INT>(items_.valid(indexFrom(wParam)) ? indexFrom(wParam) : -1));
+            return selected_ >= 0 ? selected_ : CB_ERR;
+        case CB_GETLBTEXT:
+            return items_.valid(indexFrom(wParam)) ? copyItemText(item(wParam).text, lParam) : CB_ERR;
+        case CB_GETLBTEXTLEN:
+            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).text.size()) : CB_ERR;
+        case CB_GETITEMDATA:
+            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).data) : CB_ERR;
+        case CB_SETITEMDATA:
+            if (!items_.valid(indexFrom(wParam))) {
+                return CB_ERR;
+            }
+            item(wParam).data = static_cast<DWORD>(lParam);
+            return CB_OKAY;
+        case CB_FINDSTRING:
+            return items_.find(indexFrom(wParam), textFrom(lParam), false);
+        case CB_FINDSTRINGEXACT:
+            return items_.find(indexFrom(wParam), textFrom(lParam), true);
+        case CB_SELECTSTRING: {
+            const LRESULT found = items_.find(indexFrom(wParam), textFrom(lParam), false);
+            if (found != CB_ERR) {
+                select(static_cast<INT>(found));
+            }
+            return found;
+        }
+        case CB_LIMITTEXT:
+            edit_.setLimit(wParam != 0 ? wParam : 0xFFFF);
+            return TRUE;
+        case CB_GETEDITSEL:
+            return MAKELONG(static_cast<WORD>(edit_.selectionStart()), static_cast<WORD>(edit_.selectionEnd()));
+        case CB_SETEDITSEL:
+            edit_.select(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+            return TRUE;
+        case CB_SHOWDROPDOWN:
+            dropped_ = wParam != 0;
+            return TRUE;
+        case CB_GETDROPPEDSTATE:
+            return dropped_ ? TRUE : FALSE;
+        case WM_SETTEXT:
+            if (!editable()) {
+                return CB_ERR;
+            }
+            edit_.setText(textFrom(lParam));
+            return TRUE;
+        case WM_GETTEXT:
+            return copyText(static_cast<std::size_t>(wParam), reinterpret_cast<LPSTR>(lParam));
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(edit_.text().size());
+        case WM_SETFOCUS: // the field's whole text is selected as it gets the focus
+            edit_.select(0, edit_.text().size());
+            return 0;
+        case WM_KILLFOCUS:
+            dropped_ = false;
+            return 0;
+        case WM_LBUTTONDOWN:
+            SetFocus(self());
+            onClick(clickedColumn(lParam), clickedRow(lParam));
+            return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            onKey(wParam, message == WM_SYSKEYDOWN);
+            return 0;
+        case WM_CHAR:
+            onCharacter(static_cast<char>(wParam));
+            return 0;
+        case WM_QV_ITEMPOINT:
+            return pointOf(indexFrom(wParam));
+        default:
+            return DefWindowProc(self(), message, wParam, lParam);
+        }
+    }
+
+    void describe(platform::ui::WindowView& view) const override {
+        view.kind = platform::ui::WindowKind::ComboBox;
+        view.text = edit_.text();
+        view.lines.push_back(edit_.text());
+        view.caretColumn = static_cast<INT>(edit_.caret());
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            view.items.push_back(items_.at(i).text);
+            view.selected.push_back(static_cast<INT>(i) == selected_);
+        }
+        view.caretIndex = selected_;
+        view.topIndex = top_;
+        view.dropped = dropped_;
+    }
+
+  private:
+    bool editable() const { return (window_.style & CBS_TYPEMASK) == CBS_DROPDOWN; }
+    INT listRows() const { return std::max<INT>(1, static_cast<INT>(rowsOf(window_.rect) - 1)); }
+    ListItem& item(WPARAM index) { return items_.at(static_cast<std::size_t>(indexFrom(index))); }
+    INT count() const { return static_cast<INT>(items_.size()); }
+
+    LRESULT added(LRESULT index) {
+        if (index < 0) {
+            return CB_ERR;
+        }
+        if (selected_ >= index) {
+            ++selected_;
+        }
+        return index;
+    }
+
+    LRESULT copyText(std::size_t size, LPSTR buffer) const {
+        if (buffer == nullptr || size == 0) {
+            return 0;
+        }
+        const std::string& text = edit_.text();
+        const std::size_t n = std::min(text.size(), size - 1);
+        text.copy(buffer, n);
+        buffer[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+
+    // The selection and, with it, the text of the field.
+    void select(INT index) {
+        selected_ = index;
+        edit_.setText(index >= 0 ? items_.at(static_cast<std::size_t>(index)).text : "");
+        edit_.select(0, edit_.text().size());
+        if (index >= 0) {
+            if (index < top_) {
+                top_ = index;
+            } else if (index >= top_ + listRows()) {
+                top_ = static_cast<INT>(index - listRows() + 1);
+            }
+        }
+    }
+
+    void userSelects(INT index) {
+        if (count() == 0) {
+            return;
+        }
+        select(std::clamp<INT>(index, 0, static_cast<INT>(count() - 1)));
+        notifyParent(CBN_SELCHANGE);
+    }
+
+    void toggleList() {
+        dropped_ = !dropped_;
+        if (dropped_) {
+            notifyParent(CBN_DROPDOWN);
+        }
+    }
+
+    LRESULT pointOf(LPARAM index) {
+        if (!items_.valid(index)) {
+            return -1;
+        }
+        if (index < top_) {
+            top_ = static_cast<INT>(index);
+        } else if (index >= top_ + listRows()) {
+            top_ = static_cast<INT>(index - listRows() + 1);
+        }
+        return pointOfCell(1, static_cast<INT>(1 + index - top_));
+    }
+
+    void onClick(INT column, INT row) {
+        if (row == 0) {
+            const bool onArrow = column >= columnsOf(window_.rect) - 1;
+            if (onArrow || !editable()) {
+                toggleList();
+            } else {
+                edit_.moveCaret(static_cast<std::size_t>(std::max<INT>(0, column)), false);
+            }
+            return;
+        }
+        if (!dropped_) {
+            return;
+        }
+        const INT index = static_cast<INT>(top_ + row - 1);
+        if (index < count()) {
+            dropped_ = false;
+            userSelects(index);
+        }
+    }
+
+    void onKey(WPARAM key, bool alt) {
+        if ((alt && (key == VK_DOWN || key == VK_UP)) || key == VK_F4) {
+            toggleList();
+            return;
+        }
+        if (alt) {
+            return;
+        }
+        switch (key) {
+        case VK_UP:
+            userSelects(static_cast<INT>(selected_ > 0 ? selected_ - 1 : 0));
+            return;
+        case VK_DOWN:
+            userSelects(static_cast<INT>(selected_ + 1));
+            return;
+        case VK_RETURN:
+        case VK_ESCAPE:
+            dropped_ = false;
+            return;
+        default:
+            break;
+        }
+        if (!editable()) {
+            return;
+        }
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        switch (key) {
+        case VK_LEFT:
+            edit_.moveCaret(edit_.caret() > 0 ? edit_.caret() - 1 : 0, shift);
+            break;
+        case VK_RIGHT:
+            edit_.moveCaret(edit_.caret() + 1, shift);
+            break;
+        case VK_HOME:
+            edit_.moveCaret(0, shift);
+            break;
+        case VK_END:
+            edit_.moveCaret(edit_.text().size(), shift);
+            break;
+        case VK_DELETE:
+            if (edit_.deleteForward()) {
+                notifyParent(CBN_EDITCHANGE);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void onCharacter(char c) {
+        const auto code = static_cast<unsigned char>(c);
+        if (!editable()) {
+            if (code > ' ') {
+                const LRESULT found = items_.find(selected_, std::string(1, c), false);
+                if (found != CB_ERR) {
+                    userSelects(static_cast<INT>(found));
+                }
+            }
+            return;
+        }
+        bool changed = false;
+        bool refused = false;
+        if (code == 8) {
+            changed = edit_.deleteBackward();
+        } else if (code >= 0x20) {
+            changed = edit_.insert(std::string(1, c), 0xFFFF, refused);
+        }
+        if (refused) {
+            MessageBeep(0);
+        }
+        if (changed) {
+            notifyParent(CBN_EDITCHANGE);
+        }
+    }
+
+    Window& window_;
+    ItemList items_;
+    EditBuffer edit_;
+    INT selected_ = -1;
+    INT top_ = 0;
+    bool dropped_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Control> makeComboBox(Window& window) { return std::make_unique<ComboBox>(window); }
+
+} // namespace user

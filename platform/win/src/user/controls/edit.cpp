@@ -1,0 +1,342 @@
+// Edit controls, single-line and multi-line.
+//
+// Single-line: the text scrolls sideways only with ES_AUTOHSCROLL; without
+// it the text may not grow beyond the field's width. EN_CHANGE follows
+// every change of the text, by the user or by WM_SETTEXT.
+// Multi-line: lines wrap at the field's width (less its scroll bar), CR LF
+// is a hard break; EN_CHANGE follows the user's changes only. With
+// EM_FMTLINES TRUE, the text read back marks each soft break as CR CR LF.
+// Both: EM_LIMITTEXT caps the user's typing and pasting, and typing past it
+// beeps; WM_CUT, WM_COPY, WM_PASTE and WM_CLEAR work on the clipboard.
+#include <algorithm>
+#include <cstring>
+
+#include "builtin_classes.h"
+#include "platform/cell_geometry.h"
+#include "edit_buffer.h"
+#include "platform/desktop.h"
+#include "../user_internal.h"
+
+namespace user {
+using namespace platform::cells;
+namespace {
+
+constexpr std::size_t NoLimit = 0xFFFF;
+
+class Edit final : public Control {
+  public:
+    explicit Edit(Window& window) : Control(window.handle), window_(window) {
+        buffer_.setText(window.text);
+        window_.text.clear();
+    }
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_SETTEXT:
+            buffer_.setText(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
+            firstLine_ = 0;
+            if (!multiLine()) {
+                notifyParent(EN_CHANGE);
+            }
+            return TRUE;
+        case WM_GETTEXT:
+            return copyOut(shownText(), static_cast<std::size_t>(wParam), reinterpret_cast<LPSTR>(lParam));
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(shownText().size());
+        case EM_LIMITTEXT:
+            buffer_.setLimit(wParam != 0 ? wParam : NoLimit);
+            return 0;
+        case EM_SETSEL: {
+            const WORD start = LOWORD(static_cast<DWORD>(lParam));
+            const WORD end = HIWORD(static_cast<DWORD>(lParam));
+            if (start == 0xFFFF) {
+                buffer_.moveCaret(buffer_.caret(), false);
+            } else {
+                buffer_.select(start, end);
+            }
+            return TRUE;
+        }
+        case EM_GETSEL:
+            return MAKELONG(static_cast<WORD>(buffer_.selectionStart()), static_cast<WORD>(buffer_.selectionEnd()));
+        case EM_REPLACESEL:
+            replaceSelection(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
+            return 0;
+        case EM_FMTLINES:
+            markSoftBreaks_ = wParam != 0;
+            return markSoftBreaks_ ? TRUE : FALSE;
+        case EM_GETLINECOUNT:
+            return static_cast<LRESULT>(lines().size());
+        case EM_GETFIRSTVISIBLELINE:
+            return firstLine_;
+        case EM_LINESCROLL:
+            scrollBy(static_cast<INT>(static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)))));
+            return TRUE;
+        case WM_COPY:
+            if (buffer_.hasSelection()) {
+                platform::ui::setClipboardText(buffer_.selectedText());
+            }
+            return 0;
+        case WM_CUT:
+            handle(WM_COPY, 0, 0);
+            [[fallthrough]];
+        case WM_CLEAR:
+            if (buffer_.deleteSelection()) {
+                changedByUser();
+            }
+            return 0;
+        case WM_PASTE:
+            replaceSelection(platform::ui::clipboardText());
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            return 0;
+        case WM_LBUTTONDOWN:
+            SetFocus(self());
+            placeCaretAt(clickedColumn(lParam), clickedRow(lParam));
+            return 0;
+        case WM_KEYDOWN:
+            onKey(wParam);
+            return 0;
+        case WM_CHAR:
+            onCharacter(static_cast<char>(wParam));
+            return 0;
+        default:
+            return DefWindowProc(self(), message, wParam, lParam);
+        }
+    }
+
+    void describe(platform::ui::WindowView& view) const override {
+        view.kind = platform::ui::WindowKind::Edit;
+        view.text = buffer_.text();
+        const auto wrapped = lines();
+        for (const WrappedLine& line : wrapped) {
+            view.lines.push_back(buffer_.text().substr(line.start, line.length));
+        }
+        std::size_t caretLine = 0;
+        std::size_t caretColumn = 0;
+        locate(buffer_.caret(), caretLine, caretColumn);
+        view.caretLine = static_cast<INT>(caretLine);
+        view.caretColumn = static_cast<INT>(caretColumn);
+        view.firstLine = multiLine() ? firstLine_ : 0;
+        if (!multiLine()) {
+            // The single line scrolls so that the caret stays in view.
+            const std::size_t width = static_cast<std::size_t>(columnsOf(window_.rect));
+            const std::size_t offset = caretColumn >= width ? caretColumn - width + 1 : 0;
+            view.lines[0] = view.lines[0].substr(std::min(offset, view.lines[0].size()));
+            view.caretColumn = static_cast<INT>(caretColumn - offset);
+        }
+    }
+
+  private:
+    bool multiLine() const { return (window_.style & ES_MULTILINE) != 0; }
+
+    std::size_t wrapWidth() const {
+        const INT columns = columnsOf(window_.rect);
+        const INT scrollBar = (window_.style & WS_VSCROLL) != 0 ? 1 : 0;
+        return static_cast<std::size_t>(std::max<INT>(1, static_cast<INT>(columns - scrollBar)));
+    }
+
+    INT visibleLines() const { return rowsOf(window_.rect); }
+
+    std::vector<WrappedLine> lines() const {
+        if (!multiLine()) {
+            return {{0, buffer_.text().size(), false}};
+        }
+        return wrapLines(buffer_.text(), wrapWidth());
+    }
+
+    std::string shownText() const {
+        if (!multiLine() || !markSoftBreaks_) {
+            return buffer_.text();
+        }
+        std::string marked;
+        for (const WrappedLine& line : lines()) {
+            marked += buffer_.text().substr(line.start, line.length);
+            if (line.soft) {
+                marked += "\r\r\n";
+            } else if (line.start + line.length < buffer_.text().size()) {
+                marked += "\r\n";
+            }
+        }
+        return marked;
+    }
+
+    static LRESULT copyOut(const std::string& text, std::size_t size, LPSTR buffer) {
+        if (buffer == nullptr || size == 0) {
+            return 0;
+        }
+        const std::size_t count = std::min(text.size(), size - 1);
+        std::memcpy(buffer, text.data(), count);
+        buffer[count] = '\0';
+        return static_cast<LRESULT>(count);
+    }
+
+    void locate(std::size_t position, std::size_t& line, std::size_t& column) const {
+        const auto wrapped = lines();
+        line = 0;
+        for (std::size_t i = 0; i < wrapped.size(); ++i) {
+            if (position >= wrapped[i].start) {
+                line = i;
+            }
+        }
+        column = position - wrapped[line].start;
+        // A caret after a soft break's last character shows at the start of
+        // the next line, as typing continues there.
+        if (wrapped[line].soft && column >= wrapped[line].length && line + 1 < wrapped.size()) {
+            ++line;
+            column = 0;
+        }
+    }
+
+    std::size_t positionAt(std::size_t line, std::size_t column) const {
+        const auto wrapped = lines();
+        line = std::min(line, wrapped.size() - 1);
+        const WrappedLine& l = wrapped[line];
+        std::size_t shown = l.length;
+        if (l.soft && shown > 0) {
+            --shown; // the caret cannot stand after the last character of a wrapped line
+        }
+        return l.start + std::min(column, shown);
+    }
+
+    void placeCaretAt(INT column, INT row) {
+        const std::size_t line = static_cast<std::size_t>(std::max<INT>(0, static_cast<INT>(firstLine_ + row)));
+        buffer_.moveCaret(positionAt(multiLine() ? line : 0, static_cast<std::size_t>(std::max<INT>(0, column))), false);
+    }
+
+    void scrollBy(INT delta) {
+        const INT last = static_cast<INT>(lines().size()) - 1;
+        firstLine_ = static_cast<INT>(std::clamp<INT>(static_cast<INT>(firstLine_ + delta), 0, std::max<INT>(0, last)));
+    }
+
+    void keepCaretInView() {
+        if (!multiLine()) {
+            return;
+        }
+        std::size_t line = 0;
+        std::size_t column = 0;
+        locate(buffer_.caret(), line, column);
+        const INT l = static_cast<INT>(line);
+        if (l < firstLine_) {
+            firstLine_ = l;
+        } else if (l >= firstLine_ + visibleLines()) {
+            firstLine_ = static_cast<INT>(l - visibleLines() + 1);
+        }
+    }
+
+    // The longest text a single-line field without sideways scrolling shows.
+    std::size_t room() const {
+        if (multiLine() || (window_.style & ES_AUTOHSCROLL) != 0) {
+            return NoLimit;
+        }
+        return static_cast<std::size_t>(columnsOf(window_.rect));
+    }
+
+    void changedByUser() {
+        keepCaretInView();
+        notifyParent(EN_CHANGE);
+    }
+
+    void replaceSelection(const std::string& text) {
+        bool refused = false;
+        const bool changed = text.empty() ? buffer_.deleteSelection() : buffer_.insert(text, room(), refused);
+        if (refused) {
+            MessageBeep(0);
+        }
+        if (changed) {
+            changedByUser();
+        }
+    }
+
+    void onCharacter(char c) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code == 8) {
+            if (buffer_.deleteBackward()) {
+                changedByUser();
+            }
+            return;
+        }
+        if (code == '\r' || code == '\n') {
+            if (multiLine()) {
+                replaceSelection("\r\n");
+            }
+            return;
+        }
+        if (code < 0x20) {
+            return;
+        }
+        replaceSelection(std::string(1, c));
+    }
+
+    void onKey(WPARAM key) {
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        std::size_t line = 0;
+        std::size_t column = 0;
+        locate(buffer_.caret(), line, column);
+        switch (key) {
+        case VK_LEFT:
+            buffer_.moveCaret(buffer_.caret() > 0 ? stepBack(buffer_.caret()) : 0, shift);
+            break;
+        case VK_RIGHT:
+            buffer_.moveCaret(stepForward(buffer_.caret()), shift);
+            break;
+        case VK_HOME:
+            buffer_.moveCaret(control || !multiLine() ? 0 : positionAt(line, 0), shift);
+            break;
+        case VK_END:
+            buffer_.moveCaret(control || !multiLine() ? buffer_.text().size() : positionAt(line, NoLimit), shift);
+            break;
+        case VK_UP:
+            if (multiLine() && line > 0) {
+                buffer_.moveCaret(positionAt(line - 1, column), shift);
+            }
+            break;
+        case VK_DOWN:
+            if (multiLine()) {
+                buffer_.moveCaret(positionAt(line + 1, column), shift);
+            }
+            break;
+        case VK_DELETE:
+            if (shift) {
+                handle(WM_CUT, 0, 0);
+            } else if (buffer_.deleteForward()) {
+                changedByUser();
+            }
+            return;
+        case VK_INSERT:
+            if (control) {
+                handle(WM_COPY, 0, 0);
+            } else if (shift) {
+                handle(WM_PASTE, 0, 0);
+            }
+            return;
+        default:
+            return;
+        }
+        keepCaretInView();
+    }
+
+    std::size_t stepBack(std::size_t at) const {
+        return at >= 2 && buffer_.text().compare(at - 2, 2, "\r\n") == 0 ? at - 2 : at - 1;
+    }
+    std::size_t stepForward(std::size_t at) const {
+        if (at >= buffer_.text().size()) {
+            return at;
+        }
+        return buffer_.text().compare(at, 2, "\r\n") == 0 ? at + 2 : at + 1;
+    }
+
+    Window& window_;
+    EditBuffer buffer_;
+    bool markSoftBreaks_ = false;
+    INT firstLine_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Control> makeEdit(Window& window) { return std::make_unique<Edit>(window); }
+
+} // namespace user

@@ -1,0 +1,68 @@
+// Items of list boxes and combo boxes; see item_list.h.
+#include "item_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "win/strings.h"
+
+namespace user {
+
+std::size_t ItemList::add(const std::string& text) {
+    std::size_t at = items_.size();
+    if (sorted_) {
+        // After every item that does not sort after it: equal texts keep
+        // the order in which they came.
+        auto place = std::upper_bound(items_.begin(), items_.end(), text,
+                                      [](const std::string& t, const ListItem& item) {
+                                          return lstrcmpi(t.c_str(), item.text.c_str()) < 0;
+                                      });
+        at = static_cast<std::size_t>(place - items_.begin());
+    }
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), ListItem{text, 0, false});
+    return at;
+}
+
+LRESULT ItemList::insert(LPARAM index, const std::string& text) {
+    if (index == -1) {
+        index = static_cast<LPARAM>(items_.size());
+    }
+    if (index < 0 || static_cast<std::size_t>(index) > items_.size()) {
+        return -1;
+    }
+    items_.insert(items_.begin() + index, ListItem{text, 0, false});
+    return index;
+}
+
+LRESULT ItemList::find(LPARAM start, const std::string& text, bool exact) const {
+    const auto count = static_cast<LPARAM>(items_.size());
+    if (count == 0) {
+        return -1;
+    }
+    if (start < -1 || start >= count) {
+        start = -1;
+    }
+    for (LPARAM step = 1; step <= count; ++step) {
+        const LPARAM index = (start + step + count) % count;
+        const std::string& candidate = items_[static_cast<std::size_t>(index)].text;
+        const bool match =
+            exact ? lstrcmpi(candidate.c_str(), text.c_str()) == 0
+                  : candidate.size() >= text.size() &&
+                        lstrcmpi(candidate.substr(0, text.size()).c_str(), text.c_str()) == 0;
+        if (match) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+LRESULT copyItemText(const std::string& text, LPARAM buffer) {
+    auto* out = reinterpret_cast<LPSTR>(buffer);
+    if (out == nullptr) {
+        return -1;
+    }
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return static_cast<LRESULT>(text.size());
+}
+
+} // namespace user

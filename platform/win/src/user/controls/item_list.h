@@ -1,0 +1,52 @@
+// The items of a list box or of a combo box's list: texts with 32-bit item
+// data and a selection flag, kept in insertion order or sorted without
+// regard to case.
+//
+// Invariant: in a sorted list, no item sorts before the one above it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "win/types.h"
+
+namespace user {
+
+struct ListItem {
+    std::string text;
+    DWORD data = 0;
+    bool selected = false;
+};
+
+class ItemList {
+  public:
+    explicit ItemList(bool sorted) : sorted_(sorted) {}
+
+    std::size_t size() const { return items_.size(); }
+    bool valid(LPARAM index) const { return index >= 0 && static_cast<std::size_t>(index) < items_.size(); }
+    ListItem& at(std::size_t index) { return items_[index]; }
+    const ListItem& at(std::size_t index) const { return items_[index]; }
+    const std::vector<ListItem>& items() const { return items_; }
+
+    // Index of the new item: its sorted place, or the end.
+    std::size_t add(const std::string& text);
+    // At `index`, or at the end for -1; -1 when the index is past the end.
+    LRESULT insert(LPARAM index, const std::string& text);
+    void remove(std::size_t index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index)); }
+    void clear() { items_.clear(); }
+
+    // The first item after `start` (-1: from the top) whose text begins
+    // with `text` (exact: equals it), without regard to case, wrapping
+    // around to end at `start`; -1 when none does.
+    LRESULT find(LPARAM start, const std::string& text, bool exact) const;
+
+  private:
+    bool sorted_;
+    std::vector<ListItem> items_;
+};
+
+// Copies an item's text for LB_GETTEXT and CB_GETLBTEXT; the length copied.
+LRESULT copyItemText(const std::string& text, LPARAM buffer);
+
+} // namespace user

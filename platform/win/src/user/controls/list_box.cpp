@@ -1,0 +1,361 @@
+// List boxes: single selection, or extended selection (LBS_EXTENDEDSEL):
+// a click selects one line, Ctrl+click adds or removes a line, Shift+click
+// selects from the anchor to the line, and the arrow keys move the caret
+// and the selection (Shift extends it, Ctrl moves only the caret; Space
+// selects the caret's line). LBN_SELCHANGE (with LBS_NOTIFY) follows every
+// click and selecting key of the user, also a click on the line that was
+// already selected, and never a selection made by message. An index past
+// the end answers LB_ERR.
+#include <algorithm>
+#include <cctype>
+
+#include "builtin_classes.h"
+#include "platform/cell_geometry.h"
+#include "item_list.h"
+#include "platform/desktop.h"
+#include "../user_internal.h"
+
+namespace user {
+using namespace platform::cells;
+namespace {
+
+LPARAM indexFrom(WPARAM wParam) { return static_cast<std::int16_t>(wParam); }
+
+std::string textFrom(LPARAM lParam) {
+    return lParam != 0 ? std::string(reinterpret_cast<LPCSTR>(lParam)) : std::string();
+}
+
+class ListBox final : public Control {
+  public:
+    explicit ListBox(Window& window)
+        : Control(window.handle), window_(window), items_((window.style & LBS_SORT) != 0) {}
+
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case LB_ADDSTRING:
+            return added(static_cast<LRESULT>(items_.add(textFrom(lParam))));
+        case LB_INSERTSTRING:
+            return added(items_.insert(indexFrom(wParam), textFrom(lParam)));
+        case LB_DELETESTRING:
+            return remove(indexFrom(wParam));
+        case LB_RESETCONTENT:
+            items_.clear();
+            caret_ = anchor_ = -1;
+            top_ = 0;
+            return 0;
+        case LB_GETCOUNT:
+            return static_cast<LRESULT>(items_.size());
+        case LB_GETTEXT:
+            return items_.valid(indexFrom(wParam)) ? copyItemText(item(wParam).text, lParam) : LB_ERR;
+        case LB_GETTEXTLEN:
+            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).text.size()) : LB_ERR;
+        case LB_GETITEMDATA:
+            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).data) : LB_ERR;
+        case LB_SETITEMDATA:
+            if (!items_.valid(indexFrom(wParam))) {
+                return LB_ERR;
+            }
+            item(wParam).data = static_cast<DWORD>(lParam);
+            return LB_OKAY;
+        case LB_GETSEL:
+            return items_.valid(indexFrom(wParam)) ? (item(wParam).selected ? 1 : 0) : LB_ERR;
+        case LB_SETSEL:
+            return setSelection(wParam != 0, lParam);
+        case LB_SETCURSEL:
+            return setCurrent(indexFrom(wParam));
+        case LB_GETCURSEL:
+            return current();
+        case LB_GETSELCOUNT:
+            return extended() ? static_cast<LRESULT>(std::count_if(items_.items().begin(), items_.items().end(),
+                                                                   [](const ListItem& i) { return i.selected; }))
+                              : LB_ERR;
+        case LB_GETSELITEMS:
+            return selectedIndexes(static_cast<std::size_t>(wParam), reinterpret_cast<INT*>(lParam));
+        case LB_FINDSTRING:
+            return items_.find(indexFrom(wParam), textFrom(lParam), false);
+        case LB_FINDSTRINGEXACT:
+            return items_.find(indexFrom(wParam), textFrom(lParam), true);
+        case LB_SELECTSTRING: {
+            const LRESULT found = items_.find(indexFrom(wParam), textFrom(lParam), false);
+            return found != LB_ERR && !extended() ? setCurrent(found) : found;
+        }
+        case LB_GETTOPINDEX:
+            return top_;
+        case LB_SETTOPINDEX:
+            if (!items_.valid(indexFrom(wParam))) {
+                return LB_ERR;
+            }
+            top_ = static_cast<INT>(indexFrom(wParam));
+            return LB_OKAY;
+        case LB_SETCARETINDEX:
+            if (!items_.valid(indexFrom(wParam))) {
+                return LB_ERR;
+            }
+            caret_ = static_cast<INT>(indexFrom(wParam));
+            scrollIntoView(caret_);
+            return LB_OKAY;
+        case LB_GETCARETINDEX:
+            return caret_ >= 0 ? caret_ : 0;
+        case WM_LBUTTONDOWN:
+            SetFocus(self());
+            onClick(static_cast<INT>(top_ + clickedRow(lParam) - border()), wParam);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            if (notifies()) {
+                notifyParent(LBN_DBLCLK);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            onKey(wParam);
+            return 0;
+        case WM_CHAR:
+            onCharacter(static_cast<char>(wParam));
+            return 0;
+        case WM_QV_ITEMPOINT:
+            return pointOf(indexFrom(wParam));
+        default:
+            return DefWindowProc(self(), message, wParam, lParam);
+        }
+    }
+
+    void describe(platform::ui::WindowView& view) const override {
+        view.kind = platform::ui::WindowKind::ListBox;
+        for (const ListItem& i : items_.items()) {
+            view.items.push_back(i.text);
+            view.selected.push_back(i.selected);
+        }
+        view.caretIndex = caret_;
+        view.topIndex = top_;
+    }
+
+  private:
+    bool extended() const { return (window_.style & LBS_EXTENDEDSEL) != 0; }
+    bool notifies() const { return (window_.style & LBS_NOTIFY) != 0; }
+    INT border() const { return (window_.style & WS_BORDER) != 0 ? 1 : 0; }
+    INT visibleRows() const { return std::max<INT>(1, static_cast<INT>(rowsOf(window_.rect) - 2 * border())); }
+    ListItem& item(WPARAM index) { return items_.at(static_cast<std::size_t>(indexFrom(index))); }
+    INT count() const { return static_cast<INT>(items_.size()); }
+
+    LRESULT added(LRESULT index) {
+        if (index < 0) {
+            return LB_ERR;
+        }
+        if (caret_ >= index) {
+            ++caret_;
+        }
+        if (anchor_ >= index) {
+            ++anchor_;
+        }
+        return index;
+    }
+
+    LRESULT remove(LPARAM index) {
+        if (!items_.valid(index)) {
+            return LB_ERR;
+        }
+        items_.remove(static_cast<std::size_t>(index));
+        const auto shift = [index, this](INT& at) {
+            if (at > index || (at == index && at >= count())) {
+                --at;
+            }
+        };
+        shift(caret_);
+        shift(anchor_);
+        top_ = std::max<INT>(0, std::min<INT>(top_, static_cast<INT>(count() - 1)));
+        return count();
+    }
+
+    LRESULT setSelection(bool select, LPARAM index) {
+        if (!extended()) {
+            return LB_ERR;
+        }
+        if (index == -1) {
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                items_.at(i).selected = select;
+            }
+            return LB_OKAY;
+        }
+        if (!items_.valid(index)) {
+            return LB_ERR;
+        }
+        items_.at(static_cast<std::size_t>(index)).selected = select;
+        caret_ = static_cast<INT>(index);
+        scrollIntoView(caret_);
+        return LB_OKAY;
+    }
+
+    LRESULT setCurrent(LPARAM index) {
+        if (extended()) {
+            return LB_ERR;
+        }
+        selectOnly(-1);
+        if (!items_.valid(index)) {
+            return LB_ERR;
+        }
+        selectOnly(static_cast<INT>(index));
+        caret_ = anchor_ = static_cast<INT>(index);
+        scrollIntoView(caret_);
+        return index;
+    }
+
+    LRESULT current() const {
+        if (extended()) {
+            return caret_ >= 0 ? caret_ : 0;
+        }
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (items_.at(i).selected) {
+                return static_cast<LRESULT>(i);
+            }
+        }
+        return LB_ERR;
+    }
+
+    LRESULT selectedIndexes(std::size_t room, INT* out) const {
+        if (!extended()) {
+            return LB_ERR;
+        }
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < items_.size() && n < room; ++i) {
+            if (items_.at(i).selected) {
+                if (out != nullptr) {
+                    out[n] = static_cast<INT>(i);
+                }
+                ++n;
+            }
+        }
+        return static_cast<LRESULT>(n);
+    }
+
+    void selectOnly(INT index) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            items_.at(i).selected = static_cast<INT>(i) == index;
+        }
+    }
+
+    void selectRange(INT from, INT to) {
+        const INT low = std::min(from, to);
+        const INT high = std::max(from, to);
+        for (INT i = 0; i < count(); ++i) {
+            items_.at(static_cast<std::size_t>(i)).selected = i >= low && i <= high;
+        }
+    }
+
+    void scrollIntoView(INT index) {
+        if (index < top_) {
+            top_ = index;
+        } else if (index >= top_ + visibleRows()) {
+            top_ = static_cast<INT>(index - visibleRows() + 1);
+        }
+    }
+
+    LRESULT pointOf(LPARAM index) {
+        if (!items_.valid(index)) {
+            return -1;
+        }
+        scrollIntoView(static_cast<INT>(index));
+        return pointOfCell(1, static_cast<INT>(index - top_ + border()));
+    }
+
+    void userChanged() {
+        scrollIntoView(caret_);
+        if (notifies()) {
+            notifyParent(LBN_SELCHANGE);
+        }
+    }
+
+    void onClick(INT index, WPARAM keys) {
+        if (index < 0 || index >= count()) {
+            return;
+        }
+        ListItem& clicked = items_.at(static_cast<std::size_t>(index));
+        if (!extended()) {
+            selectOnly(index);
+        } else if ((keys & MK_SHIFT) != 0 && anchor_ >= 0) {
+            selectRange(anchor_, index);
+        } else if ((keys & MK_CONTROL) != 0) {
+            clicked.selected = !clicked.selected;
+            anchor_ = index;
+        } else {
+            selectOnly(index);
+            anchor_ = index;
+        }
+        caret_ = index;
+        userChanged();
+    }
+
+    void moveTo(INT index) {
+        if (count() == 0) {
+            return;
+        }
+        index = std::clamp<INT>(index, 0, static_cast<INT>(count() - 1));
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        caret_ = index;
+        if (!extended() || (!shift && !control)) {
+            selectOnly(index);
+            anchor_ = index;
+        } else if (shift) {
+            selectRange(anchor_ >= 0 ? anchor_ : index, index);
+        }
+        userChanged();
+    }
+
+    void onKey(WPARAM key) {
+        const INT at = caret_ >= 0 ? caret_ : 0;
+        switch (key) {
+        case VK_UP:
+            moveTo(static_cast<INT>(caret_ >= 0 ? at - 1 : 0));
+            break;
+        case VK_DOWN:
+            moveTo(static_cast<INT>(caret_ >= 0 ? at + 1 : 0));
+            break;
+        case VK_PRIOR:
+            moveTo(static_cast<INT>(at - visibleRows() + 1));
+            break;
+        case VK_NEXT:
+            moveTo(static_cast<INT>(at + visibleRows() - 1));
+            break;
+        case VK_HOME:
+            moveTo(0);
+            break;
+        case VK_END:
+            moveTo(static_cast<INT>(count() - 1));
+            break;
+        case VK_SPACE:
+            if (extended() && caret_ >= 0) {
+                ListItem& i = items_.at(static_cast<std::size_t>(caret_));
+                i.selected = GetKeyState(VK_CONTROL) < 0 ? !i.selected : true;
+                anchor_ = caret_;
+                userChanged();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A typed character moves to the next line that begins with it.
+    void onCharacter(char c) {
+        if (static_cast<unsigned char>(c) <= ' ') {
+            return;
+        }
+        const LRESULT found = items_.find(caret_, std::string(1, c), false);
+        if (found != LB_ERR) {
+            moveTo(static_cast<INT>(found));
+        }
+    }
+
+    Window& window_;
+    ItemList items_;
+    INT caret_ = -1;
+    INT anchor_ = -1;
+    INT top_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Control> makeListBox(Window& window) { return std::make_unique<ListBox>(window); }
+
+} // namespace user

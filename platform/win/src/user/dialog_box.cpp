@@ -1,0 +1,203 @@
+// Modal dialogs: creation from a template, WM_INITDIALOG and its focus
+// rule, the modal loop, and EndDialog.
+//
+// The modal loop takes messages and input in order, runs each through the
+// message filter (MSGF_DIALOGBOX), then the dialog manager, then the window
+// procedure. With nothing left to take, it asks the desktop for input; a
+// desktop that has none cancels the dialog (WM_COMMAND IDCANCEL, then
+// EndDialog(IDCANCEL) if the dialog stays). Nested dialogs nest loops; the
+// owner is disabled while its dialog runs and gets its focus back after.
+#include <cstdio>
+#include <string>
+
+#include "dialog_state.h"
+#include "platform/desktop.h"
+#include "user_internal.h"
+#include "win/kernel.h"
+#include "win/module.h"
+#include "win/strings.h"
+
+namespace user {
+namespace {
+
+std::vector<HWND>& runningDialogs() {
+    static std::vector<HWND> stack;
+    return stack;
+}
+
+HWND topLevelOf(HWND handle) {
+    Window* window = findWindow(handle);
+    while (window != nullptr && window->parent != 0) {
+        window = findWindow(window->parent);
+    }
+    return window != nullptr ? window->handle : 0;
+}
+
+// A numbered resource in a template's text (an icon) becomes "#number".
+std::string itemText(LPCSTR text) {
+    if (text == nullptr) {
+        return "";
+    }
+    if (IS_INTRESOURCE(text)) {
+        return "#" + std::to_string(INTRESOURCE_ID(text));
+    }
+    return text;
+}
+
+HWND createDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC procedure,
+                  bool isMessageBox, UINT messageBoxStyle) {
+    const RECT rect{t.x, t.y, static_cast<INT>(t.x + t.width), static_cast<INT>(t.y + t.height)};
+    HWND dialog = createWindow("#32770", t.caption != nullptr ? t.caption : "",
+                               (t.style | WS_POPUP) & ~WS_VISIBLE, rect, 0, owner, 0, instance,
+                               nullptr);
+    Window* window = findWindow(dialog);
+    if (window == nullptr) {
+        return 0;
+    }
+    window->dialog = std::make_unique<DialogState>();
+    window->dialog->procedure = procedure;
+    window->dialog->isMessageBox = isMessageBox;
+    window->dialog->messageBoxStyle = messageBoxStyle;
+    attachMenus(*window, t.menu);
+    for (std::size_t i = 0; i < t.itemCount; ++i) {
+        const DialogItemTemplate& item = t.items[i];
+        const RECT itemRect{item.x, item.y, static_cast<INT>(item.x + item.width),
+                            static_cast<INT>(item.y + item.height)};
+        HWND child = createWindow(item.className, itemText(item.text),
+                                  item.style | WS_CHILD | WS_VISIBLE, itemRect, dialog, 0, item.id,
+                                  instance, nullptr);
+        if (child == 0) {
+            std::fprintf(stderr, "dialog \"%s\": control %d of unknown class \"%s\"\n",
+                         window->text.c_str(), item.id, item.className);
+            DestroyWindow(dialog);
+            return 0;
+        }
+        if (lstrcmpi(item.className, "BUTTON") == 0 && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            window->dialog->defaultId = item.id;
+            window->dialog->hasDefaultId = true;
+        }
+    }
+    return dialog;
+}
+
+void cancelForLackOfInput(HWND dialog) {
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+    if (DialogState* state = findDialog(dialog); state != nullptr && !state->ended) {
+        EndDialog(dialog, IDCANCEL);
+    }
+}
+
+bool askDesktop(HWND dialog);
+
+void processMessage(HWND dialog, const QueuedMessage& queued) {
+    MSG message = queued.message;
+    if (callMessageFilter(MSGF_DIALOGBOX, message)) {
+        return;
+    }
+    if (isDialogMessage(dialog, message)) {
+        return;
+    }
+    translateKey(queued);
+    dispatchMessage(message);
+}
+
+} // namespace
+
+const std::vector<HWND>& modalStack() { return runningDialogs(); }
+
+void runModalLoop(HWND dialog) {
+    runningDialogs().push_back(dialog);
+    for (DialogState* state = findDialog(dialog); state != nullptr && !state->ended;
+         state = findDialog(dialog)) {
+        QueuedMessage queued;
+        if (takeMessage(queued)) {
+            processMessage(dialog, queued);
+        } else if (!askDesktop(dialog)) {
+            cancelForLackOfInput(dialog);
+        }
+    }
+    runningDialogs().pop_back();
+}
+
+namespace {
+bool askDesktop(HWND dialog) {
+    platform::ui::Desktop* desktop = platform::ui::installedDesktop();
+    return desktop != nullptr ? desktop->supplyInput(dialog) : platform::ui::answerAsBatch(dialog);
+}
+} // namespace
+
+INT runDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC procedure,
+              LPARAM initParam, bool isMessageBox, UINT messageBoxStyle) {
+    owner = topLevelOf(owner);
+    HWND ownerFocus = GetFocus();
+    if (owner == 0 || !isDescendant(owner, ownerFocus)) {
+        ownerFocus = 0;
+    }
+    HWND dialog = createDialog(t, instance, owner, procedure, isMessageBox, messageBoxStyle);
+    if (dialog == 0) {
+        return -1;
+    }
+    const HWND firstStop = GetNextDlgTabItem(dialog, 0, FALSE);
+    setActiveWindow(dialog);
+    if (SendMessage(dialog, WM_INITDIALOG, firstStop, initParam) != 0) {
+        setDialogFocus(dialog, firstStop);
+    }
+    DialogState* state = findDialog(dialog);
+    bool ownerWasEnabled = false;
+    if (state != nullptr && !state->ended) {
+        if (owner != 0) {
+            if (DialogState* ownerState = findDialog(owner)) {
+                ownerState->lastFocus = ownerFocus;
+            }
+            ownerWasEnabled = EnableWindow(owner, FALSE) == FALSE;
+        }
+        ShowWindow(dialog, SW_SHOW);
+        bringToTop(dialog);
+        setActiveWindow(dialog);
+        runModalLoop(dialog);
+        if (owner != 0 && ownerWasEnabled) {
+            EnableWindow(owner, TRUE);
+        }
+    }
+    state = findDialog(dialog);
+    const INT result = state != nullptr ? state->result : IDCANCEL;
+    DestroyWindow(dialog);
+    if (owner != 0 && IsWindow(owner)) {
+        setActiveWindow(owner);
+        if (ownerFocus != 0 && IsWindow(ownerFocus)) {
+            SetFocus(ownerFocus);
+        } else if (findDialog(owner) != nullptr) {
+            SendMessage(owner, WM_SETFOCUS, 0, 0);
+        }
+    }
+    return result;
+}
+
+} // namespace user
+
+INT DialogBox(HINSTANCE module, LPCSTR templateName, HWND owner, DLGPROC procedure) {
+    return DialogBoxParam(module, templateName, owner, procedure, 0);
+}
+
+INT DialogBoxParam(HINSTANCE module, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                   LPARAM initParam) {
+    const auto* found =
+        static_cast<const DialogTemplate*>(FindModuleResource(module, RT_DIALOG, templateName));
+    if (found == nullptr) {
+        if (IS_INTRESOURCE(templateName)) {
+            std::fprintf(stderr, "DialogBox: no dialog template #%u\n", INTRESOURCE_ID(templateName));
+        } else {
+            std::fprintf(stderr, "DialogBox: no dialog template \"%s\"\n",
+                         templateName != nullptr ? templateName : "");
+        }
+        return -1;
+    }
+    return user::runDialog(*found, module, owner, procedure, initParam);
+}
+
+void EndDialog(HWND dialog, INT result) {
+    if (user::DialogState* state = user::findDialog(dialog); state != nullptr && !state->ended) {
+        state->ended = true;
+        state->result = result;
+    }
+}

@@ -1,0 +1,240 @@
+// The dialog manager: what a dialog does with the keyboard before its
+// controls see it, and the default processing of dialog messages.
+//
+// Keys: Tab and Shift+Tab move the focus over the WS_TABSTOP controls in
+// template order; Enter presses the focused push button or else the default
+// button (DM_GETDEFID, IDOK when there is none); Esc sends IDCANCEL; a
+// character after "&" in a label or button (with Alt, or alone when the
+// focused control takes no characters) selects that control. A control
+// keeps a key for itself by answering WM_GETDLGCODE: DLGC_WANTALLKEYS for
+// every key, DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTCHARS.
+#include <cctype>
+
+#include "dialog_state.h"
+#include "platform/desktop.h"
+#include "user_internal.h"
+
+namespace user {
+namespace {
+
+bool canTakeFocus(const Window& w) { return w.enabled && w.visible; }
+
+DWORD kindOf(const Window& w) { return w.style & 0xF; }
+
+bool isClass(const Window& w, const char* name) { return w.windowClass->name == name; }
+
+bool isLabel(const Window& w) {
+    return (isClass(w, "STATIC") && (w.style & SS_NOPREFIX) == 0 && kindOf(w) <= SS_RIGHT) ||
+           (isClass(w, "BUTTON") && kindOf(w) == BS_GROUPBOX);
+}
+
+// The character after a single "&" in a text, 0 when there is none.
+char mnemonicOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+            }
+            ++i;
+        }
+    }
+    return 0;
+}
+
+// The control a label leads to: the next one after it that can take the
+// focus and is not a label itself.
+HWND controlAfterLabel(const Window& dialog, std::size_t labelIndex) {
+    for (std::size_t i = labelIndex + 1; i < dialog.children.size(); ++i) {
+        Window* next = findWindow(dialog.children[i]);
+        if (next != nullptr && canTakeFocus(*next) && !isLabel(*next) &&
+            !(isClass(*next, "STATIC"))) {
+            return next->handle;
+        }
+    }
+    return 0;
+}
+
+bool selectByMnemonic(HWND dialog, char typed) {
+    Window* window = findWindow(dialog);
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(typed)));
+    if (window == nullptr || wanted == 0) {
+        return false;
+    }
+    const std::size_t count = window->children.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (window->children[i] == GetFocus()) {
+            start = i + 1;
+        }
+    }
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t index = (start + step) % count;
+        Window* child = findWindow(window->children[index]);
+        if (child == nullptr || !child->visible || mnemonicOf(child->text) != wanted) {
+            continue;
+        }
+        if (isLabel(*child)) {
+            HWND target = controlAfterLabel(*window, index);
+            if (target == 0) {
+                continue;
+            }
+            setDialogFocus(dialog, target);
+            return true;
+        }
+        if (isClass(*child, "BUTTON") && child->enabled) {
+            SendMessage(child->handle, WM_QV_CLICK, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void pressEnter(HWND dialog) {
+    const INT id = enterCommandId(dialog);
+    HWND button = GetDlgItem(dialog, id);
+    if (button != 0 && !IsWindowEnabled(button)) {
+        MessageBeep(0);
+        return;
+    }
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELONG(button, BN_CLICKED));
+}
+
+void pressEscape(HWND dialog) {
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+}
+
+} // namespace
+
+void setDialogFocus(HWND dialog, HWND control) {
+    (void)dialog;
+    if (control == 0) {
+        return;
+    }
+    SetFocus(control);
+    if ((SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+        SendMessage(control, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+    }
+}
+
+INT enterCommandId(HWND dialog) {
+    HWND focus = GetFocus();
+    if (focus != 0 && isDescendant(dialog, focus)) {
+        const LRESULT code = SendMessage(focus, WM_GETDLGCODE, 0, 0);
+        if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
+            return static_cast<INT>(GetDlgCtrlID(focus));
+        }
+    }
+    const LRESULT defId = SendMessage(dialog, DM_GETDEFID, 0, 0);
+    return HIWORD(static_cast<DWORD>(defId)) == DC_HASDEFID ? static_cast<INT>(LOWORD(defId)) : IDOK;
+}
+
+bool isDialogMessage(HWND dialog, MSG& message) {
+    if (message.hwnd != dialog && !isDescendant(dialog, message.hwnd)) {
+        return false;
+    }
+    switch (message.message) {
+    case WM_KEYDOWN: {
+        const LRESULT code =
+            SendMessage(message.hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&message));
+        if ((code & DLGC_WANTALLKEYS) != 0) {
+            return false;
+        }
+        switch (message.wParam) {
+        case VK_TAB:
+            if ((code & DLGC_WANTTAB) != 0) {
+                return false;
+            }
+            setDialogFocus(dialog, GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0));
+            return true;
+        case VK_RETURN:
+            pressEnter(dialog);
+            return true;
+        case VK_ESCAPE:
+            pressEscape(dialog);
+            return true;
+        default:
+            return false;
+        }
+    }
+    case WM_CHAR: {
+        const LRESULT code =
+            SendMessage(message.hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&message));
+        if ((code & DLGC_WANTALLKEYS) != 0 || (code & DLGC_WANTCHARS) != 0) {
+            return false;
+        }
+        return selectByMnemonic(dialog, static_cast<char>(message.wParam));
+    }
+    case WM_SYSCHAR:
+        selectByMnemonic(dialog, static_cast<char>(message.wParam));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace user
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+    user::Window* window = user::findWindow(dialog);
+    if (window == nullptr) {
+        return 0;
+    }
+    std::vector<HWND> stops;
+    for (HWND child : window->children) {
+        user::Window* w = user::findWindow(child);
+        if (w != nullptr && (w->style & WS_TABSTOP) != 0 && user::canTakeFocus(*w)) {
+            stops.push_back(child);
+        }
+    }
+    if (stops.empty()) {
+        return control;
+    }
+    std::size_t at = stops.size();
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (stops[i] == control) {
+            at = i;
+        }
+    }
+    if (at == stops.size()) {
+        return previous ? stops.back() : stops.front();
+    }
+    const std::size_t n = stops.size();
+    return previous ? stops[(at + n - 1) % n] : stops[(at + 1) % n];
+}
+
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    user::DialogState* state = user::findDialog(dialog);
+    if (state != nullptr && state->procedure != nullptr) {
+        const BOOL handled = state->procedure(dialog, message, wParam, lParam);
+        if (handled != 0 || message == WM_INITDIALOG) {
+            return handled;
+        }
+    }
+    state = user::findDialog(dialog);
+    if (state == nullptr) {
+        return DefWindowProc(dialog, message, wParam, lParam);
+    }
+    switch (message) {
+    case WM_CLOSE:
+        user::pressEscape(dialog);
+        return 0;
+    case WM_SETFOCUS: {
+        HWND target = state->lastFocus;
+        if (target == 0 || !IsWindow(target) || !IsWindowEnabled(target)) {
+            target = GetNextDlgTabItem(dialog, 0, FALSE);
+        }
+        user::setDialogFocus(dialog, target);
+        return 0;
+    }
+    case WM_KILLFOCUS:
+        return 0;
+    case DM_GETDEFID:
+        return state->hasDefaultId ? MAKELONG(static_cast<WORD>(state->defaultId), DC_HASDEFID) : 0;
+    case DM_SETDEFID:
+        state->defaultId = static_cast<INT>(wParam);
+        state->hasDefaultId = true;
+        return TRUE;
+    default:
+        return DefWindowProc(dialog, message, wParam, lParam);
+    }
+}

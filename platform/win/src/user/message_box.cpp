@@ -1,0 +1,173 @@
+// Message boxes: a modal dialog of the platform made for each call, with
+// the icon of its style, the text, and OK, OK and Cancel, or Yes and No.
+// The default button (the first, or the second with MB_DEFBUTTON2) has the
+// focus. Esc answers Cancel where there is one, OK in a box with OK alone,
+// and does nothing in a Yes/No box. Beeps are counted for tests.
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "dialog_state.h"
+#include "platform/faults.h"
+#include "user_internal.h"
+
+namespace user {
+namespace {
+
+std::atomic<int> beeps{0};
+
+constexpr WORD StopIcon = 32513;
+constexpr WORD QuestionIcon = 32514;
+constexpr WORD ExclamationIcon = 32515;
+
+const LPCSTR stopRows[] = {" /XX\\ ", "|STOP|", " \\XX/ "};
+const LPCSTR questionRows[] = {" /~~\\ ", "|  ? |", " \\__/ "};
+const LPCSTR exclamationRows[] = {"  /\\  ", " /!!\\ ", "/____\\"};
+const IconImage stopImage{6, 3, stopRows};
+const IconImage questionImage{6, 3, questionRows};
+const IconImage exclamationImage{6, 3, exclamationRows};
+
+WORD iconOf(UINT style) {
+    switch (style & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        return StopIcon;
+    case MB_ICONQUESTION:
+        return QuestionIcon;
+    case MB_ICONEXCLAMATION:
+        return ExclamationIcon;
+    default:
+        return 0;
+    }
+}
+
+struct Answer {
+    INT id;
+    LPCSTR text;
+};
+
+std::vector<Answer> answersOf(UINT style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+        return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    default:
+        return {{IDOK, "OK"}};
+    }
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    if (!line.empty() || lines.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+BOOL messageBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM) {
+    DialogState* state = findDialog(box);
+    if (state == nullptr) {
+        return FALSE;
+    }
+    const auto answers = answersOf(state->messageBoxStyle);
+    if (message == WM_INITDIALOG) {
+        const std::size_t second = (state->messageBoxStyle & MB_DEFBUTTON2) != 0 && answers.size() > 1 ? 1 : 0;
+        SetFocus(GetDlgItem(box, answers[second].id));
+        return FALSE;
+    }
+    if (message != WM_COMMAND) {
+        return FALSE;
+    }
+    const INT id = static_cast<INT>(wParam);
+    for (const Answer& answer : answers) {
+        if (answer.id == id) {
+            EndDialog(box, id);
+            return TRUE;
+        }
+    }
+    if (id == IDCANCEL && answers.size() == 1) {
+        EndDialog(box, IDOK);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+const IconImage* systemIcon(WORD id) {
+    switch (id) {
+    case StopIcon:
+        return &stopImage;
+    case QuestionIcon:
+        return &questionImage;
+    case ExclamationIcon:
+        return &exclamationImage;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace user
+
+INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    using namespace user;
+    const std::vector<std::string> lines = linesOf(text != nullptr ? text : "");
+    std::size_t widest = 0;
+    for (const std::string& line : lines) {
+        widest = std::max(widest, line.size());
+    }
+    const WORD icon = iconOf(style);
+    const INT textLeft = icon != 0 ? 40 : 12;
+    const INT textWidth = static_cast<INT>(widest * 4);
+    const INT textHeight = static_cast<INT>(std::max<std::size_t>(lines.size(), icon != 0 ? 3 : 1) * 8);
+    const auto answers = answersOf(style);
+    constexpr INT buttonWidth = 40;
+    constexpr INT buttonGap = 8;
+    const INT buttonsWidth = static_cast<INT>(answers.size() * buttonWidth + (answers.size() - 1) * buttonGap);
+    const INT width = static_cast<INT>(std::max<INT>(static_cast<INT>(textLeft + textWidth + 12),
+                                                     static_cast<INT>(buttonsWidth + 24)));
+    const INT buttonTop = static_cast<INT>(8 + textHeight + 8);
+
+    const std::string iconName = "#" + std::to_string(icon);
+    std::vector<DialogItemTemplate> items;
+    if (icon != 0) {
+        items.push_back({"STATIC", iconName.c_str(), -1, SS_ICON, 12, 8, 24, 24});
+    }
+    items.push_back({"STATIC", text != nullptr ? text : "", -1, SS_LEFT | SS_NOPREFIX, textLeft, 8,
+                     textWidth, textHeight});
+    const bool second = (style & MB_DEFBUTTON2) != 0 && answers.size() > 1;
+    INT left = static_cast<INT>((width - buttonsWidth) / 2);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const bool isDefault = (i == 1) == second;
+        items.push_back({"BUTTON", answers[i].text, answers[i].id,
+                         (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, left, buttonTop,
+                         buttonWidth, 14});
+        left = static_cast<INT>(left + buttonWidth + buttonGap);
+    }
+    const DialogTemplate box{nullptr,
+                             caption != nullptr ? caption : "Error",
+                             WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                             0,
+                             0,
+                             width,
+                             static_cast<INT>(buttonTop + 14 + 8),
+                             8,
+                             "System",
+                             nullptr,
+                             items.data(),
+                             items.size()};
+    return runDialog(box, 0, owner, messageBoxProcedure, 0, true, style);
+}
+
+void MessageBeep(UINT) { ++user::beeps; }
+
+int platform::observe::beepCount() { return user::beeps; }

@@ -1,0 +1,69 @@
+// Links between the parts of USER that are not part of its interface: the
+// message queue and key state, focus bookkeeping, hooks, menus, the modal
+// loop, and the reset when the session ends.
+#pragma once
+
+#include "platform/desktop.h"
+#include "window_table.h"
+
+namespace user {
+
+void registerBuiltinClasses();
+
+// ---- Queue ----------------------------------------------------------------------
+struct QueuedMessage {
+    MSG message{};
+    unsigned modifiers = 0;  // platform::ui::Modifier bits held with this input
+    char character = 0;      // what a key produces when translated
+    bool toFocus = false;    // keyboard input: goes to the focus when taken
+};
+void postQueued(const QueuedMessage& queued);
+// The next message in order; keyboard input is given to the focus (or the
+// active window) now, and the key state becomes that of the input.
+bool takeMessage(QueuedMessage& taken);
+// A key that no one took as a dialog key produces its character.
+void translateKey(const QueuedMessage& key);
+void dispatchMessage(const MSG& message);
+void clearQueue();
+
+// ---- Focus --------------------------------------------------------------------------
+// Called before a window goes: the focus leaves it and its children.
+void forgetFocusWithin(HWND window);
+// The focus window was disabled or hidden: nothing has the focus now.
+void dropFocus();
+void setActiveWindow(HWND window);
+void resetFocus();
+
+// ---- Hooks -----------------------------------------------------------------------------
+// Runs the WH_MSGFILTER chain; true when a filter took the message.
+bool callMessageFilter(INT code, MSG& message);
+void resetHooks();
+
+// ---- Menus ----------------------------------------------------------------------------
+// The menu bar from a template and the standard system menu of a window.
+void attachMenus(Window& window, LPCSTR menuName);
+void destroyWindowMenus(Window& window);
+// The menu pick that a desktop queued: runs the menu loop's filter and
+// sends the command. Returns false when the message is not a menu pick.
+bool runMenuPick(const MSG& message);
+void resetMenus();
+std::vector<platform::ui::MenuItemView> menuItems(HMENU menu);
+constexpr UINT WM_QV_MENUPICK = 0x03F0; // wParam id, lParam 1 system menu, 0 bar
+
+// A click as the mouse or a mnemonic gives it, sent to a button.
+constexpr UINT WM_QV_CLICK = 0x03F1;
+// Where a list or combo box shows item wParam, scrolling it into view:
+// the point in dialog units, or -1 when there is no such item.
+constexpr UINT WM_QV_ITEMPOINT = 0x03F2;
+
+// ---- Modal loop ---------------------------------------------------------------------------
+void runModalLoop(HWND dialog);
+// Modal dialogs now running, outermost first.
+const std::vector<HWND>& modalStack();
+
+void resetObservations();
+
+// The icons of message boxes, by their system numbers.
+const IconImage* systemIcon(WORD id);
+
+} // namespace user

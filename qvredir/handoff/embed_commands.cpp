@@ -1,0 +1,139 @@
+// Writers of the command stream. All formatting goes through EmbedBuffer
+// and ScratchText; nothing is allocated per command, and each command
+// reaches the job in one write.
+#include "handoff/embed_commands.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "handoff/qvredir.h"
+#include "handoff/shared_state.h"
+#include "unidrv/unidrv.h"
+#include "win/gdi.h"
+#include "win/kernel.h"
+#include "win/keyboard.h"
+#include "win/strings.h"
+
+namespace {
+
+// wvsprintf never writes more than this, NUL included.
+constexpr int FormatLimit = 1024;
+
+void CopyText(char* destination, const char* source, std::size_t capacity) {
+    std::size_t length = strnlen(source, capacity - 1);
+    std::memcpy(destination, source, length);
+    destination[length] = '\0';
+}
+
+void AppendText(char* destination, const char* source, std::size_t capacity) {
+    std::size_t used = strnlen(destination, capacity - 1);
+    CopyText(destination + used, source, capacity - used);
+}
+
+// A record's text field as terminated text. Records handed in by other
+// programs need not terminate their fields; the text then ends with the
+// field.
+template <std::size_t N> struct FieldText {
+    explicit FieldText(const char (&field)[N]) { CopyText(text, field, sizeof text); }
+    char text[N + 1];
+};
+
+// The value of the last LOCALAREA string of the environment, cut to
+// LocalAreaLength characters; empty when there is none.
+void ReadLocalArea(char (&localArea)[LocalAreaLength + 1]) {
+    localArea[0] = '\0';
+    for (const char* entry = GetDOSEnvironment(); entry != nullptr && *entry != '\0';
+         entry += std::strlen(entry) + 1) {
+        if (std::strncmp(entry, "LOCALAREA", 9) != 0) {
+            continue;
+        }
+        // The value starts behind the name and its equals sign; a string too
+        // short to have one has an empty value.
+        const char* value = std::strlen(entry) > 10 ? entry + 10 : "";
+        CopyText(localArea, value, sizeof localArea);
+    }
+}
+
+} // namespace
+
+void AppendEmbed(LPCSTR format, ...) {
+    char command[FormatLimit];
+    va_list arguments;
+    va_start(arguments, format);
+    wvsprintf(command, format, arguments);
+    va_end(arguments);
+
+    std::size_t used = strnlen(Shared.EmbedBuffer, EmbedBufferSize);
+    std::size_t length = std::strlen(command);
+    if (used + length >= EmbedBufferSize) {
+        _PRINTF_DEBUG("AppendEmbed: command left out, %i bytes do not fit",
+                      static_cast<int>(length));
+        return;
+    }
+    std::memcpy(Shared.EmbedBuffer + used, command, length + 1);
+}
+
+void WriteJobBytes(LPCSTR text, WORD length) {
+    if (Shared.SpoolTarget != SpoolThroughUnidrv) {
+        WriteSpool(static_cast<HPJOB>(Shared.SpoolTarget), text, static_cast<INT>(length));
+        return;
+    }
+    auto write = reinterpret_cast<UnidrvWriteProc>(
+        GetProcAddress(GetModuleHandle("UNIDRV"), MAKEINTRESOURCE(UNIDRV_WRITE_ORDINAL)));
+    if (write != nullptr) {
+        write(Shared.JobDevice, text, length);
+    }
+}
+
+void WriteJobText(LPCSTR format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    INT length = wvsprintf(Shared.EmbedBuffer, format, arguments);
+    va_end(arguments);
+    WriteJobBytes(Shared.EmbedBuffer, static_cast<WORD>(length));
+}
+
+void ComposeDialString(const PersonRecord* person) {
+    char localArea[LocalAreaLength + 1];
+    ReadLocalArea(localArea);
+
+    const FieldText area(person->FaxAreaCode);
+    char* dial = Shared.ScratchText;
+    dial[0] = '\0';
+    if (area.text[0] != '\0' && std::strcmp(area.text, localArea) != 0) {
+        AppendText(dial, FieldText(person->FaxCountryCode).text, ScratchTextSize);
+        AppendText(dial, area.text, ScratchTextSize);
+    }
+    AppendText(dial, FieldText(person->FaxNumber).text, ScratchTextSize);
+}
+
+void EmitPersonDestination(const PersonRecord* person) {
+    const FieldText lastName(person->LastName);
+    char* name = Shared.ScratchText;
+    CopyText(name, FieldText(person->FirstName).text, ScratchTextSize);
+    if (name[0] != '\0') {
+        if (lastName.text[0] != '\0') {
+            AppendText(name, " ", ScratchTextSize);
+        }
+        AppendText(name, lastName.text, ScratchTextSize);
+    } else {
+        CopyText(name, lastName.text, ScratchTextSize);
+    }
+    if (name[0] == '\0') {
+        CopyText(name, FieldText(person->Company).text, ScratchTextSize);
+    }
+    if (name[0] != '\0') {
+        AnsiToOem(name, name);
+        WriteJobText(NameCommand, name);
+    }
+
+    const FieldText billing(person->BillingCode);
+    if (billing.text[0] != '\0') {
+        AnsiToOem(billing.text, Shared.ScratchText);
+        WriteJobText(BillingCommand, Shared.ScratchText);
+    }
+
+    ComposeDialString(person);
+    WriteJobText(DialCommand, Shared.ScratchText);
+    WriteJobText(EndOfRecipientCommand);
+}

@@ -1,0 +1,117 @@
+// Phonebook recipients of a job.
+//
+// DestinationList word 0 holds the entry count (low half, signed) and the
+// member capacity (high half, signed); each entry holds an ID (low half)
+// and a group mark (high half, nonzero for a group). The member buffer
+// starts at the capacity and grows to a group's own member count, so every
+// member of every group is written and the buffer is never read or written
+// past its end.
+#include "handoff/expand_destinations.h"
+
+#include "dialogs/addressing/phonebook_access.h"
+#include "handoff/embed_commands.h"
+#include "handoff/global_block.h"
+#include "handoff/settings.h"
+#include "handoff/shared_state.h"
+#include "phonebook/links.h"
+#include "phonebook/store.h"
+#include "win/kernel.h"
+#include "win/user.h"
+
+namespace {
+
+struct MemberBuffer {
+    WORD* Ids;
+    DWORD Capacity; // IDs the block holds
+};
+
+// Room for `count` IDs; false after telling the user when there is none.
+bool EnsureMemberRoom(MemberBuffer& members, DWORD listCapacity, DWORD count) {
+    if (members.Ids != nullptr && members.Capacity >= count) {
+        return true;
+    }
+    // The IDs of an earlier group are not needed any more.
+    ReleaseBlock(members.Ids);
+    members.Capacity = 0;
+    const DWORD wanted = count > listCapacity ? count : listCapacity;
+    void* block = AllocateBlock(PrivateBlockFlags, wanted * sizeof(WORD));
+    if (block == nullptr) {
+        MessageBox(0, "Alloc error on group transmission", nullptr, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    members.Ids = static_cast<WORD*>(block);
+    members.Capacity = wanted;
+    return true;
+}
+
+// Reads the person and writes it into the job; a beep when it cannot be read.
+bool EmitPhoneBookPerson(PersonRecord& work, WORD id) {
+    work.Id = id;
+    if (ReadPerson(Shared.CurrentPhoneBook, FALSE, &work, nullptr) != 0) {
+        MessageBeep(0);
+        return false;
+    }
+    EmitPersonDestination(&work);
+    return true;
+}
+
+void EmitGroup(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, WORD groupId,
+               WORD& remembered) {
+    const WORD memberCount = ListGroupMembers(Shared.CurrentPhoneBook, groupId, 0, 0, nullptr);
+    if (memberCount == 0 || !EnsureMemberRoom(members, listCapacity, memberCount)) {
+        return;
+    }
+    const WORD listed =
+        ListGroupMembers(Shared.CurrentPhoneBook, groupId, 0, memberCount, members.Ids);
+    for (WORD i = 0; i < listed && i < memberCount; ++i) {
+        if (EmitPhoneBookPerson(work, members.Ids[i]) && remembered == 0) {
+            remembered = groupId;
+        }
+    }
+}
+
+} // namespace
+
+void ExpandDestinations() {
+    const DWORD head = Shared.DestinationList[0];
+    const INT count = static_cast<INT>(LOWORD(head));
+    const INT capacity = static_cast<INT>(HIWORD(head));
+    const DWORD listCapacity = capacity > 0 ? static_cast<DWORD>(capacity) : 0;
+    PersonRecord work = {};
+    MemberBuffer members = {};
+    WORD remembered = 0;
+    for (INT i = 1; i <= count; ++i) {
+        const DWORD entry = Shared.DestinationList[i];
+        const WORD id = LOWORD(entry);
+        if (HIWORD(entry) != 0) {
+            EmitGroup(work, members, listCapacity, id, remembered);
+        } else if (EmitPhoneBookPerson(work, id) && remembered == 0) {
+            remembered = id;
+        }
+    }
+    if (remembered != 0) {
+        WriteSettingInt("LastDestination", static_cast<INT>(remembered));
+    }
+    ReleaseBlock(members.Ids);
+}
+
+void WriteDestinationList() {
+    if (Shared.DestinationList == nullptr) {
+        return;
+    }
+    if (Shared.CurrentPhoneBook == nullptr) {
+        char path[PhoneBookPathSize];
+        BuildPhoneBookPath(path);
+        Shared.CurrentPhoneBook = OpenPhoneBook(path, OF_READWRITE);
+    }
+    if (Shared.CurrentPhoneBook != nullptr) {
+        ExpandDestinations();
+        ClosePhoneBook(Shared.CurrentPhoneBook);
+        Shared.CurrentPhoneBook = nullptr;
+    } else {
+        // No phonebook to read the recipients from: as for a recipient that
+        // cannot be read.
+        MessageBeep(0);
+    }
+    ReleaseBlock(Shared.DestinationList);
+}

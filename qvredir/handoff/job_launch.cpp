@@ -1,0 +1,55 @@
+// FAXDLGLAUNCH: the start of a print job to the fax printer.
+#include <cstring>
+
+#include "handoff/global_block.h"
+#include "handoff/job_buffers.h"
+#include "handoff/qvredir.h"
+#include "handoff/shared_state.h"
+#include "netware/netware.h"
+#include "win/kernel.h"
+#include "win/user.h"
+
+static_assert(sizeof(SharedState::UserName) == NwObjectNameSize);
+
+namespace {
+
+bool IsSomethingRegistered() {
+    return Shared.DestinationList != nullptr || Shared.EmbedBuffer != nullptr ||
+           Shared.PokedCount != 0;
+}
+
+} // namespace
+
+INT FAXDLGLAUNCH(LPCSTR, LPVOID device, LPCSTR jobName, WORD) {
+    HWND owner = GetActiveWindow();
+    Shared.JobDevice = device;
+    if (IsSomethingRegistered()) {
+        return 1;
+    }
+
+    FreeJobBuffers();
+    if (!EnsureEmbedBuffer()) {
+        return 2;
+    }
+    Shared.CoverTextBuffer =
+        static_cast<char*>(AllocateBlock(SharedBlockFlags, CoverTextBufferSize));
+    if (Shared.CoverTextBuffer == nullptr) {
+        FreeJobBuffers();
+        return 2;
+    }
+    RecordJobName(jobName);
+    // The login name of the workstation's own connection; on failure
+    // UserName keeps what it held.
+    BYTE userId[4];
+    BYTE loginTime[LoginTimeSize];
+    NwConnectionInfo(0, userId, Shared.UserName, loginTime);
+
+    auto faxDialog = reinterpret_cast<DLGPROC>(GetProcAddress(Shared.LibraryInstance, "fnFaxDlg"));
+    INT result = DialogBox(Shared.LibraryInstance, "FaxDlg", owner, faxDialog);
+
+    ReleaseBlock(Shared.CoverTextBuffer);
+    if (result != 1) {
+        FreeJobBuffers();
+    }
+    return result;
+}

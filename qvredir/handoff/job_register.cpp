@@ -1,0 +1,143 @@
+// REGISTERDISPATCH and DDEPOKEDESTINATION: other programs address the next
+// job without the addressing dialog.
+//
+// PokedDestinations grows in steps of PokeGrowth records: whenever
+// PokedCount has reached a multiple of the step before a poke, the array is
+// re-allocated to PokedCount + PokeGrowth records, keeping its contents.
+#include <cstring>
+
+#include "handoff/embed_commands.h"
+#include "handoff/global_block.h"
+#include "handoff/job_buffers.h"
+#include "handoff/qvredir.h"
+#include "handoff/shared_state.h"
+#include "win/user.h"
+
+namespace {
+
+constexpr INT PokeGrowth = 128;
+// PokedCount is a signed 16-bit count.
+constexpr INT MaxPokedRecords = 0x7FFF;
+// A registered list block, count word included, stays below 64 KB.
+constexpr DWORD MaxDestinationListBytes = 0xFFFF;
+
+bool RegisterDestinationList(const DWORD* idList) {
+    // A count of 0 or less means no entries: only the count word is kept.
+    INT count = static_cast<INT>(LOWORD(idList[0]));
+    DWORD bytes = (static_cast<DWORD>(count > 0 ? count : 0) + 1) * sizeof(DWORD);
+    if (bytes > MaxDestinationListBytes) {
+        return false;
+    }
+    Shared.DestinationList = static_cast<DWORD*>(AllocateBlock(SharedBlockFlags, bytes));
+    if (Shared.DestinationList == nullptr) {
+        return false;
+    }
+    std::memcpy(Shared.DestinationList, idList, bytes);
+    return true;
+}
+
+bool RegisterCommandText(LPCSTR commandText) {
+    if (std::strlen(commandText) >= EmbedBufferSize) {
+        return false;
+    }
+    if (!EnsureEmbedBuffer()) {
+        return false;
+    }
+    std::strcpy(Shared.EmbedBuffer, commandText);
+    return true;
+}
+
+// Room for one more poked record; null when it cannot be had.
+PersonRecord* NextPokedRecord() {
+    if (Shared.PokedCount >= MaxPokedRecords) {
+        return nullptr;
+    }
+    if (Shared.PokedDestinations == nullptr) {
+        Shared.PokedDestinations = static_cast<PersonRecord*>(
+            AllocateBlock(PrivateBlockFlags, PokeGrowth * sizeof(PersonRecord)));
+    } else if (Shared.PokedCount % PokeGrowth == 0) {
+        void* grown = ReallocateBlock(Shared.PokedDestinations,
+                                      (Shared.PokedCount + PokeGrowth) * sizeof(PersonRecord));
+        if (grown == nullptr) {
+            return nullptr;
+        }
+        Shared.PokedDestinations = static_cast<PersonRecord*>(grown);
+    }
+    if (Shared.PokedDestinations == nullptr) {
+        return nullptr;
+    }
+    return &Shared.PokedDestinations[Shared.PokedCount];
+}
+
+void CopyCut(char* field, std::size_t fieldSize, const char* text, std::size_t textLimit) {
+    std::size_t length = strnlen(text, textLimit);
+    if (length > fieldSize - 1) {
+        length = fieldSize - 1;
+    }
+    std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
+INT PokeRecipient(LPCVOID data, WORD kind) {
+    PersonRecord* record = NextPokedRecord();
+    if (record == nullptr) {
+        MessageBox(0, "DDEPoke allocation error", nullptr, MB_OK);
+        return 0;
+    }
+    if (kind == PokePersonRecord) {
+        std::memcpy(record, data, sizeof *record);
+    } else {
+        const char* poke = static_cast<const char*>(data);
+        std::memset(record, 0, sizeof *record);
+        CopyCut(record->Company, sizeof record->Company, poke, PokeNumberOffset);
+        CopyCut(record->FaxNumber, sizeof record->FaxNumber, poke + PokeNumberOffset,
+                sizeof record->FaxNumber);
+    }
+    ++Shared.PokedCount;
+    return 1;
+}
+
+INT PokeCommand(LPCSTR format, LPCSTR text) {
+    if (!EnsureEmbedBuffer()) {
+        MessageBox(0, "DDEPoke allocation error", nullptr, MB_OK);
+        return 0;
+    }
+    AppendEmbed(format, text);
+    return 0;
+}
+
+} // namespace
+
+INT REGISTERDISPATCH(LPCSTR jobName, LPCSTR commandText, const DWORD* idList) {
+    INT result = (commandText != nullptr || idList != nullptr) ? 1 : 0;
+    FreeJobBuffers();
+    if (idList != nullptr && !RegisterDestinationList(idList)) {
+        result = 0;
+    }
+    if (commandText != nullptr && !RegisterCommandText(commandText)) {
+        result = 0;
+    }
+    if (result == 1) {
+        RecordJobName(jobName);
+    }
+    return result;
+}
+
+INT DDEPOKEDESTINATION(LPCVOID data, WORD kind) {
+    if (data == nullptr) {
+        return 0;
+    }
+    switch (kind) {
+    case PokeNameAndNumber:
+    case PokePersonRecord:
+        return PokeRecipient(data, kind);
+    case PokeSender:
+        return PokeCommand(SenderCommand, static_cast<LPCSTR>(data));
+    case PokeSchedule:
+        return PokeCommand(ScheduleTextCommand, static_cast<LPCSTR>(data));
+    case PokeCoverText:
+        return PokeCommand(CoverTextCommand, static_cast<LPCSTR>(data));
+    default:
+        return 0;
+    }
+}

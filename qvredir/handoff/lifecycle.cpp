@@ -1,0 +1,31 @@
+// Loading and unloading of the library, and its trace entry.
+//
+// Loading fills only LibraryInstance and the four resource strings;
+// nothing else (no setting, no network call) is read before a call comes.
+#include "handoff/lifecycle.h"
+
+#include "handoff/qvredir.h"
+#include "handoff/shared_state.h"
+#include "resources/string_ids.h"
+#include "win/kernel.h"
+
+INT LibMain(HINSTANCE instance, WORD dataSegment, WORD heapSize, LPSTR) {
+    if (heapSize != 0) {
+        UnlockData(dataSegment);
+    }
+    Shared.LibraryInstance = instance;
+    LoadString(instance, IDS_SETTINGS_SECTION, Shared.SettingsSection,
+               sizeof Shared.SettingsSection);
+    LoadString(instance, IDS_SETTINGS_FILE, Shared.SettingsFile, sizeof Shared.SettingsFile);
+    LoadString(instance, IDS_UPDATE_CAPTION, Shared.UpdateCaption, sizeof Shared.UpdateCaption);
+    LoadString(instance, IDS_EDIT_CAPTION, Shared.EditCaption, sizeof Shared.EditCaption);
+    return 1;
+}
+
+INT WEP(INT) {
+    FreeJobBuffers();
+    return 1;
+}
+
+// Traces are discarded: the library keeps no log.
+void _PRINTF_DEBUG(LPCSTR, ...) {}

@@ -1,0 +1,56 @@
+// The exported interface of QVREDIR: the job entry points that the fax
+// printer drivers and client programs call, the library's exit routine
+// and trace entry, and the fax queue capture. Every name here is exported
+// from the module under its upper-case name with C linkage.
+#pragma once
+
+#include "win/types.h"
+
+#define QVREDIR_EXPORT __attribute__((visibility("default")))
+
+extern "C" {
+
+// Start of a print job: shows the addressing dialog unless something is
+// registered. 1 fax, 2 do not fax, 212 print; -1 when no dialog could be
+// created.
+QVREDIR_EXPORT INT FAXDLGLAUNCH(LPCSTR callerName, LPVOID device, LPCSTR jobName, WORD port);
+// The driver writes the job: every waiting command and recipient goes into
+// it and is released. Always 1.
+QVREDIR_EXPORT INT FAXDISPATCH(LPCSTR callerName, LPVOID device, LPCSTR jobName, WORD port);
+// Addresses the next job with command text and/or a list of phonebook IDs
+// (word 0: count | capacity << 16, then ID | group mark << 16). 1 when
+// something was registered.
+QVREDIR_EXPORT INT REGISTERDISPATCH(LPCSTR jobName, LPCSTR commandText, const DWORD* idList);
+// Adds a recipient (kind 0 name and number, kind 1 a PersonRecord) or a
+// command (2 sender, 3 schedule, 4 cover text) to the next job.
+QVREDIR_EXPORT INT DDEPOKEDESTINATION(LPCVOID data, WORD kind);
+
+// Points an LPT device (the network shell's number, 0 = LPT1; only the low
+// byte is used) at the preferred fax queue of the FaxQueue setting, after
+// noting its present capture. 1 when the device is now captured to the fax
+// queue (CaptureActive), 0 when not: capturing is switched off, no usable
+// queue is configured, its server is not attached, or the network refused.
+QVREDIR_EXPORT INT BEGINCAPTURE(WORD device);
+// Ends the fax capture begun by BEGINCAPTURE on the same device and gives
+// the device its noted capture back.
+QVREDIR_EXPORT void RESTORECAPTURE(WORD device);
+
+QVREDIR_EXPORT INT WEP(INT exitType);
+QVREDIR_EXPORT void _PRINTF_DEBUG(LPCSTR format, ...);
+
+} // extern "C"
+
+// Kinds of DDEPOKEDESTINATION.
+enum PokeKind : WORD {
+    PokeNameAndNumber = 0,
+    PokePersonRecord = 1,
+    PokeSender = 2,
+    PokeSchedule = 3,
+    PokeCoverText = 4,
+};
+// A kind 0 poke: the name field, then the number from this offset on.
+constexpr WORD PokeNumberOffset = 39;
+// The PostScript fax driver names itself so; its spool job handle is the
+// word at this offset of its device record.
+constexpr const char* PostScriptDriverName = "QVPS";
+constexpr WORD PostScriptJobHandleOffset = 20;

@@ -1,0 +1,25 @@
+// Settings of the library in section SettingsSection of SettingsFile.
+#include "handoff/settings.h"
+
+#include "handoff/shared_state.h"
+#include "win/kernel.h"
+#include "win/strings.h"
+
+UINT ReadSettingInt(LPCSTR key, INT defaultValue) {
+    return GetPrivateProfileInt(Shared.SettingsSection, key, defaultValue, Shared.SettingsFile);
+}
+
+void ReadSettingText(LPCSTR key, LPCSTR defaultValue, LPSTR buffer, INT size) {
+    GetPrivateProfileString(Shared.SettingsSection, key, defaultValue, buffer, size,
+                            Shared.SettingsFile);
+}
+
+void WriteSettingText(LPCSTR key, LPCSTR value) {
+    WritePrivateProfileString(Shared.SettingsSection, key, value, Shared.SettingsFile);
+}
+
+void WriteSettingInt(LPCSTR key, INT value) {
+    char text[8];
+    wsprintf(text, "%i", value);
+    WriteSettingText(key, text);
+}

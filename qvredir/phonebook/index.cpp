@@ -1,0 +1,195 @@
+// The index sections: block-wise scans, the lookup of an entry by ID and
+// the allocation of an entry for a new record.
+//
+// Allocation keeps both sections in their order (live entries, free
+// entries, end entry). A person entry takes the first free person entry
+// or, when there is none, the person section grows by one entry taken from
+// the front of the group section: the first group entry moves behind the
+// group's live entries (to the group end entry's place when the group
+// section has no free entry, else to its first free entry, whose content
+// moves to the end), and a new group end entry is appended. The group that
+// was first by ordinal thus becomes the last one.
+#include "phonebook/index.h"
+
+#include <algorithm>
+
+#include "phonebook/file_io.h"
+
+DWORD SectionStart(const PhoneBookHandle* book, WORD kind) {
+    return kind == RecordKindPerson ? PersonSectionOffset : book->GroupSectionOffset;
+}
+
+DWORD SectionLimit(const PhoneBookHandle* book, WORD kind) {
+    return kind == RecordKindPerson ? book->GroupSectionOffset : FileSize(book->IndexFile);
+}
+
+void BeginIndexScan(IndexScan& scan, HFILE file, DWORD start, DWORD limit) {
+    scan.File = file;
+    scan.Next = start;
+    scan.Limit = limit;
+    scan.BufferStart = start;
+    scan.BufferEntries = 0;
+}
+
+bool NextIndexEntry(IndexScan& scan, IndexEntry& entry, DWORD& offset) {
+    if (scan.Next >= scan.Limit || scan.Limit - scan.Next < sizeof(IndexEntry)) {
+        return false;
+    }
+    const DWORD buffered = scan.BufferEntries * sizeof(IndexEntry);
+    if (scan.Next < scan.BufferStart || scan.Next - scan.BufferStart >= buffered) {
+        const DWORD wanted =
+            std::min<DWORD>(IndexScanEntries, (scan.Limit - scan.Next) / sizeof(IndexEntry));
+        const UINT read = ReadUpTo(scan.File, scan.Next, scan.Buffer,
+                                   static_cast<UINT>(wanted * sizeof(IndexEntry)));
+        scan.BufferStart = scan.Next;
+        scan.BufferEntries = read / sizeof(IndexEntry);
+        if (scan.BufferEntries == 0) {
+            return false;
+        }
+    }
+    entry = scan.Buffer[(scan.Next - scan.BufferStart) / sizeof(IndexEntry)];
+    offset = scan.Next;
+    scan.Next += sizeof(IndexEntry);
+    return true;
+}
+
+bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry, DWORD& offset) {
+    if (id == 0 || id == FreeEntryId) {
+        return false;
+    }
+    IndexScan scan;
+    BeginIndexScan(scan, book->IndexFile, SectionStart(book, kind), SectionLimit(book, kind));
+    while (NextIndexEntry(scan, entry, offset)) {
+        if (IsEndEntry(entry)) {
+            return false;
+        }
+        if (entry.Id == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WriteRecordCounts(PhoneBookHandle* book, DWORD addDeletedBytes) {
+    DataFileHeader header;
+    if (!ReadAt(book->DataFile, 0, &header, sizeof header)) {
+        return false;
+    }
+    header.PersonCount = book->PersonCount;
+    header.GroupCount = book->GroupCount;
+    header.DeletedBytes += addDeletedBytes;
+    return WriteAt(book->DataFile, 0, &header, sizeof header);
+}
+
+namespace {
+
+constexpr IndexEntry EndEntry = {0, 0};
+
+bool ReadEntry(HFILE index, DWORD offset, IndexEntry& entry) {
+    return ReadAt(index, offset, &entry, sizeof entry);
+}
+
+bool WriteEntry(HFILE index, DWORD offset, const IndexEntry& entry) {
+    return WriteAt(index, offset, &entry, sizeof entry);
+}
+
+bool IsEndEntryAt(HFILE index, DWORD offset) {
+    IndexEntry entry;
+    return ReadEntry(index, offset, entry) && entry.DataOffset == 0 && entry.Id == 0;
+}
+
+// Both end entries are where the format puts them, so the allocation may
+// move them without losing a record.
+bool HasEndEntries(const PhoneBookHandle* book, DWORD indexSize) {
+    const DWORD groupStart = book->GroupSectionOffset;
+    return groupStart >= NewGroupSectionOffset && indexSize >= groupStart + sizeof(IndexEntry) &&
+           (indexSize - PersonSectionOffset) % sizeof(IndexEntry) == 0 &&
+           IsEndEntryAt(book->IndexFile, groupStart - sizeof(IndexEntry)) &&
+           IsEndEntryAt(book->IndexFile, indexSize - sizeof(IndexEntry));
+}
+
+// The first free entry of the section, searched up to its end entry.
+bool FindFreeEntry(PhoneBookHandle* book, WORD kind, DWORD& offset) {
+    IndexScan scan;
+    BeginIndexScan(scan, book->IndexFile, SectionStart(book, kind), SectionLimit(book, kind));
+    IndexEntry entry;
+    while (NextIndexEntry(scan, entry, offset)) {
+        if (entry.DataOffset == 0 || IsEndEntry(entry)) {
+            return false;
+        }
+        if (entry.Id == FreeEntryId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ExtendPersonSection(PhoneBookHandle* book, DWORD indexSize, const IndexEntry& newEntry) {
+    const HFILE index = book->IndexFile;
+    const DWORD groupStart = book->GroupSectionOffset;
+    const DWORD groupEnd = indexSize - sizeof(IndexEntry);
+    IndexEntry first;
+    if (!ReadEntry(index, groupStart, first)) {
+        return false;
+    }
+    DWORD firstPlace = groupEnd;
+    if (book->GroupCount > 0) {
+        firstPlace = std::min<DWORD>(groupEnd, groupStart + sizeof(IndexEntry) * book->GroupCount);
+    }
+    if (firstPlace != groupEnd) {
+        IndexEntry firstFree;
+        if (!ReadEntry(index, firstPlace, firstFree) || !WriteEntry(index, groupEnd, firstFree)) {
+            return false;
+        }
+    }
+    if (!WriteEntry(index, firstPlace, first) || !WriteEntry(index, indexSize, EndEntry)) {
+        return false;
+    }
+    IndexFileHeader header;
+    if (!ReadAt(index, 0, &header, sizeof header)) {
+        return false;
+    }
+    header.GroupSectionOffset = groupStart + sizeof(IndexEntry);
+    if (!WriteAt(index, 0, &header, sizeof header)) {
+        return false;
+    }
+    book->GroupSectionOffset = header.GroupSectionOffset;
+    return WriteEntry(index, groupStart - sizeof(IndexEntry), newEntry) &&
+           WriteEntry(index, groupStart, EndEntry);
+}
+
+bool PlaceEntry(PhoneBookHandle* book, WORD kind, DWORD indexSize, const IndexEntry& newEntry) {
+    DWORD freeEntry;
+    if (book->FreeEntryCount != 0 && FindFreeEntry(book, kind, freeEntry)) {
+        if (!WriteEntry(book->IndexFile, freeEntry, newEntry)) {
+            return false;
+        }
+        --book->FreeEntryCount;
+        return true;
+    }
+    if (kind == RecordKindPerson) {
+        return ExtendPersonSection(book, indexSize, newEntry);
+    }
+    return WriteEntry(book->IndexFile, indexSize - sizeof(IndexEntry), newEntry) &&
+           WriteEntry(book->IndexFile, indexSize, EndEntry);
+}
+
+} // namespace
+
+bool AllocateIndexEntry(PhoneBookHandle* book, WORD kind, DWORD dataOffset) {
+    if (book->NextId > HighestRecordId) {
+        return false;
+    }
+    const DWORD indexSize = FileSize(book->IndexFile);
+    if (!HasEndEntries(book, indexSize) ||
+        !PlaceEntry(book, kind, indexSize, IndexEntry{dataOffset, book->NextId})) {
+        return false;
+    }
+    ++book->NextId;
+    if (kind == RecordKindPerson) {
+        ++book->PersonCount;
+    } else {
+        ++book->GroupCount;
+    }
+    return WriteRecordCounts(book, 0);
+}

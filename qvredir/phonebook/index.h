@@ -1,0 +1,42 @@
+// The index sections of an open phonebook and the lookup of records.
+//
+// Sections are read in blocks of IndexScanEntries entries rather than one
+// entry at a time; a scan never reads past its section's limit (the group
+// section for persons, the end of the file for groups), so an index without
+// end entries still ends every scan.
+#pragma once
+
+#include "phonebook/file_format.h"
+#include "phonebook/store.h"
+
+constexpr UINT IndexScanEntries = 682; // 4092 bytes a block
+
+struct IndexScan {
+    HFILE File;
+    DWORD Next;  // offset of the next entry to hand out
+    DWORD Limit; // no entry is read at or past this offset
+    DWORD BufferStart;
+    UINT BufferEntries;
+    IndexEntry Buffer[IndexScanEntries];
+};
+
+DWORD SectionStart(const PhoneBookHandle* book, WORD kind);
+// The offset past which a scan of the kind's section reads nothing.
+DWORD SectionLimit(const PhoneBookHandle* book, WORD kind);
+
+void BeginIndexScan(IndexScan& scan, HFILE file, DWORD start, DWORD limit);
+// The next whole entry and its offset; false at the limit or a short read.
+bool NextIndexEntry(IndexScan& scan, IndexEntry& entry, DWORD& offset);
+
+// The index entry of the live record with the ID, read from the start of
+// the kind's section up to its end entry.
+bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry, DWORD& offset);
+
+// Takes an index entry for a new record of the kind whose RecordHeader has
+// been written at `dataOffset`, gives it NextId and counts the record in
+// the handle and in the data file header. False, with nothing changed,
+// when no ID is left or the index lacks the end entries it would move.
+bool AllocateIndexEntry(PhoneBookHandle* book, WORD kind, DWORD dataOffset);
+
+// Writes the handle's counts into the data file header.
+bool WriteRecordCounts(PhoneBookHandle* book, DWORD addDeletedBytes);

@@ -1,0 +1,46 @@
+// The two record kinds of a phonebook, as they lie in the data file and in
+// memory, and as other programs hand persons over for a job. Text fields
+// are zero-terminated and hold at most their width minus one characters.
+// In the files the text is in the OEM character set; the store's public
+// reads and writes convert the fields marked "converted" to ANSI and back.
+#pragma once
+
+#include "win/types.h"
+
+enum RecordKind : WORD {
+    RecordKindPerson = 0,
+    RecordKindGroup = 1,
+};
+
+// Bit of PersonFlags: lists show the company instead of the person's name.
+constexpr DWORD UseCompanyName = 0x10000000;
+
+#pragma pack(push, 1)
+struct PersonRecord {
+    WORD Id;                  // 0 in a record that is to be added
+    char LastName[20];        // converted
+    char FirstName[20];       // converted
+    char Company[32];         // converted
+    char Notes[32];           // converted
+    char FaxCountryCode[6];   // digits, not converted
+    char FaxAreaCode[6];      // not converted
+    char FaxNumber[30];       // not converted
+    char BillingCode[22];     // converted
+    char VoiceCountryCode[6]; // not converted
+    char VoiceAreaCode[6];    // not converted
+    char VoiceNumber[14];     // not converted
+    BYTE Unused1[58];         // never read or written; travels unchanged
+    DWORD PersonFlags;        // UseCompanyName is the only bit in use
+    BYTE Unused2[36];         // never read or written; travels unchanged
+};
+
+struct GroupRecord {
+    WORD Id;            // 0 in a record that is to be added
+    char GroupName[40]; // converted; at most 39 characters
+};
+#pragma pack(pop)
+
+static_assert(sizeof(PersonRecord) == 294);
+static_assert(sizeof(GroupRecord) == 42);
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the phonebook files and job blocks are little-endian, as is the host");

@@ -1,0 +1,39 @@
+// The export table of the library: every entry point with its ordinal.
+// An entry whose procedure is null is not yet part of the library;
+// GetProcAddress finds nothing for it.
+#include "handoff/qvredir.h"
+#include "resources/module_resources.h"
+
+namespace {
+template <typename Procedure> FARPROC Export(Procedure procedure) {
+    return reinterpret_cast<FARPROC>(procedure);
+}
+} // namespace
+
+// clang-format off
+const ModuleExport ExportTable[] = {
+    {1, "WEP", Export(WEP)},
+    {2, "FNEDITPROC", nullptr},
+    {3, "FNDATEPROC", nullptr},
+    {4, "FNTIMEPROC", nullptr},
+    {5, "FNSCHEDULEDLG", nullptr},
+    {6, "FNCOVERDLG", nullptr},
+    {7, "FAXDLGLAUNCH", Export(FAXDLGLAUNCH)},
+    {8, "FAXDISPATCH", Export(FAXDISPATCH)},
+    {9, "FNFAXDLG", nullptr},
+    {10, "FNADDDLG", nullptr},
+    {11, "FNPHONEBOOKDLG", nullptr},
+    {12, "FNGROUPDLG", nullptr},
+    {13, "FNNEWGROUPDLG", nullptr},
+    {14, "FNPREFERENCESDLG", nullptr},
+    {15, "FNABOUTDLG", nullptr},
+    {16, "_PRINTF_DEBUG", Export(_PRINTF_DEBUG)},
+    {17, "BEGINCAPTURE", Export(BEGINCAPTURE)},
+    {18, "RESTORECAPTURE", Export(RESTORECAPTURE)},
+    {19, "REGISTERDISPATCH", Export(REGISTERDISPATCH)},
+    {20, "DDEPOKEDESTINATION", Export(DDEPOKEDESTINATION)},
+    {21, "FNFILTERFUNC", nullptr},
+    {22, "FILEOPENHOOKPROC", nullptr},
+};
+// clang-format on
+const std::size_t ExportTableCount = sizeof ExportTable / sizeof ExportTable[0];

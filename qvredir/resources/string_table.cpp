@@ -1,0 +1,38 @@
+// The string table of the library.
+#include "resources/module_resources.h"
+#include "resources/string_ids.h"
+
+// clang-format off
+const ModuleResource StringTable[] = {
+    {RT_STRING, nullptr, IDS_SETTINGS_SECTION, "QVRedir"},
+    {RT_STRING, nullptr, IDS_SETTINGS_FILE, "quovel.ini"},
+    {RT_STRING, nullptr, IDS_CANT_OPEN_PHONEBOOK,
+     "Can't open phonebook!\nCheck the [QVRedir] section of Quovel.ini!\nPath=SERVER/VOLUME:PATH"},
+    {RT_STRING, nullptr, IDS_PHONEBOOK_FILTER, "Phonebook Files(*.PBF)|*.PBF|"},
+    {RT_STRING, nullptr, IDS_EDIT_CAPTION, "&Edit"},
+    {RT_STRING, nullptr, IDS_UPDATE_CAPTION, "&Update"},
+    {RT_STRING, nullptr, IDS_MENU_PREFERENCES, "&Preferences..."},
+    {RT_STRING, nullptr, IDS_MENU_HELP, "&Help..."},
+    {RT_STRING, nullptr, IDS_MENU_ABOUT, "&About..."},
+    {RT_STRING, nullptr, IDS_WELCOME_TEXT,
+     "Welcome to the Quovel Vudododava.\nIn order to insure error free operation,\n"
+     "verify that your preferred fax queue\nis correct."},
+    {RT_STRING, nullptr, IDS_WELCOME_CAPTION, "Welcome"},
+    {RT_STRING, nullptr, IDS_CREATE_GROUP_QUESTION, "Create New Group?"},
+    {RT_STRING, nullptr, IDS_NEW_GROUP_CAPTION, "New Group"},
+    {RT_STRING, nullptr, IDS_NEEDS_FAX_NUMBER, "Needs a fax number in order to be defined."},
+    {RT_STRING, nullptr, IDS_GROUP_EXISTS, "Group already exists, please select different name."},
+    {RT_STRING, nullptr, IDS_REMOVE_GROUP_QUESTION, "Do you want to remove the Group?"},
+    {RT_STRING, nullptr, IDS_NO_SYSTEM_DIRECTORY_EXIT,
+     "A system phone directory was not installed for user, exit Vudododava and retry or report "
+     "to System Administrator."},
+    {RT_STRING, nullptr, IDS_NO_SYSTEM_DIRECTORY_SELECT,
+     "A system phone directory was not installed for user, please select a System phone "
+     "directory."},
+    {RT_STRING, nullptr, IDS_SELECT_PERSONAL_DIRECTORY, "Select a Personal phone directory."},
+    {RT_STRING, nullptr, IDS_KIND_GENERAL, "General"},
+    {RT_STRING, nullptr, IDS_KIND_PERSONAL, "Personal"},
+    {RT_STRING, nullptr, IDS_KIND_SYSTEM, "System"},
+};
+// clang-format on
+const std::size_t StringTableCount = sizeof StringTable / sizeof StringTable[0];

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures (first time) and builds one preset; only what is stale is rebuilt.
+# Usage: scripts/build.sh [default|sanitize] [cmake --build arguments...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+shift || true
+scripts/install-dependencies.sh
+if [ ! -f "build/$preset/CMakeCache.txt" ]; then
+  cmake --preset "$preset" >/dev/null
+fi
+jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+cmake --build --preset "$preset" -j "$jobs" "$@"

@@ -1,0 +1,184 @@
+// qvfax send through the fax queue capture, and the capture, queue,
+// settings and netware commands, run as a user runs them on a fresh home.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+#include "temp_workstation.h"
+
+namespace {
+
+const std::string letter = "Dear ACME,\n";
+const std::string faxJob = "\x1b[NACME\x1b[D5551234\x1b[R" + letter;
+
+class NetwareCommandsTest : public ::testing::Test {
+  protected:
+    ProgramResult qvfax(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--home", home.string()});
+        return runProgram(QVFAX_BINARY, arguments);
+    }
+    void expectSucceeds(const std::vector<std::string>& arguments) {
+        const ProgramResult result = qvfax(arguments);
+        EXPECT_EQ(result.exitCode, 0) << arguments.front() << ": " << result.err;
+    }
+    ProgramResult sendLetter(std::vector<std::string> extra = {}) {
+        std::vector<std::string> arguments = {"send", "--to", "ACME=5551234"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        arguments.push_back(letterFile.string());
+        return qvfax(arguments);
+    }
+
+    void SetUp() override {
+        setenv("USER", "tester", 1);
+        char pattern[] = "/tmp/qvfax-netware-XXXXXX";
+        home = mkdtemp(pattern);
+        letterFile = home / "letter.txt";
+        std::ofstream(letterFile, std::ios::binary) << letter;
+    }
+    void TearDown() override { std::filesystem::remove_all(home); }
+
+    std::filesystem::path home;
+    std::filesystem::path letterFile;
+};
+
+TEST_F(NetwareCommandsTest, SendGoesToThePreferredFaxQueueAndGivesThePortBack) {
+    expectSucceeds({"settings", "set", "FaxQueue", "FS1/FAXQ"});
+    const ProgramResult sent = sendLetter();
+    ASSERT_EQ(sent.exitCode, 0) << sent.err;
+    const auto job = home / "queues/FS1/FAXQ/000001.prn";
+    EXPECT_EQ(readHostFile(job), faxJob);
+    EXPECT_NE(sent.out.find(job.string()), std::string::npos) << sent.out;
+    EXPECT_FALSE(std::filesystem::exists(home / "ports/LPT1"));
+
+    const ProgramResult shown = qvfax({"capture", "show"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out, "LPT1  not captured\nLPT2  not captured\nLPT3  not captured\n");
+}
+
+TEST_F(NetwareCommandsTest, RedirectOffOrNoCaptureLeavesTheJobAtThePort) {
+    expectSucceeds({"settings", "set", "FaxQueue", "FS1/FAXQ"});
+    expectSucceeds({"settings", "set", "RedirectOff", "1"});
+    ProgramResult sent = sendLetter();
+    ASSERT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_EQ(readHostFile(home / "ports/LPT1/000001.prn"), faxJob);
+
+    expectSucceeds({"settings", "set", "redirectoff", "0"});
+    sent = sendLetter({"--no-capture"});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_EQ(readHostFile(home / "ports/LPT1/000002.prn"), faxJob);
+    EXPECT_FALSE(std::filesystem::exists(home / "queues/FS1/FAXQ/000001.prn"));
+}
+
+TEST_F(NetwareCommandsTest, SendWithoutAFaxQueueShowsTheMessageAndPrintsToThePort) {
+    const ProgramResult sent = sendLetter({"--port", "LPT2"});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_NE(sent.err.find("Couldn't locate preferred fax queue"), std::string::npos) << sent.err;
+    EXPECT_EQ(readHostFile(home / "ports/LPT2/000001.prn"), faxJob);
+}
+
+TEST_F(NetwareCommandsTest, CaptureBegunByOneRunHoldsForTheNext) {
+    ProgramResult begun = qvfax({"capture", "begin"});
+    EXPECT_EQ(begun.exitCode, 1);
+    EXPECT_NE(begun.err.find("FaxQueue"), std::string::npos) << begun.err;
+
+    expectSucceeds({"settings", "set", "FaxQueue", "fs1/FAXQ"});
+    begun = qvfax({"capture", "begin", "LPT2"});
+    ASSERT_EQ(begun.exitCode, 0) << begun.err;
+    EXPECT_EQ(begun.out, "LPT2 captured to FS1/FAXQ\n");
+
+    // Another program prints to the captured port without capturing.
+    ASSERT_EQ(sendLetter({"--port", "LPT2", "--no-capture"}).exitCode, 0);
+    EXPECT_EQ(readHostFile(home / "queues/FS1/FAXQ/000001.prn"), faxJob);
+
+    // The previous capture lived in the library of the first run only.
+    const ProgramResult restored = qvfax({"capture", "restore", "LPT2"});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_NE(restored.out.find("nothing to restore"), std::string::npos) << restored.out;
+    EXPECT_EQ(qvfax({"capture", "show"}).out,
+              "LPT1  not captured\nLPT2  captured to FS1/FAXQ\nLPT3  not captured\n");
+
+    EXPECT_EQ(qvfax({"capture", "begin", "LPT4"}).exitCode, 1);
+}
+
+TEST_F(NetwareCommandsTest, QueueListAndShow) {
+    expectSucceeds({"settings", "set", "FaxQueue", "FS1/FAXQ"});
+    ASSERT_EQ(sendLetter().exitCode, 0);
+    ProgramResult listed = qvfax({"queue", "list"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.rfind("FS1/FAXQ: 1 job\n  FS1/FAXQ/000001  ", 0), 0u) << listed.out;
+    EXPECT_NE(
+        listed.out.find("  TESTER  " + std::to_string(faxJob.size()) + " bytes  \"letter.txt\"\n"),
+        std::string::npos)
+        << listed.out;
+    EXPECT_EQ(qvfax({"queue", "list", "fs1/faxq"}).out, listed.out);
+
+    const ProgramResult shown = qvfax({"queue", "show", "FS1/FAXQ/1"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out.rfind("job FS1/FAXQ/000001\nname \"letter.txt\"\nuser TESTER\ntime ", 0),
+              0u)
+        << shown.out;
+    EXPECT_NE(shown.out.find("port LPT1\nrecipient name \"ACME\" dial \"5551234\"\n"
+                             "document 11 bytes\n"),
+              std::string::npos)
+        << shown.out;
+
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"queue", "show", "FS1/FAXQ/2"},
+          {"queue", "show", "FS9/FAXQ/1"},
+          {"queue", "show", "FS1/../../x/1"},
+          {"queue", "show", "000001"},
+          {"queue", "list", "FS1/NOPE"}}) {
+        const ProgramResult refused = qvfax(wrong);
+        EXPECT_EQ(refused.exitCode, 1) << wrong.back();
+        EXPECT_FALSE(refused.err.empty());
+    }
+}
+
+TEST_F(NetwareCommandsTest, SettingsOfTheLibrary) {
+    expectSucceeds({"settings", "set", "faxqueue", "FS1/FAXQ"});
+    expectSucceeds({"settings", "set", "AutoSave", "7"});
+    EXPECT_EQ(qvfax({"settings", "get", "FAXQUEUE"}).out, "FS1/FAXQ\n");
+    const std::string ini = readHostFile(home / "drive_c/WINDOWS/quovel.ini");
+    EXPECT_NE(ini.find("FaxQueue=FS1/FAXQ\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("AutoSave=7\r\n"), std::string::npos) << ini;
+
+    const ProgramResult listed = qvfax({"settings", "list"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out.rfind("RedirectOff (not set)", 0), 0u) << listed.out;
+    EXPECT_NE(listed.out.find("\nFaxQueue=FS1/FAXQ "), std::string::npos) << listed.out;
+
+    EXPECT_EQ(qvfax({"settings", "get", "RedirectOff"}).exitCode, 2);
+    for (const std::vector<std::string>& wrong :
+         {std::vector<std::string>{"settings", "set", "AutoSave", "seven"},
+          {"settings", "set", "AutoSave", "70000"},
+          {"settings", "set", "NoSuchKey", "1"},
+          {"settings", "get", "NoSuchKey"}}) {
+        const ProgramResult refused = qvfax(wrong);
+        EXPECT_EQ(refused.exitCode, 1) << wrong[2];
+        EXPECT_FALSE(refused.err.empty());
+    }
+    EXPECT_EQ(qvfax({"settings", "get", "AutoSave"}).out, "7\n");
+}
+
+TEST_F(NetwareCommandsTest, NetwareShowDescribesTheDefaultNetwork) {
+    const ProgramResult shown = qvfax({"netware", "show"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out, "Servers:\n"
+                         "  connection 1: FS1 (current)\n"
+                         "    logged in as TESTER\n"
+                         "    users: TESTER\n"
+                         "    group FAX_ADMIN: TESTER\n"
+                         "    print queues: FAXQ\n"
+                         "    volume SYS: " +
+                             (home / "netware/FS1/SYS").string() +
+                             "\n"
+                             "Captures:\n"
+                             "  LPT1  not captured\n"
+                             "  LPT2  not captured\n"
+                             "  LPT3  not captured\n");
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// qvfax phonebook check: passes on sound pairs, names each kind of breach.
+#include <algorithm>
+#include <functional>
+
+#include "phonebook_tool_fixture.h"
+
+namespace {
+
+void put16(std::string& bytes, std::size_t at, unsigned value) {
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+// Persons 1 (at 12) and 2 (at 442), group 3 (at 872) with member 1.
+// Index: 8 (12,1), 14 (442,2), 20 end, 26 (872,3), 32 end.
+class CheckTest : public PhoneBookToolTest {
+  protected:
+    void buildSoundPair() {
+        std::filesystem::remove(dataFile());
+        std::filesystem::remove(indexFile());
+        run({"create"});
+        run({"add-person", "--last", "One"});
+        run({"add-person", "--last", "Two"});
+        run({"add-group", "G"});
+        run({"link", "3", "1"});
+    }
+};
+
+TEST_F(CheckTest, SoundPairsPass) {
+    buildSoundPair();
+    EXPECT_EQ(run({"check"}), "ok\n");
+    // After growth past one block, deletions and reuse of entries.
+    std::string csv = "last,groups\n";
+    for (int i = 0; i < 70; ++i) {
+        csv += "P" + std::to_string(i) + ",G\n";
+    }
+    EXPECT_EQ(run({"import", file("many.csv", csv)}), "70\n");
+    const std::string members = run({"members", "3"});
+    EXPECT_EQ(std::count(members.begin(), members.end(), '\n'), 71);
+    run({"remove", "2"});
+    run({"remove", "10"});
+    run({"add-group", "H"});
+    run({"add-person", "--last", "Late"});
+    EXPECT_EQ(run({"check"}), "ok\n");
+}
+
+TEST_F(CheckTest, EachKindOfDamageIsNamed) {
+    struct Damage {
+        const char* breach;
+        std::function<void(std::string& data, std::string& index)> apply;
+    };
+    const Damage damages[] = {
+        {"signature 283, not 282", [](std::string& data, std::string&) { put16(data, 0, 283); }},
+        {"person section: 2 live entries, but the data file header counts 5",
+         [](std::string& data, std::string&) { put16(data, 4, 5); }},
+        {"is live (ID 2) behind a free entry",
+         [](std::string&, std::string& index) { put16(index, 8 + 4, 0xFFFF); }},
+        {"person section: no end entry at its end",
+         [](std::string&, std::string& index) { put16(index, 20 + 4, 9); }},
+        {"group section: no end entry at its end",
+         [](std::string&, std::string& index) { index.resize(index.size() - 6); }},
+        {"person 2: data offset 9000 is outside the data file's records",
+         [](std::string&, std::string& index) { put16(index, 14, 9000); }},
+        {"person 1: the record header at 12 holds kind 1 and ID 1",
+         [](std::string& data, std::string&) { put16(data, 12, 1); }},
+        {"person 2: BlockCount 40 does not fit the data file",
+         [](std::string& data, std::string&) { put16(data, 442 + 6, 40); }},
+        {"group 3: LinkCount 2 but 1 occupied link slots",
+         [](std::string& data, std::string&) { put16(data, 872 + 4, 2); }},
+        {"group 3 lists person 1, but person 1 does not list group 3",
+         [](std::string& data, std::string&) {
+             put16(data, 12 + 8 + 294, 0xFFFF);
+             put16(data, 12 + 4, 0);
+         }},
+        {"group 3 lists person 2, which is no live person",
+         [](std::string& data, std::string&) {
+             put16(data, 872 + 8 + 42 + 2, 2);
+             put16(data, 872 + 4, 2);
+             put16(data, 442 + 2, 0xFFFF);
+         }},
+        {"person 1: LastName is not terminated within its field",
+         [](std::string& data, std::string&) { data.replace(12 + 8 + 2, 20, 20, 'x'); }},
+        {"data file: no whole record at offset 1050",
+         [](std::string& data, std::string&) { data += "tail"; }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.breach);
+        buildSoundPair();
+        std::string data = readHostFile(dataFile());
+        std::string index = readHostFile(indexFile());
+        damage.apply(data, index);
+        file("books/Office.pbf", data);
+        file("books/Office.idx", index);
+        const ProgramResult checked = tool({"check"});
+        EXPECT_EQ(checked.exitCode, 1);
+        EXPECT_NE(checked.out.find(damage.breach), std::string::npos) << checked.out;
+    }
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// qvfax phonebook: records, links, the current phonebook and the road of
+// a group into a job.
+#include <nlohmann/json.hpp>
+
+#include "phonebook_tool_fixture.h"
+
+namespace {
+
+TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
+    run({"create"});
+    EXPECT_TRUE(std::filesystem::exists(dataFile())) << "the host file keeps the case given";
+    EXPECT_TRUE(std::filesystem::exists(indexFile()));
+    EXPECT_NE(tool({"create"}).exitCode, 0) << "an existing pair is never emptied";
+
+    EXPECT_EQ(run({"add-person", "--last", "Smith", "--first", "John", "--fax", "5551234",
+                   "--fax-area", "089", "--billing", "B-7"}),
+              "1\n");
+    EXPECT_EQ(run({"add-person", "--company", "ACME", "--fax", "777", "--use-company"}), "2\n");
+    EXPECT_EQ(run({"add-group", "Sales"}), "3\n");
+    EXPECT_EQ(run({"link", "3", "1", "2"}), "2\n");
+    EXPECT_EQ(run({"list"}), "1\tperson\tSmith, John\n2\tperson\tACME\n3\tgroup\t[Sales]\n");
+    EXPECT_EQ(run({"members", "3"}), "1\tperson\tSmith, John\n2\tperson\tACME\n");
+
+    const nlohmann::json shown = nlohmann::json::parse(run({"show", "1", "--json"}));
+    EXPECT_EQ(shown["kind"], "person");
+    EXPECT_EQ(shown["last"], "Smith");
+    EXPECT_EQ(shown["fax-area"], "089");
+    EXPECT_EQ(shown["billing"], "B-7");
+    EXPECT_EQ(shown["use-company"], false);
+    EXPECT_EQ(shown["groups"], nlohmann::json::array({3}));
+    EXPECT_NE(run({"show", "3"}).find("members: 1 2\n"), std::string::npos);
+
+    run({"update", "1", "--first", "Jo", "--use-company"});
+    const nlohmann::json updated = nlohmann::json::parse(run({"show", "1", "--json"}));
+    EXPECT_EQ(updated["first"], "Jo");
+    EXPECT_EQ(updated["fax"], "5551234") << "fields not given stay";
+    EXPECT_EQ(updated["use-company"], true);
+
+    const ProgramResult twice = tool({"link", "3", "1"});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_NE(twice.err.find("already"), std::string::npos) << twice.err;
+    EXPECT_EQ(run({"unlink", "3", "2"}), "1\n");
+    EXPECT_EQ(run({"remove", "1"}), "");
+    EXPECT_EQ(run({"members", "3"}), "");
+    EXPECT_EQ(run({"check"}), "ok\n");
+    EXPECT_EQ(tool({"remove", "1"}).exitCode, 1);
+}
+
+TEST_F(PhoneBookToolTest, BadInputIsRefusedWithAClearMessage) {
+    run({"create"});
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"add-person", "--last", std::string(20, 'x')}, "at most 19 characters"},
+        {{"add-group", std::string(40, 'g')}, "1 to 39 characters"},
+        {{"show", "0"}, "not a phonebook ID: 0"},
+        {{"show", "12x"}, "not a phonebook ID: 12x"},
+        {{"show", "9"}, "no person has the ID 9"},
+        {{"members", "9"}, "no group has the ID 9"},
+        {{"unlink", "9", "--all"}, "no group has the ID 9"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = tool(c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << c.arguments.front();
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(run({"list"}), "") << "nothing was written";
+}
+
+TEST_F(PhoneBookToolTest, TextIsUtf8OutsideAndOemInTheFile) {
+    run({"create"});
+    run({"add-person", "--last", "Müller", "--first", "René"});
+    EXPECT_EQ(run({"list"}), "1\tperson\tMüller, René\n");
+    const std::string data = readHostFile(dataFile());
+    EXPECT_EQ(data.substr(12 + 8 + 2, 7), std::string("M\x81ller\0", 7));
+}
+
+TEST_F(PhoneBookToolTest, UseMakesAPhoneBookTheCurrentOne) {
+    // Without --book and settings: default.pbf in the Windows directory.
+    EXPECT_EQ(qvfax({"phonebook", "create"}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(home / "drive_c" / "WINDOWS" / "default.pbf"));
+
+    const ProgramResult used = qvfax({"phonebook", "use", "C:\\WINDOWS\\OTHER.PBF"});
+    ASSERT_EQ(used.exitCode, 0) << used.err;
+    EXPECT_TRUE(std::filesystem::exists(home / "drive_c" / "WINDOWS" / "OTHER.pbf"));
+    const std::string settings = readHostFile(home / "drive_c" / "WINDOWS" / "quovel.ini");
+    EXPECT_NE(settings.find("PhoneBook=OTHER.PBF"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("PhoneBookPath=C:\\WINDOWS"), std::string::npos) << settings;
+    EXPECT_EQ(qvfax({"phonebook", "add-group", "Here"}).out, "1\n");
+    EXPECT_EQ(readHostFile(home / "drive_c" / "WINDOWS" / "OTHER.pbf").size(), 12u + 178u);
+}
+
+TEST_F(PhoneBookToolTest, AGroupSentByIdGoesOutWithEveryMember) {
+    ASSERT_EQ(qvfax({"phonebook", "create"}).exitCode, 0);
+    std::string expected;
+    std::vector<std::string> link = {"phonebook", "link", "1"};
+    ASSERT_EQ(qvfax({"phonebook", "add-group", "Everyone"}).out, "1\n");
+    for (int i = 0; i < 70; ++i) {
+        const std::string number = std::to_string(1000 + i);
+        const ProgramResult added = qvfax({"phonebook", "add-person", "--first", "P", "--last",
+                                           std::to_string(i), "--fax", number});
+        ASSERT_EQ(added.exitCode, 0) << added.err;
+        link.push_back(added.out.substr(0, added.out.size() - 1));
+        expected += "\x1b[NP " + std::to_string(i) + "\x1b[D" + number + "\x1b[R";
+    }
+    ASSERT_EQ(qvfax(link).out, "70\n");
+    std::filesystem::create_directories(home / "drive_c" / "JOBS");
+    const std::string out = (home / "drive_c" / "JOBS" / "job.prn").string();
+    const ProgramResult sent = qvfax({"send", "--group", "1", "--out", out}, "DOC");
+    ASSERT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_EQ(readHostFile(out), expected + "DOC");
+    EXPECT_NE(readHostFile(home / "drive_c" / "WINDOWS" / "quovel.ini").find("LastDestination=1"),
+              std::string::npos);
+}
+
+} // namespace

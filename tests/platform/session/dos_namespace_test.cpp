@@ -1,0 +1,125 @@
+// The DOS namespace: resolution without regard to case, the case of new
+// names, no climbing above a drive's root, unmapped drives, and DOS paths
+// for host paths.
+#include "platform/dos_namespace.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_workstation.h"
+
+namespace {
+
+class DosNamespaceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        workstation.writeFile("drive_c/Quovel/Phone.PBF", "");
+        workstation.writeFile("drive_c/WINDOWS/quovel.ini", "");
+    }
+
+    std::filesystem::path drive(const std::string& relative) const {
+        return workstation.path("drive_c") / relative;
+    }
+
+    TempWorkstation workstation;
+};
+
+TEST_F(DosNamespaceTest, PathsResolveWithoutRegardToCase) {
+    struct Case {
+        const char* dos;
+        std::string expected; // below drive_c, "" for the root
+    };
+    const Case cases[] = {
+        {"C:\\QUOVEL\\PHONE.PBF", "Quovel/Phone.PBF"},
+        {"c:\\quovel\\phone.pbf", "Quovel/Phone.PBF"},
+        {"C:/Quovel/Phone.pbf", "Quovel/Phone.PBF"},
+        {"\\quovel\\phone.pbf", "Quovel/Phone.PBF"}, // the current drive is C:
+        {"quovel\\phone.pbf", "Quovel/Phone.PBF"},   // its current directory the root
+        {"C:QUOVEL\\PHONE.PBF", "Quovel/Phone.PBF"},
+        {"C:\\QUOVEL\\\\.\\PHONE.PBF", "Quovel/Phone.PBF"},
+        {"C:\\WINDOWS\\..\\QUOVEL\\PHONE.PBF", "Quovel/Phone.PBF"},
+        {"C:\\QUOVEL\\NEW.IDX", "Quovel/NEW.IDX"}, // a new name keeps its case
+        {"C:\\quovel\\New.Idx", "Quovel/New.Idx"},
+        {"C:\\..\\..\\WINDOWS\\QUOVEL.INI", "WINDOWS/quovel.ini"}, // never above the root
+        {"C:\\WINDOWS\\..\\..\\..", ""},
+        {"C:\\", ""},
+        {"C:", ""},
+    };
+    for (const Case& c : cases) {
+        const auto host = platform::hostPath(c.dos);
+        ASSERT_TRUE(host.has_value()) << c.dos;
+        EXPECT_EQ(*host, c.expected.empty() ? workstation.path("drive_c") : drive(c.expected))
+            << c.dos;
+    }
+}
+
+TEST_F(DosNamespaceTest, WhatDoesNotResolve) {
+    const char* paths[] = {
+        "Q:\\FILE.TXT",             // drive not mapped
+        "1:\\FILE.TXT",             // not a drive letter
+        "C:\\MISSING\\FILE.TXT",    // a folder on the way is missing
+        "C:\\QUOVEL\\PHONE.PBF\\X", // a file is not a folder
+        "C:\\QUOVEL\\*.PBF",        // wildcards
+        "C:\\QUOVEL\\A?.PBF",
+        "C:\\QUO<VEL\\X",
+        "C:\\QUOVEL\\A:B",
+        "C:\\QUOVEL\\A|B",
+        "",
+    };
+    for (const char* path : paths) {
+        EXPECT_EQ(platform::hostPath(path), std::nullopt) << path;
+    }
+}
+
+TEST_F(DosNamespaceTest, TheExactNameWinsOverOneThatDiffersInCase) {
+    workstation.writeFile("drive_c/Quovel/phone.pbf", "");
+    EXPECT_EQ(platform::hostPath("C:\\QUOVEL\\phone.pbf"), drive("Quovel/phone.pbf"));
+    EXPECT_EQ(platform::hostPath("C:\\QUOVEL\\Phone.PBF"), drive("Quovel/Phone.PBF"));
+    EXPECT_EQ(platform::hostPath("C:\\QUOVEL\\PHONE.PBF"), drive("Quovel/Phone.PBF"))
+        << "otherwise the first in name order";
+}
+
+TEST_F(DosNamespaceTest, MappingAndUnmappingDrives) {
+    platform::mapDrive('g', workstation.path("drive_c/Quovel"));
+    EXPECT_EQ(platform::hostPath("G:\\phone.pbf"), drive("Quovel/Phone.PBF"));
+    EXPECT_EQ(platform::hostPath("G:\\..\\WINDOWS"), drive("Quovel/WINDOWS"))
+        << "G:'s root is its folder";
+    platform::unmapDrive('G');
+    EXPECT_EQ(platform::hostPath("G:\\phone.pbf"), std::nullopt);
+    EXPECT_EQ(platform::driveRoot('?'), std::nullopt);
+}
+
+TEST_F(DosNamespaceTest, DosPathsForHostPaths) {
+    EXPECT_EQ(platform::dosPathFor(drive("Quovel/Phone.PBF")), "C:\\Quovel\\Phone.PBF");
+    EXPECT_EQ(platform::dosPathFor(drive("")), "C:\\");
+    EXPECT_EQ(platform::dosPathFor(workstation.path("netware/FS1/SYS/FAX/new.pbf")),
+              "F:\\FAX\\new.pbf");
+    EXPECT_EQ(platform::dosPathFor(workstation.path("drive_c/./Quovel/../WINDOWS")), "C:\\WINDOWS");
+
+    // Outside every drive: a drive is mapped to the folder, from Z: down.
+    workstation.writeFile("outside/letter.txt", "hello");
+    workstation.writeFile("elsewhere/other.txt", "");
+    EXPECT_EQ(platform::dosPathFor(workstation.path("outside/letter.txt")), "Z:\\letter.txt");
+    EXPECT_EQ(platform::driveRoot('Z'), workstation.path("outside"));
+    EXPECT_EQ(platform::dosPathFor(workstation.path("outside/letter.txt")), "Z:\\letter.txt")
+        << "the same folder keeps its drive";
+    EXPECT_EQ(platform::dosPathFor(workstation.path("elsewhere")), "Y:\\");
+    EXPECT_EQ(platform::hostPath("Z:\\LETTER.TXT"), workstation.path("outside/letter.txt"));
+}
+
+TEST_F(DosNamespaceTest, AHostNameThatIsNoDosNameHasNoDosPath) {
+    workstation.writeFile("drive_c/odd:name/x.txt", "");
+    EXPECT_EQ(platform::dosPathFor(workstation.path("drive_c/odd:name/x.txt")), std::nullopt);
+    EXPECT_EQ(platform::driveRoot('Z'), std::nullopt) << "no drive mapped for nothing";
+}
+
+TEST_F(DosNamespaceTest, ADriveIsMappedOnlyWhileALetterIsFree) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (!platform::driveRoot(letter)) {
+            platform::mapDrive(letter, workstation.path("drive_c/WINDOWS"));
+        }
+    }
+    workstation.writeFile("outside/letter.txt", "");
+    EXPECT_EQ(platform::dosPathFor(workstation.path("outside/letter.txt")), std::nullopt);
+}
+
+} // namespace

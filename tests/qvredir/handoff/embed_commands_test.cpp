@@ -1,0 +1,141 @@
+// The recipient commands that the library writes for a person, and the
+// dial string rules with the LOCALAREA environment variable.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "handoff/embed_commands.h"
+#include "handoff/qvredir.h"
+#include "handoff/shared_state.h"
+#include "library_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+// Replaces the whole process environment for one test.
+class ScopedEnvironment {
+  public:
+    explicit ScopedEnvironment(const std::vector<std::string>& entries) {
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            saved_.emplace_back(*entry);
+        }
+        clearenv();
+        for (const std::string& entry : entries) {
+            putenv(strdup(entry.c_str()));
+        }
+    }
+    ~ScopedEnvironment() {
+        clearenv();
+        for (const std::string& entry : saved_) {
+            putenv(strdup(entry.c_str()));
+        }
+    }
+
+  private:
+    std::vector<std::string> saved_;
+};
+
+class EmbedCommandsTest : public LibraryTest {
+  protected:
+    std::string emit(const PersonRecord& record) {
+        EXPECT_EQ(DDEPOKEDESTINATION(&record, PokePersonRecord), 1);
+        return dispatch();
+    }
+};
+
+TEST_F(EmbedCommandsTest, NameRuleChoosesFirstAndLastNameThenCompany) {
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* company;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"John", "Smith", "ACME", "\\e[NJohn Smith\\e[D555\\e[R"},
+        {"John", "", "ACME", "\\e[NJohn\\e[D555\\e[R"},
+        {"", "Smith", "ACME", "\\e[NSmith\\e[D555\\e[R"},
+        {"", "", "ACME", "\\e[NACME\\e[D555\\e[R"},
+        {"", "", "", "\\e[D555\\e[R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(emit(person(c.first, c.last, c.company, "555")), commands(c.expected));
+    }
+}
+
+TEST_F(EmbedCommandsTest, BillingCodeOnlyWhenPresentAndDialStringAlways) {
+    PersonRecord record = person("", "Smith", "", "");
+    std::strcpy(record.BillingCode, "ACC-7");
+    EXPECT_EQ(emit(record), commands("\\e[NSmith\\e[BACC-7\\e[D\\e[R"));
+}
+
+TEST_F(EmbedCommandsTest, NamesAndBillingCodesReachTheJobInTheOemCodePage) {
+    // ANSI 1252 "Müller" and "Café" become OEM 437 bytes; the dial string
+    // is passed unchanged.
+    PersonRecord record = person("", "M\xFCller", "", "12\xB5");
+    std::strcpy(record.BillingCode, "Caf\xE9");
+    const std::string job = emit(record);
+    EXPECT_EQ(job, commands("\\e[NM\x81ller\\e[BCaf\x82\\e[D12\xB5\\e[R"));
+    // The record handed in stays as it was.
+    EXPECT_STREQ(record.LastName, "M\xFCller");
+}
+
+TEST_F(EmbedCommandsTest, DialStringFollowsTheLocalArea) {
+    struct Case {
+        std::vector<std::string> environment;
+        const char* area;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "030", "49030555"},
+        {{}, "", "555"},
+        {{"LOCALAREA=030", "PATH=C:\\DOS"}, "030", "555"},
+        {{"PATH=C:\\DOS", "LOCALAREA=040"}, "030", "49030555"},
+        // Compared with regard to case; the last LOCALAREA wins.
+        {{"LOCALAREA=030", "LOCALAREA=040"}, "030", "49030555"},
+        {{"LOCALAREA=040", "LOCALAREA=030"}, "030", "555"},
+        {{"localarea=030"}, "030", "49030555"},
+        // Only nine letters are compared and the value starts at the
+        // eleventh character, so a longer name matches with its "=" in the
+        // value.
+        {{"LOCALAREA1=030"}, "030", "49030555"},
+        {{"LOCALAREA1=030"}, "=030", "555"},
+        // The value is cut to seven characters; a string too short to
+        // carry a value has an empty one.
+        {{"LOCALAREA=12345678"}, "12345", "4912345555"},
+        {{"LOCALAREA=12345"}, "12345", "555"},
+        {{"LOCALAREA"}, "030", "49030555"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ScopedEnvironment environment(c.environment);
+        const std::string expected = std::string("\\e[NACME\\e[D") + c.expected + "\\e[R";
+        EXPECT_EQ(emit(person("", "", "ACME", "555", c.area, "49")), commands(expected));
+    }
+}
+
+TEST_F(EmbedCommandsTest, UnterminatedFieldsOfAPokedRecordEndWithTheField) {
+    PersonRecord record{};
+    std::memset(&record, 'x', sizeof record);
+    record.Id = 0;
+    record.FirstName[0] = '\0';
+    record.Company[0] = '\0';
+    record.BillingCode[0] = '\0';
+    record.FaxAreaCode[0] = '\0';
+    const std::string job = emit(record);
+    EXPECT_EQ(job,
+              commands("\\e[N" + std::string(20, 'x') + "\\e[D" + std::string(30, 'x') + "\\e[R"));
+}
+
+TEST_F(EmbedCommandsTest, AppendEmbedLeavesOutACommandThatDoesNotFit) {
+    ASSERT_EQ(REGISTERDISPATCH("job", "", nullptr), 1);
+    const std::string cover(1000, 'c');
+    DDEPOKEDESTINATION(cover.c_str(), PokeCoverText);
+    DDEPOKEDESTINATION(cover.c_str(), PokeCoverText); // would pass 1535 characters
+    DDEPOKEDESTINATION("Bob", PokeSender);
+    EXPECT_EQ(std::string(Shared.EmbedBuffer), commands("\\e[C" + cover + "\\e[SBob"));
+}
+
+} // namespace

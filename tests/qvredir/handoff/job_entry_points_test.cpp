@@ -1,0 +1,186 @@
+// The job entry points: registration and pokes by client programs, the
+// launch at the start of a job and the dispatch into the job.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "handoff/qvredir.h"
+#include "handoff/shared_state.h"
+#include "library_fixture.h"
+#include "platform/faults.h"
+#include "platform/spool.h"
+
+namespace {
+
+using JobEntryPointsTest = LibraryTest;
+
+std::vector<char> nameAndNumber(const std::string& name, const std::string& number) {
+    std::vector<char> data(PokeNumberOffset + number.size() + 1, '\0');
+    std::memcpy(data.data(), name.data(), std::min<std::size_t>(name.size(), PokeNumberOffset - 1));
+    std::memcpy(data.data() + PokeNumberOffset, number.data(), number.size());
+    return data;
+}
+
+TEST_F(JobEntryPointsTest, RegisteredJobGoesOutWithoutADialogInOrder) {
+    ASSERT_EQ(REGISTERDISPATCH("letter.txt", "\x1b[TX", nullptr), 1);
+    EXPECT_EQ(DDEPOKEDESTINATION(nameAndNumber("ACME", "5551234").data(), PokeNameAndNumber), 1);
+    EXPECT_EQ(DDEPOKEDESTINATION("Bob", PokeSender), 0);
+    EXPECT_EQ(DDEPOKEDESTINATION("12/24/26 08:00", PokeSchedule), 0);
+    EXPECT_EQ(DDEPOKEDESTINATION("Hello", PokeCoverText), 0);
+    EXPECT_EQ(DDEPOKEDESTINATION("ignored", 9), 0);
+
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1), 1);
+    EXPECT_EQ(dispatch(),
+              commands("\\e[TX\\e[SBob\\e[T12/24/26 08:00\\e[CHello\\e[NACME\\e[D5551234\\e[R"));
+    // Everything was released: the next launch shows the dialog again,
+    // which cannot be created on this desktop.
+    EXPECT_EQ(Shared.EmbedBuffer, nullptr);
+    EXPECT_EQ(Shared.PokedCount, 0);
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1), -1);
+}
+
+TEST_F(JobEntryPointsTest, KindZeroNameAndNumberAreCutToTheirFields) {
+    const std::string longName(38, 'n');
+    const std::string longNumber(40, '9');
+    ASSERT_EQ(DDEPOKEDESTINATION(nameAndNumber(longName, longNumber).data(), PokeNameAndNumber), 1);
+    EXPECT_EQ(dispatch(),
+              commands("\\e[N" + std::string(31, 'n') + "\\e[D" + std::string(29, '9') + "\\e[R"));
+}
+
+TEST_F(JobEntryPointsTest, BothSpoolChannelsCarryTheSameBytes) {
+    for (const char* caller : {"QVPS", "qvps", "QVUNIFAX"}) {
+        SCOPED_TRACE(caller);
+        ASSERT_EQ(REGISTERDISPATCH("job", "\x1b[SBob", nullptr), 1);
+        EXPECT_EQ(dispatchAs(caller, "job"), commands("\\e[SBob"));
+        EXPECT_EQ(Shared.SpoolTarget == SpoolThroughUnidrv, std::strcmp(caller, "QVUNIFAX") == 0);
+    }
+}
+
+TEST_F(JobEntryPointsTest, PokedRecordsGrowPastEachStepAndGoOutInPokeOrder) {
+    std::string expected;
+    for (int i = 1; i <= 300; ++i) {
+        const std::string number = std::to_string(i);
+        ASSERT_EQ(DDEPOKEDESTINATION(nameAndNumber("P", number).data(), PokeNameAndNumber), 1);
+        expected += "\\e[NP\\e[D" + number + "\\e[R";
+    }
+    EXPECT_EQ(Shared.PokedCount, 300);
+    EXPECT_EQ(dispatch(), commands(expected));
+}
+
+TEST_F(JobEntryPointsTest, GrowthAtThe129thPokeKeepsEarlierRecords) {
+    const int before = platform::observe::liveGlobalBlocks();
+    for (int i = 0; i < 128; ++i) {
+        ASSERT_EQ(DDEPOKEDESTINATION(nameAndNumber("A", "1").data(), PokeNameAndNumber), 1);
+    }
+    EXPECT_EQ(platform::observe::liveGlobalBlocks(), before + 1);
+    // The re-allocation fails: the poke is refused, nothing is lost.
+    platform::faults::failNextAllocations(1);
+    EXPECT_EQ(DDEPOKEDESTINATION(nameAndNumber("B", "2").data(), PokeNameAndNumber), 0);
+    EXPECT_EQ(Shared.PokedCount, 128);
+    ASSERT_EQ(DDEPOKEDESTINATION(nameAndNumber("C", "3").data(), PokeNameAndNumber), 1);
+    EXPECT_EQ(Shared.PokedCount, 129);
+    EXPECT_STREQ(Shared.PokedDestinations[0].Company, "A");
+    EXPECT_STREQ(Shared.PokedDestinations[127].Company, "A");
+    EXPECT_STREQ(Shared.PokedDestinations[128].Company, "C");
+    FreeJobBuffers();
+    EXPECT_EQ(platform::observe::liveGlobalBlocks(), before);
+}
+
+TEST_F(JobEntryPointsTest, ChangedJobNameBeepsOnceAndTheJobGoesOut) {
+    ASSERT_EQ(REGISTERDISPATCH("first", "\x1b[SBob", nullptr), 1);
+    const int beeps = platform::observe::beepCount();
+    EXPECT_EQ(dispatchAs("QVPS", "second"), commands("\\e[SBob"));
+    EXPECT_EQ(platform::observe::beepCount(), beeps + 1);
+    EXPECT_STREQ(Shared.JobName, "second");
+
+    ASSERT_EQ(REGISTERDISPATCH("same", "\x1b[SBob", nullptr), 1);
+    dispatchAs("QVPS", "same");
+    EXPECT_EQ(platform::observe::beepCount(), beeps + 1);
+}
+
+TEST_F(JobEntryPointsTest, JobNameKeepsAtMost159Characters) {
+    const std::string longName(300, 'j');
+    ASSERT_EQ(REGISTERDISPATCH(longName.c_str(), "", nullptr), 1);
+    EXPECT_EQ(std::string(Shared.JobName), std::string(159, 'j'));
+    // The same long name at dispatch is the same job: no beep.
+    const int beeps = platform::observe::beepCount();
+    dispatchAs("QVPS", longName.c_str());
+    EXPECT_EQ(platform::observe::beepCount(), beeps);
+}
+
+TEST_F(JobEntryPointsTest, RegistrationCases) {
+    // Both pointers null: nothing registered, result 0.
+    EXPECT_EQ(REGISTERDISPATCH("job", nullptr, nullptr), 0);
+    EXPECT_EQ(Shared.EmbedBuffer, nullptr);
+    EXPECT_EQ(Shared.DestinationList, nullptr);
+
+    // A list whose count is 0 is registered and writes nothing.
+    const DWORD emptyList[] = {0};
+    EXPECT_EQ(REGISTERDISPATCH("job", nullptr, emptyList), 1);
+    ASSERT_NE(Shared.DestinationList, nullptr);
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "job", 1), 1);
+    EXPECT_EQ(dispatchAs("QVPS", "job"), "");
+    EXPECT_EQ(Shared.DestinationList, nullptr);
+
+    // Command text that does not fit the buffer is refused whole.
+    const std::string tooLong(EmbedBufferSize, 'x');
+    EXPECT_EQ(REGISTERDISPATCH("job", tooLong.c_str(), nullptr), 0);
+    EXPECT_EQ(Shared.EmbedBuffer, nullptr);
+    const std::string fits(EmbedBufferSize - 1, 'x');
+    EXPECT_EQ(REGISTERDISPATCH("job", fits.c_str(), nullptr), 1);
+    EXPECT_EQ(std::strlen(Shared.EmbedBuffer), fits.size());
+
+    // A list too long for one block is refused.
+    std::vector<DWORD> huge(0x4000, 0);
+    huge[0] = 0x3FFF;
+    EXPECT_EQ(REGISTERDISPATCH("job", nullptr, huge.data()), 0);
+    EXPECT_EQ(Shared.DestinationList, nullptr);
+    FreeJobBuffers();
+}
+
+TEST_F(JobEntryPointsTest, AllocationFailuresAreHandledAndNothingLeaks) {
+    const int before = platform::observe::liveGlobalBlocks();
+
+    // Launch: EmbedBuffer, then CoverTextBuffer cannot be had.
+    for (int failAt = 0; failAt < 2; ++failAt) {
+        SCOPED_TRACE(failAt);
+        platform::faults::failNextAllocations(1, failAt);
+        EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "job", 1), 2);
+        EXPECT_EQ(Shared.EmbedBuffer, nullptr);
+        EXPECT_EQ(Shared.CoverTextBuffer, nullptr);
+        EXPECT_EQ(platform::observe::liveGlobalBlocks(), before);
+        platform::faults::clear();
+    }
+
+    // Registration: the list is registered, the command text fails.
+    const DWORD list[] = {0};
+    platform::faults::failAllocationsAbove(sizeof list);
+    EXPECT_EQ(REGISTERDISPATCH("job", "\x1b[SBob", list), 0);
+    EXPECT_NE(Shared.DestinationList, nullptr);
+    EXPECT_EQ(Shared.EmbedBuffer, nullptr);
+    platform::faults::clear();
+
+    // Poke: the first array cannot be had.
+    FreeJobBuffers();
+    platform::faults::failNextAllocations(1);
+    EXPECT_EQ(DDEPOKEDESTINATION(nameAndNumber("A", "1").data(), PokeNameAndNumber), 0);
+    EXPECT_EQ(Shared.PokedCount, 0);
+    platform::faults::clear();
+
+    // Dispatch with nothing waiting and no formatting space: nothing written.
+    platform::faults::failNextAllocations(1);
+    EXPECT_EQ(dispatch(), "");
+    platform::faults::clear();
+
+    FreeJobBuffers();
+    EXPECT_EQ(platform::observe::liveGlobalBlocks(), before);
+}
+
+TEST_F(JobEntryPointsTest, RegistrationClosesThePreviousJob) {
+    ASSERT_EQ(DDEPOKEDESTINATION(nameAndNumber("A", "1").data(), PokeNameAndNumber), 1);
+    ASSERT_EQ(REGISTERDISPATCH("job", "\x1b[SBob", nullptr), 1);
+    EXPECT_EQ(Shared.PokedCount, 0);
+    EXPECT_EQ(dispatchAs("QVPS", "job"), commands("\\e[SBob"));
+}
+
+} // namespace

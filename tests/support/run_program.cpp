@@ -1,0 +1,52 @@
+#include "run_program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "temp_workstation.h"
+
+namespace {
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+} // namespace
+
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& input) {
+    char pattern[] = "/tmp/qvfax-run-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(pattern);
+    {
+        std::ofstream in(folder / "in", std::ios::binary);
+        in << input;
+    }
+    std::string command = shellQuoted(program);
+    for (const std::string& argument : arguments) {
+        command += " " + shellQuoted(argument);
+    }
+    command += " <" + shellQuoted((folder / "in").string()) + " >" +
+               shellQuoted((folder / "out").string()) + " 2>" +
+               shellQuoted((folder / "err").string());
+    const int status = std::system(command.c_str());
+
+    ProgramResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readHostFile(folder / "out");
+    result.err = readHostFile(folder / "err");
+    std::filesystem::remove_all(folder);
+    return result;
+}
