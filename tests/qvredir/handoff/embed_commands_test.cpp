@@ -1,6 +1,5 @@
 // The recipient commands that the library writes for a person, and the
 // dial string rules with the LOCALAREA environment variable.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,27 +13,25 @@ extern char** environ;
 
 namespace {
 
-// Replaces the whole process environment for one test.
+// Puts a process environment of exactly these strings in place for one
+// test (duplicates and strings without "=" included, as a DOS environment
+// may hold them).
 class ScopedEnvironment {
   public:
-    explicit ScopedEnvironment(const std::vector<std::string>& entries) {
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            saved_.emplace_back(*entry);
+    explicit ScopedEnvironment(const std::vector<std::string>& entries)
+        : entries_(entries), saved_(environ) {
+        for (std::string& entry : entries_) {
+            pointers_.push_back(entry.data());
         }
-        clearenv();
-        for (const std::string& entry : entries) {
-            putenv(strdup(entry.c_str()));
-        }
+        pointers_.push_back(nullptr);
+        environ = pointers_.data();
     }
-    ~ScopedEnvironment() {
-        clearenv();
-        for (const std::string& entry : saved_) {
-            putenv(strdup(entry.c_str()));
-        }
-    }
+    ~ScopedEnvironment() { environ = saved_; }
 
   private:
-    std::vector<std::string> saved_;
+    std::vector<std::string> entries_;
+    std::vector<char*> pointers_;
+    char** saved_;
 };
 
 class EmbedCommandsTest : public LibraryTest {
@@ -102,6 +99,7 @@ TEST_F(EmbedCommandsTest, DialStringFollowsTheLocalArea) {
         // value.
         {{"LOCALAREA1=030"}, "030", "49030555"},
         {{"LOCALAREA1=030"}, "=030", "555"},
+        {{"LOCALAREAX030"}, "030", "555"},
         // The value is cut to seven characters; a string too short to
         // carry a value has an empty one.
         {{"LOCALAREA=12345678"}, "12345", "4912345555"},
