@@ -27,30 +27,51 @@ void BeginIndexScan(IndexScan& scan, HFILE file, DWORD start, DWORD limit) {
     scan.File = file;
     scan.Next = start;
     scan.Limit = limit;
-    scan.BufferStart = start;
     scan.BufferEntries = 0;
+    scan.BufferNext = 0;
 }
 
-bool NextIndexEntry(IndexScan& scan, IndexEntry& entry, DWORD& offset) {
+namespace {
+
+// Makes sure an entry is buffered at scan.Next.
+bool FillIndexBuffer(IndexScan& scan) {
     if (scan.Next >= scan.Limit || scan.Limit - scan.Next < sizeof(IndexEntry)) {
         return false;
     }
-    const DWORD buffered = scan.BufferEntries * sizeof(IndexEntry);
-    if (scan.Next < scan.BufferStart || scan.Next - scan.BufferStart >= buffered) {
-        const DWORD wanted =
-            std::min<DWORD>(IndexScanEntries, (scan.Limit - scan.Next) / sizeof(IndexEntry));
-        const UINT read = ReadUpTo(scan.File, scan.Next, scan.Buffer,
-                                   static_cast<UINT>(wanted * sizeof(IndexEntry)));
-        scan.BufferStart = scan.Next;
-        scan.BufferEntries = read / sizeof(IndexEntry);
-        if (scan.BufferEntries == 0) {
-            return false;
-        }
+    if (scan.BufferNext < scan.BufferEntries) {
+        return true;
     }
-    entry = scan.Buffer[(scan.Next - scan.BufferStart) / sizeof(IndexEntry)];
+    const DWORD wanted =
+        std::min<DWORD>(IndexScanEntries, (scan.Limit - scan.Next) / sizeof(IndexEntry));
+    const UINT read =
+        ReadUpTo(scan.File, scan.Next, scan.Buffer, static_cast<UINT>(wanted * sizeof(IndexEntry)));
+    scan.BufferEntries = read / sizeof(IndexEntry);
+    scan.BufferNext = 0;
+    return scan.BufferEntries != 0;
+}
+
+} // namespace
+
+bool NextIndexEntry(IndexScan& scan, IndexEntry& entry, DWORD& offset) {
+    if (!FillIndexBuffer(scan)) {
+        return false;
+    }
+    entry = scan.Buffer[scan.BufferNext++];
     offset = scan.Next;
     scan.Next += sizeof(IndexEntry);
     return true;
+}
+
+UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset) {
+    if (!FillIndexBuffer(scan)) {
+        return 0;
+    }
+    const UINT count = scan.BufferEntries - scan.BufferNext;
+    entries = scan.Buffer + scan.BufferNext;
+    offset = scan.Next;
+    scan.BufferNext = scan.BufferEntries;
+    scan.Next += count * sizeof(IndexEntry);
+    return count;
 }
 
 bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry, DWORD& offset) {
@@ -59,12 +80,19 @@ bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry
     }
     IndexScan scan;
     BeginIndexScan(scan, book->IndexFile, SectionStart(book, kind), SectionLimit(book, kind));
-    while (NextIndexEntry(scan, entry, offset)) {
-        if (IsEndEntry(entry)) {
-            return false;
-        }
-        if (entry.Id == id) {
-            return true;
+    const IndexEntry* entries;
+    DWORD first;
+    // The hot loop of every lookup that misses the cache: a block at a time.
+    while (const UINT count = TakeIndexBlock(scan, entries, first)) {
+        for (UINT i = 0; i < count; ++i) {
+            if (IsEndEntry(entries[i])) {
+                return false;
+            }
+            if (entries[i].Id == id) {
+                entry = entries[i];
+                offset = first + i * sizeof(IndexEntry);
+                return true;
+            }
         }
     }
     return false;

@@ -15,8 +15,8 @@ struct IndexScan {
     HFILE File;
     DWORD Next;  // offset of the next entry to hand out
     DWORD Limit; // no entry is read at or past this offset
-    DWORD BufferStart;
     UINT BufferEntries;
+    UINT BufferNext; // the buffered entry at offset Next
     IndexEntry Buffer[IndexScanEntries];
 };
 
@@ -27,6 +27,10 @@ DWORD SectionLimit(const PhoneBookHandle* book, WORD kind);
 void BeginIndexScan(IndexScan& scan, HFILE file, DWORD start, DWORD limit);
 // The next whole entry and its offset; false at the limit or a short read.
 bool NextIndexEntry(IndexScan& scan, IndexEntry& entry, DWORD& offset);
+// The entries not handed out yet of the current block (reading the next
+// block when it is used up), all taken at once: their count, 0 at the
+// limit or a short read. The first one lies at `offset`.
+UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset);
 
 // The index entry of the live record with the ID, read from the start of
 // the kind's section up to its end entry.

@@ -1,6 +1,6 @@
-// GDI print jobs: ports, handles, the bytes of a job in its port file, the
-// numbering of port files, the job router, a failed delivery and the end of
-// the session.
+// GDI print jobs: ports and files, handles, the bytes of a job in its port
+// file, the numbering of port files, the job router, a failed delivery and
+// the end of the session.
 #include <iterator>
 #include <optional>
 #include <string>

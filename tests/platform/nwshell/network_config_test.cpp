@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ bool hasProblemMentioning(const std::string& text) {
 
 TEST(DefaultNetworkTest, FreshHomeGetsOneServerWithTheUserAsFaxAdministrator) {
     const char* saved = std::getenv("USER");
-    const std::string savedUser = saved != nullptr ? saved : "";
+    const std::optional<std::string> savedUser =
+        saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
     struct Case {
         const char* user;
         const char* loginName;
@@ -52,7 +54,11 @@ TEST(DefaultNetworkTest, FreshHomeGetsOneServerWithTheUserAsFaxAdministrator) {
             EXPECT_FALSE(network().connections[k].has_value()) << k;
         }
     }
-    setenv("USER", savedUser.c_str(), 1);
+    if (savedUser) {
+        setenv("USER", savedUser->c_str(), 1);
+    } else {
+        unsetenv("USER");
+    }
 }
 
 class NetworkConfigTest : public NetworkTest {};

@@ -14,7 +14,8 @@
 
 namespace {
 
-const std::string jobBytes("\x1b[NACME\x1b[D5551234\x1b[R%!PS\0\xff\r\n", 32);
+const char jobLiteral[] = "\x1b[NACME\x1b[D5551234\x1b[R%!PS\0\xff\r\n";
+const std::string jobBytes(jobLiteral, sizeof jobLiteral - 1);
 
 class QueueRoutingTest : public NetworkTest {
   protected:

@@ -148,9 +148,11 @@ void countStart() {
     ++startsSeen;
     settingSeenAtStart = platform::workstationSetting("Windows", "Directory", "none");
 }
+bool driveMappedAtEnd = false;
+
 void countEnd() {
     ++endsSeen;
-    EXPECT_TRUE(platform::driveRoot('C').has_value()) << "end hooks run before the drives go";
+    driveMappedAtEnd = platform::driveRoot('C').has_value();
 }
 
 TEST(SessionTest, HooksRunAtStartAfterTheSettingsAndAtTheEnd) {
@@ -169,6 +171,7 @@ TEST(SessionTest, HooksRunAtStartAfterTheSettingsAndAtTheEnd) {
         EXPECT_EQ(endsSeen, ends);
     }
     EXPECT_EQ(endsSeen, ends + 1);
+    EXPECT_TRUE(driveMappedAtEnd) << "end hooks run before the drives go";
     platform::endSession();
     EXPECT_EQ(endsSeen, ends + 1) << "ending no session runs nothing";
 }

@@ -18,7 +18,7 @@ constexpr const char* NoQueueMessage =
 
 class BeginCaptureTest : public CaptureLibraryTest {};
 
-TEST_F(BeginCaptureTest, RedirectOffLeavesTheDeviceAndCaptureActiveAlone) {
+TEST_F(BeginCaptureTest, RedirectOffLeavesTheDeviceAloneAndRestoreDoesNothing) {
     captureThroughShell(0, 1, "PRINTQ_FAX");
     setFaxQueue("FS1/FAXQ");
     for (const char* redirectOff : {"1", "7"}) {
@@ -28,7 +28,9 @@ TEST_F(BeginCaptureTest, RedirectOffLeavesTheDeviceAndCaptureActiveAlone) {
         EXPECT_EQ(BEGINCAPTURE(0), 0);
         EXPECT_EQ(Shared.RedirectDisabled, 1);
         EXPECT_EQ(Shared.CaptureActive, 1);
+        RESTORECAPTURE(0);
         EXPECT_EQ(nwshell::faults::totalCalls(), 0);
+        EXPECT_EQ(Shared.CaptureActive, 1);
         EXPECT_EQ(captureOf(0), "FS1/PRINTQ_FAX");
     }
 }

@@ -29,6 +29,7 @@ void Put32(std::string& bytes, std::size_t at, unsigned long value) {
 
 class DamagedFilesTest : public PhoneBookTest {
   protected:
+    void SetUp() override { expectSoundPair = false; }
     void BuildSoundPair() {
         PhoneBookHandle* book = Create();
         ASSERT_EQ(AddPerson(book, "Smith"), P1);

@@ -1,6 +1,7 @@
 // Membership links on both sides: adding, removing, listing, growth of a
 // record past its blocks, and deletion leaving no link behind.
 #include "phonebook_fixture.h"
+#include "platform/faults.h"
 
 namespace {
 
@@ -127,6 +128,20 @@ TEST_F(LinksTest, SixtyFourAtOnceToAGroupOfSixtyFourGivesThreeBlocks) {
     ASSERT_EQ(AddGroupMembers(book, g, 64, p.data()), 64);
     ASSERT_EQ(AddGroupMembers(book, g, 64, p.data() + 64), 64);
     EXPECT_EQ(HeaderAt(IndexOffsetOf(g)).BlockCount, 3);
+    EXPECT_EQ(Members(book, g), p);
+}
+
+TEST_F(LinksTest, AGrowthThatFailsKeepsTheRecordAndItsLinks) {
+    const Ids p = AddPersons(65);
+    const WORD g = AddGroup(book, "G");
+    ASSERT_EQ(AddGroupMembers(book, g, 64, p.data()), 64);
+    const std::string before = DataBytes();
+    platform::faults::failNextWrites(1);
+    EXPECT_EQ(AddGroupMembers(book, g, 1, &p[64]), 0);
+    EXPECT_EQ(DataBytes(), before);
+    EXPECT_EQ(Members(book, g), Ids(p.begin(), p.begin() + 64));
+    EXPECT_EQ(GroupsOf(book, p[64]), Ids{});
+    EXPECT_EQ(AddGroupMembers(book, g, 1, &p[64]), 1) << "and it grows the next time";
     EXPECT_EQ(Members(book, g), p);
 }
 

@@ -13,6 +13,7 @@
 #include "phonebook/file_format.h"
 #include "phonebook/links.h"
 #include "phonebook/store.h"
+#include "phonebook_check.h"
 #include "temp_workstation.h"
 #include "win/kernel.h"
 
@@ -51,9 +52,17 @@ class PhoneBookTest : public testing::Test {
   protected:
     static constexpr const char* BookPath = "C:\\BOOK.PBF";
 
+    // Every pair a test leaves behind passes the checker of the phonebook
+    // tools, unless the test damaged it on purpose.
     void TearDown() override {
         for (PhoneBookHandle& slot : PhoneBookTable) {
             ClosePhoneBook(&slot);
+        }
+        if (expectSoundPair && std::filesystem::exists(workstation.path("drive_c/BOOK.pbf"))) {
+            for (const std::string& breach :
+                 qvfax::phonebook::checkPhoneBookFiles(DataBytes(), IndexBytes())) {
+                ADD_FAILURE() << "breach left behind: " << breach;
+            }
         }
     }
 
@@ -123,4 +132,5 @@ class PhoneBookTest : public testing::Test {
     }
 
     TempWorkstation workstation;
+    bool expectSoundPair = true;
 };

@@ -22,6 +22,7 @@ TEST_F(PhoneBookTest, TheTableHoldsEightOpenPhoneBooks) {
 }
 
 TEST_F(PhoneBookTest, OpenFailsCleanlyOnPairsThatAreNoPhoneBook) {
+    expectSoundPair = false;
     struct Case {
         const char* what;
         std::string data;
@@ -188,6 +189,7 @@ TEST_F(PhoneBookTest, NoIdLeftRefusesAddingAndChangesNothing) {
     std::string data = DataBytes();
     index.replace(14 + 4, 2, Le16(0xFFFE));
     data.replace(12 + 2, 2, Le16(0xFFFE));
+    data.replace(12 + 8, 2, Le16(0xFFFE));
     WriteIndexBytes(index);
     WriteDataBytes(data);
     book = OpenPhoneBook(BookPath, OF_READWRITE);
