@@ -3,89 +3,19 @@
 #include "queue_store.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "nwshell/network.h"
 #include "nwshell/queue_jobs.h"
 #include "nwshell/shell.h"
 #include "platform/ini_file.h"
 #include "platform/session.h"
+#include "platform/spool.h"
 #include "shell_internal.h"
 
 namespace nwshell {
 namespace {
 
-constexpr const char* JobExtension = ".prn";
 constexpr const char* MetadataExtension = ".inf";
-
-// The number of a job file "NNNNNN.prn", 0 for any other file.
-unsigned long jobNumber(const std::filesystem::path& file) {
-    const std::string stem = file.stem().string();
-    if (file.extension() != JobExtension || stem.size() < 6 ||
-        stem.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
-    }
-    return std::strtoul(stem.c_str(), nullptr, 10);
-}
-
-std::string numberedName(unsigned long number, const char* extension) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%06lu%s", number, extension);
-    return name;
-}
-
-bool writeAll(int descriptor, const std::vector<char>& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-// Writes the bytes aside and links them under the next free number;
-// 0 when the job could not be stored.
-unsigned long storeNumbered(const std::filesystem::path& folder, const std::vector<char>& bytes) {
-    std::string temporary = (folder / ".job-XXXXXX").string();
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return 0;
-    }
-    const bool written = writeAll(descriptor, bytes);
-    if (close(descriptor) != 0 || !written) {
-        unlink(temporary.c_str());
-        return 0;
-    }
-    unsigned long highest = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        highest = std::max(highest, jobNumber(entry.path()));
-    }
-    unsigned long stored = 0;
-    for (unsigned long number = highest + 1;; ++number) {
-        const auto candidate = folder / numberedName(number, JobExtension);
-        if (link(temporary.c_str(), candidate.c_str()) == 0) {
-            stored = number;
-            break;
-        }
-        if (errno != EEXIST) {
-            break;
-        }
-    }
-    unlink(temporary.c_str());
-    return stored;
-}
 
 // A value for the metadata file: control characters (a line break above
 // all) would end the line, so they are shown as "?".
@@ -119,14 +49,15 @@ std::vector<QueueJob> queueJobs(const std::string& server, const std::string& qu
     const std::filesystem::path folder = queueFolder(server, queue);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const unsigned long number = jobNumber(entry.path());
+        const unsigned long number = platform::spool::jobFileNumber(entry.path());
         if (number == 0) {
             continue;
         }
         QueueJob job{server, queue, number, entry.path()};
         platform::IniFile metadata;
         std::string ignored;
-        if (metadata.load(folder / numberedName(number, MetadataExtension), ignored)) {
+        if (metadata.load(std::filesystem::path(entry.path()).replace_extension(MetadataExtension),
+                          ignored)) {
             job.name = metadata.get("Job", "Name", "");
             job.user = metadata.get("Job", "User", "");
             job.time = metadata.get("Job", "Time", "");
@@ -150,14 +81,9 @@ detail::routeToCapturedQueue(const platform::spool::FinishedJob& job) {
     if (!queue) {
         return std::nullopt;
     }
-    const std::filesystem::path folder = queueFolder(queue->first, queue->second);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return std::nullopt;
-    }
-    const unsigned long number = storeNumbered(folder, job.bytes);
-    if (number == 0) {
+    const std::filesystem::path stored =
+        platform::spool::storeNumberedJob(queueFolder(queue->first, queue->second), job.bytes);
+    if (stored.empty()) {
         return std::nullopt;
     }
     const Server* server = serverNamed(queue->first);
@@ -169,8 +95,8 @@ detail::routeToCapturedQueue(const platform::spool::FinishedJob& job) {
     std::string ignored;
     // The job itself is stored; a missing metadata file only leaves its
     // details unknown.
-    metadata.save(folder / numberedName(number, MetadataExtension), ignored);
-    return folder / numberedName(number, JobExtension);
+    metadata.save(std::filesystem::path(stored).replace_extension(MetadataExtension), ignored);
+    return stored;
 }
 
 } // namespace nwshell

@@ -27,6 +27,16 @@ void setJobRouter(JobRouter router);
 // file; an empty path when no session runs or the file cannot be written.
 std::filesystem::path deliverToPort(const FinishedJob& job);
 
+// Stores the bytes as the next numbered job file NNNNNN.prn of the folder
+// (made when missing), one above the highest number present. The file
+// appears whole (written aside, then linked under its number) and never
+// replaces another job, also when another process stores one at the same
+// time. The file, or an empty path when it cannot be stored.
+std::filesystem::path storeNumberedJob(const std::filesystem::path& folder,
+                                       const std::vector<char>& bytes);
+// The number of a job file named NNNNNN.prn, 0 for any other file.
+unsigned long jobFileNumber(const std::filesystem::path& file);
+
 // Where the last job closed in this session went.
 std::optional<std::filesystem::path> lastDeliveredJob();
 

@@ -28,21 +28,11 @@ namespace {
 JobRouter router;
 std::optional<std::filesystem::path> lastJob;
 
-// The number of a job file name "NNNNNN.prn", 0 for any other name.
-unsigned long jobNumber(const std::filesystem::path& file) {
-    const std::string stem = file.stem().string();
-    if (file.extension() != ".prn" || stem.size() < 6 ||
-        stem.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
-    }
-    return std::strtoul(stem.c_str(), nullptr, 10);
-}
-
 unsigned long highestJobNumber(const std::filesystem::path& folder) {
     unsigned long highest = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        highest = std::max(highest, jobNumber(entry.path()));
+        highest = std::max(highest, jobFileNumber(entry.path()));
     }
     return highest;
 }
@@ -97,25 +87,31 @@ void setJobRouter(JobRouter newRouter) {
     router = std::move(newRouter);
 }
 
-std::filesystem::path deliverToPort(const FinishedJob& job) {
-    if (!sessionStarted() || !isPortName(job.port)) {
-        return {};
+unsigned long jobFileNumber(const std::filesystem::path& file) {
+    const std::string stem = file.stem().string();
+    if (file.extension() != ".prn" || stem.size() < 6 ||
+        stem.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
     }
-    const auto folder = workstationHome() / "ports" / job.port;
+    return std::strtoul(stem.c_str(), nullptr, 10);
+}
+
+std::filesystem::path storeNumberedJob(const std::filesystem::path& folder,
+                                       const std::vector<char>& bytes) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
         return {};
     }
-    const std::string temporary = writeTemporary(folder, job.bytes);
+    const std::string temporary = writeTemporary(folder, bytes);
     if (temporary.empty()) {
         return {};
     }
-    std::filesystem::path delivered;
+    std::filesystem::path stored;
     for (unsigned long number = highestJobNumber(folder) + 1;; ++number) {
         const auto candidate = folder / jobFileName(number);
         if (link(temporary.c_str(), candidate.c_str()) == 0) {
-            delivered = candidate;
+            stored = candidate;
             break;
         }
         if (errno != EEXIST) {
@@ -123,7 +119,14 @@ std::filesystem::path deliverToPort(const FinishedJob& job) {
         }
     }
     unlink(temporary.c_str());
-    return delivered;
+    return stored;
+}
+
+std::filesystem::path deliverToPort(const FinishedJob& job) {
+    if (!sessionStarted() || !isPortName(job.port)) {
+        return {};
+    }
+    return storeNumberedJob(workstationHome() / "ports" / job.port, job.bytes);
 }
 
 std::optional<std::filesystem::path> lastDeliveredJob() {
