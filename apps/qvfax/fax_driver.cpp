@@ -1,3 +1,7 @@
+// The host's fax printer driver (see fax_driver.h). Both device records
+// always name the open job (0 when none), so whichever one the library is
+// handed leads its writes into this job; a job still open when the driver
+// goes is discarded, never delivered half-written.
 #include "fax_driver.h"
 
 #include <algorithm>

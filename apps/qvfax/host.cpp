@@ -1,4 +1,10 @@
+// The host's session and library: the workstation session is started on
+// first use and ended when the host goes; the library module is loaded on
+// first use and freed before the session ends.
 #include "host.h"
+
+#include <fstream>
+#include <sstream>
 
 #include "platform/session.h"
 #include "win/kernel.h"
@@ -12,7 +18,9 @@ void Host::ensureSession() {
     std::string error;
     const std::filesystem::path home = platform::defaultHome(requestedHome);
     if (!platform::startSession(home, error)) {
-        throw UserError("cannot use the workstation home " + home.string() + ": " + error);
+        // Some reasons name the home already; the others get it in front.
+        const bool namesHome = error.starts_with(home.string());
+        throw UserError(namesHome ? error : "workstation home " + home.string() + ": " + error);
     }
     session_ = true;
 }
@@ -35,6 +43,20 @@ FARPROC Host::libraryProc(const char* name) {
         throw UserError(std::string("the library has no entry point ") + name);
     }
     return procedure;
+}
+
+std::string readInputFile(const std::string& file, const std::string& what) {
+    std::error_code ignored;
+    std::ifstream in(file, std::ios::binary);
+    if (!in || std::filesystem::is_directory(file, ignored)) {
+        throw UserError("cannot read " + what + file);
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        throw UserError("cannot read " + what + file);
+    }
+    return content.str();
 }
 
 Host::~Host() {

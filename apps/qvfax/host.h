@@ -45,6 +45,10 @@ class Host {
     bool session_ = false;
 };
 
+// The whole content of a host file named on the command line. Throws
+// UserError "cannot read WHAT FILE" (`what` is "" or ends with a space).
+std::string readInputFile(const std::string& file, const std::string& what = "");
+
 // Each command group adds its subcommands to the application.
 void addSendCommand(CLI::App& app, Host& host);
 void addJobCommand(CLI::App& app, Host& host);

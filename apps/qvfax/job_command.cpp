@@ -1,27 +1,11 @@
 // qvfax job decode FILE [--json]: the fax server's reading of a job file.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "host.h"
 #include "job_decoder.h"
 #include "job_report.h"
 
 namespace qvfax {
-
-namespace {
-
-std::string readJobFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw UserError("cannot read job file " + file);
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-} // namespace
 
 void addJobCommand(CLI::App& app, Host& host) {
     CLI::App* job = app.add_subcommand("job", "Print jobs as the fax server reads them");
@@ -33,7 +17,7 @@ void addJobCommand(CLI::App& app, Host& host) {
     decode->add_flag("--json", *json, "Print the job as JSON");
     decode->callback([&host, file, json] {
         host.ensureSession();
-        DecodedJob decoded = decodeJob(readJobFile(*file));
+        DecodedJob decoded = decodeJob(readInputFile(*file, "job file "));
         if (*json) {
             printJobJson(decoded, std::cout);
         } else {

@@ -1,3 +1,8 @@
+// The job decoder (see job_decoder.h): one pass over the bytes, command by
+// command, never reading past the end. A recipient is open from its first
+// name, billing code or dial string command to its end of recipient; any
+// other command, or the end of the stream, met while one is open is
+// reported. The decoder stops at the first problem it cannot read past.
 #include "job_decoder.h"
 
 #include <cctype>

@@ -1,3 +1,6 @@
+// The two reports of a decoded job: one line per item for people, or one
+// JSON document. Texts are shown in UTF-8, JSON-quoted in the lines, so a
+// control character or a quote in a job never breaks the report's layout.
 #include "job_report.h"
 
 #include <nlohmann/json.hpp>

@@ -7,16 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 #include "fax_driver.h"
 #include "handoff/qvredir.h"
 #include "host.h"
 #include "phonebook/records.h"
+#include "phonebook_tools.h"
 #include "platform/dos_namespace.h"
 #include "platform/spool.h"
 #include "port_capture.h"
@@ -43,23 +42,13 @@ struct AddressingStep {
     std::string value;
 };
 
-std::string readHostFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw UserError("cannot read " + file);
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 std::string readDocument(const std::vector<std::string>& files) {
     if (files.empty()) {
         return std::string(std::istreambuf_iterator<char>(std::cin), {});
     }
     std::string document;
     for (const std::string& file : files) {
-        document += readHostFile(file);
+        document += readInputFile(file);
     }
     return document;
 }
@@ -97,20 +86,6 @@ std::string unescapeCommands(const std::string& text) {
     return result;
 }
 
-WORD parseId(const std::string& text) {
-    std::size_t used = 0;
-    unsigned long id = 0;
-    try {
-        id = std::stoul(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || id < 1 || id > 0xFFFE) {
-        throw UserError("not a phonebook ID: " + text);
-    }
-    return static_cast<WORD>(id);
-}
-
 // The ID list in the layout REGISTERDISPATCH takes: the count and the member
 // capacity, then one word per ID with the group mark in the high half.
 std::vector<DWORD> destinationList(const std::vector<AddressingStep>& steps) {
@@ -119,7 +94,8 @@ std::vector<DWORD> destinationList(const std::vector<AddressingStep>& steps) {
     for (const AddressingStep& step : steps) {
         if (step.option == "--id" || step.option == "--group") {
             const WORD groupMark = step.option == "--group" ? 1 : 0;
-            list.push_back(static_cast<DWORD>(MAKELONG(parseId(step.value), groupMark)));
+            list.push_back(
+                static_cast<DWORD>(MAKELONG(phonebook::parseRecordId(step.value), groupMark)));
         }
     }
     if (list.size() > 0x3FFF) {
@@ -130,7 +106,7 @@ std::vector<DWORD> destinationList(const std::vector<AddressingStep>& steps) {
 }
 
 PersonRecord readPersonFile(const std::string& file) {
-    const std::string bytes = readHostFile(file);
+    const std::string bytes = readInputFile(file);
     if (bytes.size() != sizeof(PersonRecord)) {
         throw UserError(file + " does not hold one " + std::to_string(sizeof(PersonRecord)) +
                         "-byte person record (it has " + std::to_string(bytes.size()) + " bytes)");

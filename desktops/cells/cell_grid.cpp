@@ -19,7 +19,9 @@ void CellGrid::write(int x, int y, const std::string& text, int room, std::uint8
     }
 }
 
-void CellGrid::clear() { cells_.assign(cells_.size(), Cell{}); }
+void CellGrid::clear() {
+    cells_.assign(cells_.size(), Cell{});
+}
 
 std::string CellGrid::text() const {
     std::vector<std::string> rows;

@@ -61,8 +61,8 @@ void fill(CellGrid& grid, const Box& box, char character) {
 }
 
 // Text with its mnemonic marked, clipped to `room`.
-void writeLabel(CellGrid& grid, int x, int y, const std::string& text, int room, std::uint8_t attributes,
-                bool prefix = true) {
+void writeLabel(CellGrid& grid, int x, int y, const std::string& text, int room,
+                std::uint8_t attributes, bool prefix = true) {
     int mnemonic = -1;
     const std::string shown = prefix ? withoutMnemonic(text, &mnemonic) : text;
     grid.write(x, y, shown, room, attributes);
@@ -146,12 +146,14 @@ void drawPushButton(CellGrid& grid, const WindowView& v, const Box& box, std::ui
     const int row = box.y + (box.height - 1) / 2;
     grid.put(box.x, row, v.isDefault ? '<' : '[', attributes);
     grid.put(box.x + box.width - 1, row, v.isDefault ? '>' : ']', attributes);
-    writeLabel(grid, start, row, v.text, inner, static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain)));
+    writeLabel(grid, start, row, v.text, inner,
+               static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain)));
 }
 
 void drawCheckBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
     const std::string mark = v.checked ? "[X]" : "[ ]";
-    const std::uint8_t markAttributes = static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain));
+    const std::uint8_t markAttributes =
+        static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain));
     if ((v.style & BS_LEFTTEXT) != 0) {
         writeLabel(grid, box.x, box.y, v.text, box.width - 4, attributes);
         grid.write(box.x + box.width - 3, box.y, mark, 3, markAttributes);
@@ -176,7 +178,8 @@ void drawEdit(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t 
         const std::size_t line = static_cast<std::size_t>(v.firstLine + row);
         if (line < v.lines.size()) {
             std::string shown = v.lines[line];
-            while (!shown.empty() && shown.back() == ' ' && static_cast<int>(shown.size()) > textWidth) {
+            while (!shown.empty() && shown.back() == ' ' &&
+                   static_cast<int>(shown.size()) > textWidth) {
                 shown.pop_back();
             }
             grid.write(box.x, box.y + row, shown, textWidth, attributes);
@@ -202,7 +205,8 @@ void drawItems(CellGrid& grid, const WindowView& v, const Box& area, std::uint8_
             break;
         }
         const bool selected = v.selected[index];
-        const std::uint8_t a = static_cast<std::uint8_t>(attributes | (selected ? Selected : Plain));
+        const std::uint8_t a =
+            static_cast<std::uint8_t>(attributes | (selected ? Selected : Plain));
         grid.put(area.x, area.y + row, selected ? '*' : ' ', a);
         grid.write(area.x + 1, area.y + row, v.items[index], area.width - 1, a);
     }
@@ -215,7 +219,8 @@ void drawListBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8
         inner = {box.x + 1, box.y + 1, box.width - 2, box.height - 2};
     }
     const bool overflow = static_cast<int>(v.items.size()) > inner.height;
-    const bool bar = (v.style & WS_VSCROLL) != 0 && (overflow || (v.style & LBS_DISABLENOSCROLL) != 0);
+    const bool bar =
+        (v.style & WS_VSCROLL) != 0 && (overflow || (v.style & LBS_DISABLENOSCROLL) != 0);
     if (bar) {
         drawVerticalBar(grid, inner.x + inner.width - 1, inner.y, inner.height);
         inner.width -= 1;
@@ -227,12 +232,15 @@ void drawComboBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint
     const bool editable = (v.style & CBS_TYPEMASK) == CBS_DROPDOWN;
     const int textWidth = box.width - 1;
     if (editable) {
-        grid.write(box.x, box.y, std::string(static_cast<std::size_t>(textWidth), '_'), textWidth, attributes);
+        grid.write(box.x, box.y, std::string(static_cast<std::size_t>(textWidth), '_'), textWidth,
+                   attributes);
     }
-    grid.write(box.x, box.y, v.text, textWidth, static_cast<std::uint8_t>(attributes | (v.focused && !editable ? Selected : Plain)));
+    grid.write(box.x, box.y, v.text, textWidth,
+               static_cast<std::uint8_t>(attributes | (v.focused && !editable ? Selected : Plain)));
     grid.put(box.x + box.width - 1, box.y, 'v', attributes);
     if (v.dropped) {
-        const int rows = std::min<int>(box.height - 1, std::max<int>(1, static_cast<int>(v.items.size())));
+        const int rows =
+            std::min<int>(box.height - 1, std::max<int>(1, static_cast<int>(v.items.size())));
         fill(grid, {box.x, box.y + 1, box.width, rows}, ' ');
         drawItems(grid, v, {box.x, box.y + 1, box.width, rows}, attributes);
     }
@@ -288,6 +296,32 @@ void drawControl(CellGrid& grid, const WindowView& v, int originX, int originY) 
     }
 }
 
+// An open menu: a box of its items under where it was opened; ">" marks
+// the highlighted item, a line the separators.
+void drawOpenMenu(CellGrid& grid, const std::vector<platform::ui::MenuItemView>& items,
+                  INT highlighted, int x, int y) {
+    int width = 4;
+    for (const auto& item : items) {
+        width = std::max(width, static_cast<int>(withoutMnemonic(item.text).size()) + 4);
+    }
+    const Box box{x, y, width, static_cast<int>(items.size()) + 2};
+    fill(grid, box, ' ');
+    drawBox(grid, box);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int row = y + 1 + static_cast<int>(i);
+        if (items[i].text.empty()) {
+            grid.write(x + 1, row, std::string(static_cast<std::size_t>(width - 2), '-'),
+                       width - 2);
+            continue;
+        }
+        const bool lit = static_cast<INT>(i) == highlighted;
+        grid.put(x + 1, row, lit ? '>' : ' ', lit ? Selected : Plain);
+        writeLabel(grid, x + 2, row, items[i].text, width - 3,
+                   static_cast<std::uint8_t>((lit ? Selected : Plain) |
+                                             (items[i].enabled ? Plain : Disabled)));
+    }
+}
+
 void drawDialog(CellGrid& grid, HWND dialog) {
     const WindowView v = platform::ui::describeWindow(dialog);
     const DialogFrame frame = frameOf(v, grid.width(), grid.height());
@@ -323,6 +357,10 @@ void drawDialog(CellGrid& grid, HWND dialog) {
     }
     for (const WindowView& c : dropped) {
         drawControl(grid, c, frame.clientX, frame.clientY);
+    }
+    if (v.openMenu.open && v.openMenu.system) {
+        drawOpenMenu(grid, v.systemMenu, v.openMenu.highlighted, frame.outer.x + 1,
+                     frame.outer.y + 1);
     }
 }
 

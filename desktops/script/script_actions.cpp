@@ -12,11 +12,16 @@ using platform::ui::WindowView;
 namespace ui = platform::ui;
 namespace cells = platform::cells;
 
-bool isText(const std::string& word) { return !word.empty() && word[0] == '"'; }
-std::string textOf(const std::string& word) { return word.substr(1); }
+bool isText(const std::string& word) {
+    return !word.empty() && word[0] == '"';
+}
+std::string textOf(const std::string& word) {
+    return word.substr(1);
+}
 
 POINT cellPoint(INT column, INT row) {
-    return {static_cast<INT>(column * cells::UnitsPerColumn + 1), static_cast<INT>(row * cells::UnitsPerRow + 1)};
+    return {static_cast<INT>(column * cells::UnitsPerColumn + 1),
+            static_cast<INT>(row * cells::UnitsPerRow + 1)};
 }
 
 const char* kindName(WindowKind kind) {
@@ -56,7 +61,8 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
     if (verb == "key") {
         const auto press = w.size() == 2 ? script::parseKey(w[1]) : std::nullopt;
         if (!press) {
-            return fail(line, "expected a key name after \"key\", found " + (w.size() > 1 ? w[1] : "nothing"));
+            return fail(line, "expected a key name after \"key\", found " +
+                                  (w.size() > 1 ? w[1] : "nothing"));
         }
         ui::pressKey(press->key, press->modifiers, press->character);
         return true;
@@ -67,16 +73,19 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
             return fail(line, "expected answer \"BUTTON\"");
         }
         if (!box.isMessageBox) {
-            return fail(line, "expected a message box to answer, found the dialog " + script::quoted(box.text));
+            return fail(line, "expected a message box to answer, found the dialog " +
+                                  script::quoted(box.text));
         }
         for (HWND child : ui::childWindows(dialog)) {
             const WindowView button = ui::describeWindow(child);
-            if (button.kind == WindowKind::PushButton && withoutMnemonic(button.text) == textOf(w[1])) {
+            if (button.kind == WindowKind::PushButton &&
+                withoutMnemonic(button.text) == textOf(w[1])) {
                 ui::click(child, cellPoint(1, 0));
                 return true;
             }
         }
-        return fail(line, "expected a button " + script::quoted(textOf(w[1])) + " in the message box, found none");
+        return fail(line, "expected a button " + script::quoted(textOf(w[1])) +
+                              " in the message box, found none");
     }
     if (verb == "sysmenu" || verb == "menu") {
         const auto id = w.size() == 2 ? script::parseId(w[1]) : std::nullopt;
@@ -88,13 +97,15 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         for (const auto& item : items) {
             if (item.id == static_cast<UINT>(*id) && !item.text.empty()) {
                 if (!item.enabled) {
-                    return fail(line, "expected menu command " + w[1] + " to be enabled, found it grayed");
+                    return fail(line, "expected menu command " + w[1] +
+                                          " to be enabled, found it grayed");
                 }
                 ui::pickMenuCommand(dialog, verb == "sysmenu", item.id);
                 return true;
             }
         }
-        return fail(line, "expected a " + std::string(verb == "sysmenu" ? "system menu" : "menu bar") +
+        return fail(line, "expected a " +
+                              std::string(verb == "sysmenu" ? "system menu" : "menu bar") +
                               " command " + w[1] + ", found none");
     }
 
@@ -113,8 +124,8 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         return fail(line, "expected control " + w[1] + " to be enabled and visible, found it " +
                               (view.enabled ? "hidden" : "disabled"));
     }
-    const bool wantsText = verb == "type" || verb == "select" || verb == "select+" || verb == "select-to" ||
-                           verb == "open" || verb == "combo";
+    const bool wantsText = verb == "type" || verb == "select" || verb == "select+" ||
+                           verb == "select-to" || verb == "open" || verb == "combo";
     if (wantsText && (w.size() != 3 || !isText(w[2]))) {
         return fail(line, "expected " + verb + " ID \"TEXT\"");
     }
@@ -125,11 +136,12 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         return true;
     }
     if (verb == "type") {
-        const bool editable = view.kind == WindowKind::Edit ||
-                              (view.kind == WindowKind::ComboBox && (view.style & CBS_TYPEMASK) == CBS_DROPDOWN);
+        const bool editable =
+            view.kind == WindowKind::Edit ||
+            (view.kind == WindowKind::ComboBox && (view.style & CBS_TYPEMASK) == CBS_DROPDOWN);
         if (!editable) {
-            return fail(line, "expected an edit control or an editable combo box as " + w[1] + ", found " +
-                                  kindName(view.kind));
+            return fail(line, "expected an edit control or an editable combo box as " + w[1] +
+                                  ", found " + kindName(view.kind));
         }
         ui::click(control, cellPoint(0, 0));
         const bool multi = view.kind == WindowKind::Edit && (view.style & ES_MULTILINE) != 0;
@@ -151,14 +163,17 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         }
         const INT index = indexOf(view, textOf(w[2]));
         if (index < 0) {
-            return fail(line, "expected a line " + script::quoted(textOf(w[2])) + " in list " + w[1] +
-                                  ", found " + script::quotedList(view.items));
+            return fail(line, "expected a line " + script::quoted(textOf(w[2])) + " in list " +
+                                  w[1] + ", found " + script::quotedList(view.items));
         }
         const POINT at = ui::pointOfItem(control, index);
         if (verb == "open") {
             ui::doubleClick(control, at);
         } else {
-            ui::click(control, at, verb == "select+" ? ui::Control : verb == "select-to" ? ui::Shift : ui::NoModifier);
+            ui::click(control, at,
+                      verb == "select+"     ? ui::Control
+                      : verb == "select-to" ? ui::Shift
+                                            : ui::NoModifier);
         }
         return true;
     }
@@ -168,8 +183,8 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         }
         const INT index = indexOf(view, textOf(w[2]));
         if (index < 0) {
-            return fail(line, "expected a line " + script::quoted(textOf(w[2])) + " in combo box " + w[1] +
-                                  ", found " + script::quotedList(view.items));
+            return fail(line, "expected a line " + script::quoted(textOf(w[2])) + " in combo box " +
+                                  w[1] + ", found " + script::quotedList(view.items));
         }
         if (!view.dropped) {
             ui::click(control, cellPoint(static_cast<INT>(cells::columnsOf(view.rect) - 1), 0));
@@ -178,10 +193,12 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         return true;
     }
     if (verb == "scroll") {
-        if (view.kind != WindowKind::ScrollBar || w.size() != 3 || (w[2] != "up" && w[2] != "down")) {
+        if (view.kind != WindowKind::ScrollBar || w.size() != 3 ||
+            (w[2] != "up" && w[2] != "down")) {
             return fail(line, "expected scroll ID up|down on a scroll bar");
         }
-        ui::click(control, cellPoint(0, w[2] == "up" ? 0 : static_cast<INT>(cells::rowsOf(view.rect) - 1)));
+        ui::click(control,
+                  cellPoint(0, w[2] == "up" ? 0 : static_cast<INT>(cells::rowsOf(view.rect) - 1)));
         return true;
     }
     return fail(line, "expected an action or an expectation, found \"" + verb + "\"");

@@ -59,9 +59,11 @@ bool ScriptDesktop::supplyInput(HWND dialog) {
         }
     }
     const auto shown = platform::ui::describeWindow(dialog);
-    return fail(ScriptLine{lastLine_ + 1, {}},
-                "expected another line, found the end of the script while the dialog " +
-                    script::quoted(shown.text) + " waits for input");
+    return fail(
+        ScriptLine{lastLine_, {}},
+        "expected another action after this last line, found the end of the script while the "
+        "dialog " +
+            script::quoted(shown.text) + " waits for input");
 }
 
 bool ScriptDesktop::finish() {
@@ -71,7 +73,8 @@ bool ScriptDesktop::finish() {
             bool acted = false;
             runLine(line, 0, acted);
         } else {
-            fail(line, "expected a dialog waiting for \"" + line.words[0] + "\", found no dialog open");
+            fail(line,
+                 "expected a dialog waiting for \"" + line.words[0] + "\", found no dialog open");
         }
     }
     return !failed();

@@ -11,10 +11,16 @@ using platform::ui::WindowKind;
 using platform::ui::WindowView;
 namespace ui = platform::ui;
 
-bool isText(const std::string& word) { return !word.empty() && word[0] == '"'; }
-std::string textOf(const std::string& word) { return word.substr(1); }
+bool isText(const std::string& word) {
+    return !word.empty() && word[0] == '"';
+}
+std::string textOf(const std::string& word) {
+    return word.substr(1);
+}
 
-std::string yesNo(bool value) { return value ? "true" : "false"; }
+std::string yesNo(bool value) {
+    return value ? "true" : "false";
+}
 
 std::string describeHelp() {
     const auto& requests = ui::helpRequests();
@@ -47,11 +53,13 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
         const HWND top = dialog != 0 ? dialog : ui::activeModalDialog();
         const WindowView shown = ui::describeWindow(top);
         if (top == 0) {
-            return fail(line, "expected the " + what + " " + script::quoted(textOf(w[2])) + ", found no dialog open");
+            return fail(line, "expected the " + what + " " + script::quoted(textOf(w[2])) +
+                                  ", found no dialog open");
         }
         if (what == "dialog") {
             return shown.text == textOf(w[2]) ||
-                   fail(line, "expected the dialog " + script::quoted(textOf(w[2])) + ", found " + script::quoted(shown.text));
+                   fail(line, "expected the dialog " + script::quoted(textOf(w[2])) + ", found " +
+                                  script::quoted(shown.text));
         }
         std::string found = "the dialog " + script::quoted(shown.text);
         if (shown.isMessageBox) {
@@ -65,7 +73,8 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
                 }
             }
         }
-        return fail(line, "expected the message " + script::quoted(textOf(w[2])) + ", found " + found);
+        return fail(line,
+                    "expected the message " + script::quoted(textOf(w[2])) + ", found " + found);
     }
     if (what == "help") {
         if (w.size() != 3) {
@@ -113,21 +122,24 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
             return fail(line, "expected expect " + what + " ID \"TEXT\"");
         }
         return view.text == textOf(w[3]) ||
-               fail(line, "expected " + what + " " + script::quoted(textOf(w[3])) + " in " + name + ", found " +
-                              script::quoted(view.text));
+               fail(line, "expected " + what + " " + script::quoted(textOf(w[3])) + " in " + name +
+                              ", found " + script::quoted(view.text));
     }
     if (what == "enabled" || what == "checked" || what == "visible") {
         const auto wanted = w.size() == 4 ? script::parseBool(w[3]) : std::nullopt;
         if (!wanted) {
             return fail(line, "expected expect " + what + " ID true|false");
         }
-        const bool actual = what == "enabled" ? view.enabled : what == "checked" ? view.checked : IsWindowVisible(control) != 0;
-        return actual == *wanted ||
-               fail(line, "expected " + name + " " + what + " " + yesNo(*wanted) + ", found " + yesNo(actual));
+        const bool actual = what == "enabled"   ? view.enabled
+                            : what == "checked" ? view.checked
+                                                : IsWindowVisible(control) != 0;
+        return actual == *wanted || fail(line, "expected " + name + " " + what + " " +
+                                                   yesNo(*wanted) + ", found " + yesNo(actual));
     }
     if (what == "focus") {
-        return view.focused || fail(line, "expected the focus on " + name + ", found it on control " +
-                                              std::to_string(GetDlgCtrlID(GetFocus())));
+        return view.focused ||
+               fail(line, "expected the focus on " + name + ", found it on control " +
+                              std::to_string(GetDlgCtrlID(GetFocus())));
     }
     if (what == "items" || what == "selected") {
         std::vector<std::string> wanted;
@@ -143,11 +155,14 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
                 actual.push_back(view.items[i]);
             }
         }
-        return actual == wanted || fail(line, "expected " + what + " " + script::quotedList(wanted) + " in " +
-                                                  name + ", found " + script::quotedList(actual));
+        return actual == wanted ||
+               fail(line, "expected " + what + " " + script::quotedList(wanted) + " in " + name +
+                              ", found " + script::quotedList(actual));
     }
-    return fail(line, "expected an expectation (text, caption, enabled, checked, visible, focus, dialog, "
-                      "message, items, selected, help, beeps), found \"" + what + "\"");
+    return fail(line,
+                "expected an expectation (text, caption, enabled, checked, visible, focus, dialog, "
+                "message, items, selected, help, beeps), found \"" +
+                    what + "\"");
 }
 
 } // namespace desktops

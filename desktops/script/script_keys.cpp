@@ -15,11 +15,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey namedKeys[] = {
-    {"Enter", VK_RETURN, '\r'}, {"Esc", VK_ESCAPE, 0x1B},   {"Tab", VK_TAB, '\t'},
-    {"Backspace", VK_BACK, 8},  {"Space", VK_SPACE, ' '},   {"Up", VK_UP, 0},
-    {"Down", VK_DOWN, 0},       {"Left", VK_LEFT, 0},       {"Right", VK_RIGHT, 0},
-    {"Home", VK_HOME, 0},       {"End", VK_END, 0},         {"PgUp", VK_PRIOR, 0},
-    {"PgDn", VK_NEXT, 0},       {"Insert", VK_INSERT, 0},   {"Delete", VK_DELETE, 0},
+    {"Enter", VK_RETURN, '\r'}, {"Esc", VK_ESCAPE, 0x1B}, {"Tab", VK_TAB, '\t'},
+    {"Backspace", VK_BACK, 8},  {"Space", VK_SPACE, ' '}, {"Up", VK_UP, 0},
+    {"Down", VK_DOWN, 0},       {"Left", VK_LEFT, 0},     {"Right", VK_RIGHT, 0},
+    {"Home", VK_HOME, 0},       {"End", VK_END, 0},       {"PgUp", VK_PRIOR, 0},
+    {"PgDn", VK_NEXT, 0},       {"Insert", VK_INSERT, 0}, {"Delete", VK_DELETE, 0},
     {"F1", VK_F1, 0},           {"F4", VK_F4, 0},
 };
 
@@ -61,9 +61,10 @@ std::optional<KeyPress> parseKey(const std::string& name) {
     const char c = rest[0];
     press.key = static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(c)));
     if ((press.modifiers & platform::ui::Control) != 0) {
-        press.character = std::isalpha(static_cast<unsigned char>(c))
-                              ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)) - 'A' + 1)
-                              : 0;
+        press.character =
+            std::isalpha(static_cast<unsigned char>(c))
+                ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)) - 'A' + 1)
+                : 0;
     } else if ((press.modifiers & platform::ui::Shift) != 0) {
         press.character = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     } else {

@@ -20,13 +20,15 @@ constexpr const char* MessageCoverTextCommand = ESC "[Q%s";
 constexpr const char* ScheduleCommand = ESC "[T%02d/%02d/%02d %02d:%02d";
 constexpr const char* ScheduleTextCommand = ESC "[T%s";
 constexpr const char* PriorityCommand = ESC "[P255";
+#undef ESC
 
 // The local area code read from LOCALAREA holds at most this many characters.
 constexpr WORD LocalAreaLength = 7;
 
-// Formats in the manner of wvsprintf and appends the result to the text in
-// EmbedBuffer, which must exist. A command that does not fit whole is left
-// out, so the waiting text never holds half a command.
+// Formats in the manner of wvsprintf (so a command is at most 1023
+// characters) and appends the result to the text in EmbedBuffer, which must
+// exist. A command that does not fit whole into the room left is left out,
+// so the waiting text never ends in half a command.
 void AppendEmbed(LPCSTR format, ...);
 // Formats into EmbedBuffer from its first byte and writes the text into the
 // job through SpoolTarget. Only after the waiting text has been written.

@@ -1,4 +1,6 @@
-// Locked moveable global memory blocks, held by their locked pointer.
+// Locked moveable global memory blocks, held by their locked pointer (see
+// global_block.h). A block is locked exactly once while the library holds
+// it, so one unlock before a reallocation or a free releases the lock.
 #include "handoff/global_block.h"
 
 void* AllocateBlock(UINT flags, DWORD bytes) {

@@ -12,9 +12,9 @@ constexpr UINT PrivateBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // The locked block, or null when it cannot be had.
 void* AllocateBlock(UINT flags, DWORD bytes);
-// Grows a locked block, keeping its contents (the new part zero-filled
-// when the block was zero-initialised). The new locked pointer, or null
-// with the old block untouched.
+// Grows a locked block, keeping its contents; the new part is zero-filled.
+// The new locked pointer, or null with the old block untouched (still
+// locked where it was).
 void* ReallocateBlock(void* block, DWORD bytes);
 // Unlocks and frees the block; the pointer becomes null. Null is ignored.
 template <typename T> void ReleaseBlock(T*& block);

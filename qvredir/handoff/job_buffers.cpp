@@ -1,3 +1,7 @@
+// The steps that the job entry points share: creating EmbedBuffer when it
+// is absent, and recording and comparing the job name. JobName always holds
+// at most JobNameSize - 1 characters and its NUL; a longer name is cut, and
+// compared as cut, so the same long name at launch and dispatch is one job.
 #include "handoff/job_buffers.h"
 
 #include <cstring>

@@ -4,6 +4,13 @@
 // PokedDestinations grows in steps of PokeGrowth records: whenever
 // PokedCount has reached a multiple of the step before a poke, the array is
 // re-allocated to PokedCount + PokeGrowth records, keeping its contents.
+// Records are not bound to one 64 KB segment here, so the array grows on
+// past 222 records, up to what the signed 16-bit PokedCount can count.
+//
+// Nothing is ever written past a buffer: command text that does not fit
+// EmbedBuffer whole is refused (REGISTERDISPATCH then returns 0), a kind 0
+// name and number are cut to their PersonRecord fields, and a command
+// poke that would not fit is left out by AppendEmbed.
 #include <cstring>
 
 #include "handoff/embed_commands.h"
@@ -37,7 +44,7 @@ bool RegisterDestinationList(const DWORD* idList) {
 }
 
 bool RegisterCommandText(LPCSTR commandText) {
-    if (std::strlen(commandText) >= EmbedBufferSize) {
+    if (strnlen(commandText, EmbedBufferSize) == EmbedBufferSize) {
         return false;
     }
     if (!EnsureEmbedBuffer()) {
@@ -69,6 +76,12 @@ PersonRecord* NextPokedRecord() {
     return &Shared.PokedDestinations[Shared.PokedCount];
 }
 
+// Allocation failures of a poke are shown without an owner, as every
+// allocation error of the library is.
+void ReportPokeAllocationError() {
+    MessageBox(0, "DDEPoke allocation error", nullptr, MB_OK | MB_ICONSTOP);
+}
+
 void CopyCut(char* field, std::size_t fieldSize, const char* text, std::size_t textLimit) {
     std::size_t length = strnlen(text, textLimit);
     if (length > fieldSize - 1) {
@@ -81,7 +94,7 @@ void CopyCut(char* field, std::size_t fieldSize, const char* text, std::size_t t
 INT PokeRecipient(LPCVOID data, WORD kind) {
     PersonRecord* record = NextPokedRecord();
     if (record == nullptr) {
-        MessageBox(0, "DDEPoke allocation error", nullptr, MB_OK);
+        ReportPokeAllocationError();
         return 0;
     }
     if (kind == PokePersonRecord) {
@@ -99,7 +112,7 @@ INT PokeRecipient(LPCVOID data, WORD kind) {
 
 INT PokeCommand(LPCSTR format, LPCSTR text) {
     if (!EnsureEmbedBuffer()) {
-        MessageBox(0, "DDEPoke allocation error", nullptr, MB_OK);
+        ReportPokeAllocationError();
         return 0;
     }
     AppendEmbed(format, text);

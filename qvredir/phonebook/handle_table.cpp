@@ -47,19 +47,24 @@ IndexSummary SummariseIndex(PhoneBookHandle* book, DWORD indexSize) {
     bool runOpen[2] = {true, true};
     IndexScan scan;
     BeginIndexScan(scan, book->IndexFile, PersonSectionOffset, indexSize);
-    IndexEntry entry;
-    DWORD offset;
-    while (NextIndexEntry(scan, entry, offset)) {
-        const int section = offset < book->GroupSectionOffset ? RecordKindPerson : RecordKindGroup;
-        if (entry.Id == FreeEntryId) {
-            ++summary.FreeEntries;
-        } else {
-            summary.HighestId = std::max(summary.HighestId, entry.Id);
-        }
-        if (runOpen[section] && IsLiveEntry(entry)) {
-            ++summary.LeadingLive[section];
-        } else {
-            runOpen[section] = false;
+    const IndexEntry* entries;
+    DWORD first;
+    while (const UINT count = TakeIndexBlock(scan, entries, first)) {
+        for (UINT i = 0; i < count; ++i) {
+            const IndexEntry& entry = entries[i];
+            const DWORD offset = first + i * sizeof(IndexEntry);
+            const int section =
+                offset < book->GroupSectionOffset ? RecordKindPerson : RecordKindGroup;
+            if (entry.Id == FreeEntryId) {
+                ++summary.FreeEntries;
+            } else {
+                summary.HighestId = std::max(summary.HighestId, entry.Id);
+            }
+            if (runOpen[section] && IsLiveEntry(entry)) {
+                ++summary.LeadingLive[section];
+            } else {
+                runOpen[section] = false;
+            }
         }
     }
     return summary;

@@ -52,16 +52,6 @@ bool FillIndexBuffer(IndexScan& scan) {
 
 } // namespace
 
-bool NextIndexEntry(IndexScan& scan, IndexEntry& entry, DWORD& offset) {
-    if (!FillIndexBuffer(scan)) {
-        return false;
-    }
-    entry = scan.Buffer[scan.BufferNext++];
-    offset = scan.Next;
-    scan.Next += sizeof(IndexEntry);
-    return true;
-}
-
 UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset) {
     if (!FillIndexBuffer(scan)) {
         return 0;
@@ -140,13 +130,17 @@ bool HasEndEntries(const PhoneBookHandle* book, DWORD indexSize) {
 bool FindFreeEntry(PhoneBookHandle* book, WORD kind, DWORD& offset) {
     IndexScan scan;
     BeginIndexScan(scan, book->IndexFile, SectionStart(book, kind), SectionLimit(book, kind));
-    IndexEntry entry;
-    while (NextIndexEntry(scan, entry, offset)) {
-        if (entry.DataOffset == 0 || IsEndEntry(entry)) {
-            return false;
-        }
-        if (entry.Id == FreeEntryId) {
-            return true;
+    const IndexEntry* entries;
+    DWORD first;
+    while (const UINT count = TakeIndexBlock(scan, entries, first)) {
+        for (UINT i = 0; i < count; ++i) {
+            if (entries[i].DataOffset == 0 || IsEndEntry(entries[i])) {
+                return false;
+            }
+            if (entries[i].Id == FreeEntryId) {
+                offset = first + i * sizeof(IndexEntry);
+                return true;
+            }
         }
     }
     return false;

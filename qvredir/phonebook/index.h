@@ -25,8 +25,6 @@ DWORD SectionStart(const PhoneBookHandle* book, WORD kind);
 DWORD SectionLimit(const PhoneBookHandle* book, WORD kind);
 
 void BeginIndexScan(IndexScan& scan, HFILE file, DWORD start, DWORD limit);
-// The next whole entry and its offset; false at the limit or a short read.
-bool NextIndexEntry(IndexScan& scan, IndexEntry& entry, DWORD& offset);
 // The entries not handed out yet of the current block (reading the next
 // block when it is used up), all taken at once: their count, 0 at the
 // limit or a short read. The first one lies at `offset`.

@@ -1,3 +1,6 @@
+// runProgram: the program runs through the shell with its arguments quoted,
+// its standard input, output and error in files of a fresh temporary
+// folder, which is removed once they are read.
 #include "run_program.h"
 
 #include <cstdio>
@@ -29,7 +32,10 @@ std::string shellQuoted(const std::string& text) {
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& input) {
     char pattern[] = "/tmp/qvfax-run-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(pattern);
+    if (mkdtemp(pattern) == nullptr) {
+        return ProgramResult{-1, "", "cannot make a temporary folder"};
+    }
+    const std::filesystem::path folder = pattern;
     {
         std::ofstream in(folder / "in", std::ios::binary);
         in << input;

@@ -1,3 +1,6 @@
+// TempWorkstation: a fresh home under the temporary folder with a started
+// session; everything the test changed in the process (faults, a fixed
+// clock, the session) is put back when it goes.
 #include "temp_workstation.h"
 
 #include <fstream>
@@ -19,6 +22,7 @@ TempWorkstation::TempWorkstation() {
     home_ = pattern;
     std::string error;
     if (!platform::startSession(home_, error)) {
+        std::filesystem::remove_all(home_);
         throw std::runtime_error("cannot start the session: " + error);
     }
 }

@@ -21,10 +21,10 @@ namespace desktops {
 
 enum CellAttribute : std::uint8_t {
     Plain = 0,
-    Selected = 1,  // a selected list line, the focus
-    Disabled = 2,  // a disabled control's text
-    Mnemonic = 4,  // the character after "&"
-    Caret = 8,     // where the caret of the focused field stands
+    Selected = 1, // a selected list line, the focus
+    Disabled = 2, // a disabled control's text
+    Mnemonic = 4, // the character after "&"
+    Caret = 8,    // where the caret of the focused field stands
 };
 
 struct Cell {
@@ -34,7 +34,8 @@ struct Cell {
 
 class CellGrid {
   public:
-    CellGrid(int width, int height) : width_(width), height_(height), cells_(static_cast<std::size_t>(width * height)) {}
+    CellGrid(int width, int height)
+        : width_(width), height_(height), cells_(static_cast<std::size_t>(width * height)) {}
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -20,6 +20,10 @@ TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
     EXPECT_EQ(run({"link", "3", "1", "2"}), "2\n");
     EXPECT_EQ(run({"list"}), "1\tperson\tSmith, John\n2\tperson\tACME\n3\tgroup\t[Sales]\n");
     EXPECT_EQ(run({"members", "3"}), "1\tperson\tSmith, John\n2\tperson\tACME\n");
+    const nlohmann::json listed = nlohmann::json::parse(run({"list", "--json"}));
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[1], (nlohmann::json{{"id", 2}, {"kind", "person"}, {"text", "ACME"}}));
+    EXPECT_EQ(listed[2], (nlohmann::json{{"id", 3}, {"kind", "group"}, {"text", "[Sales]"}}));
 
     const nlohmann::json shown = nlohmann::json::parse(run({"show", "1", "--json"}));
     EXPECT_EQ(shown["kind"], "person");

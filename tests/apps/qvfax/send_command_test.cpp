@@ -107,6 +107,9 @@ TEST_F(SendCommandTest, BadInputIsReportedWithANonZeroExit) {
         {{"send", "--driver", "pcl"}, "--driver"},
         {{"send"}, "nothing addresses the job"},
         {{"job", "decode", "/no/such/job"}, "cannot read job file"},
+        {{"send", "--to", "A=1", "/tmp"}, "cannot read /tmp"},
+        {{"send", "--id", "0"}, "not a phonebook ID: 0"},
+        {{"send", "--commands", std::string(1536, 'x')}, "refused the job's commands"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -151,6 +151,21 @@ TEST_F(GlobalMemoryTest, TheNextAllocationsFailThenAllocationWorksAgain) {
     GlobalFree(kept);
 }
 
+TEST_F(GlobalMemoryTest, AFaultCanWaitForSomeAllocationsToSucceedFirst) {
+    platform::faults::failNextAllocations(1, 2);
+    const HGLOBAL first = GlobalAlloc(GHND, 10);
+    const HGLOBAL second = GlobalAlloc(GHND, 10);
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_EQ(GlobalAlloc(GHND, 10), 0) << "the third one fails";
+    const HGLOBAL fourth = GlobalAlloc(GHND, 10);
+    EXPECT_NE(fourth, 0) << "only one was to fail";
+    EXPECT_EQ(platform::observe::liveGlobalBlocks(), 3);
+    for (HGLOBAL block : {first, second, fourth}) {
+        GlobalFree(block);
+    }
+}
+
 TEST_F(GlobalMemoryTest, AllocationsAboveASizeFailUntilTurnedOff) {
     platform::faults::failAllocationsAbove(1536);
     const HGLOBAL fits = GlobalAlloc(GHND, 1536);

@@ -103,6 +103,7 @@ TEST_F(EmbedCommandsTest, DialStringFollowsTheLocalArea) {
         // The value is cut to seven characters; a string too short to
         // carry a value has an empty one.
         {{"LOCALAREA=12345678"}, "12345", "4912345555"},
+        {{"LOCALAREA=" + std::string(300, '7')}, "030", "49030555"},
         {{"LOCALAREA=12345"}, "12345", "555"},
         {{"LOCALAREA"}, "030", "49030555"},
     };

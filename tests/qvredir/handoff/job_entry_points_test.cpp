@@ -7,8 +7,11 @@
 #include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
+#include "phonebook/store.h"
+#include "platform/desktop.h"
 #include "platform/faults.h"
 #include "platform/spool.h"
+#include "win/user.h"
 
 namespace {
 
@@ -21,6 +24,45 @@ std::vector<char> nameAndNumber(const std::string& name, const std::string& numb
     return data;
 }
 
+// Notes what each message box shows, then answers it as the batch desktop
+// does (with its default button).
+class MessageBoxRecorder : public platform::ui::Desktop {
+  public:
+    struct Shown {
+        std::string caption;
+        std::string text;
+        std::vector<std::string> buttons;
+        bool hasIcon = false;
+        HWND owner = 0;
+    };
+
+    MessageBoxRecorder() { platform::ui::installDesktop(this); }
+    ~MessageBoxRecorder() override { platform::ui::installDesktop(nullptr); }
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    bool supplyInput(HWND dialog) override {
+        const platform::ui::WindowView box = platform::ui::describeWindow(dialog);
+        if (box.isMessageBox) {
+            Shown seen{box.text, {}, {}, false, GetParent(dialog)};
+            for (HWND child : platform::ui::childWindows(dialog)) {
+                const platform::ui::WindowView part = platform::ui::describeWindow(child);
+                if (part.kind == platform::ui::WindowKind::StaticText) {
+                    seen.text += part.text;
+                } else if (part.kind == platform::ui::WindowKind::PushButton) {
+                    seen.buttons.push_back(part.text);
+                } else if (part.kind == platform::ui::WindowKind::Icon) {
+                    seen.hasIcon = true;
+                }
+            }
+            shown.push_back(seen);
+        }
+        return platform::ui::answerAsBatch(dialog);
+    }
+
+    std::vector<Shown> shown;
+};
+
 TEST_F(JobEntryPointsTest, RegisteredJobGoesOutWithoutADialogInOrder) {
     ASSERT_EQ(REGISTERDISPATCH("letter.txt", "\x1b[TX", nullptr), 1);
     EXPECT_EQ(DDEPOKEDESTINATION(nameAndNumber("ACME", "5551234").data(), PokeNameAndNumber), 1);
@@ -29,7 +71,9 @@ TEST_F(JobEntryPointsTest, RegisteredJobGoesOutWithoutADialogInOrder) {
     EXPECT_EQ(DDEPOKEDESTINATION("Hello", PokeCoverText), 0);
     EXPECT_EQ(DDEPOKEDESTINATION("ignored", 9), 0);
 
-    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1), 1);
+    // The launch shows no dialog and keeps the name the registration gave.
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "launched.txt", 1), 1);
+    EXPECT_STREQ(Shared.JobName, "letter.txt");
     EXPECT_EQ(dispatch(),
               commands("\\e[TX\\e[SBob\\e[T12/24/26 08:00\\e[CHello\\e[NACME\\e[D5551234\\e[R"));
     // Everything was released: the next launch shows the dialog again,
@@ -96,6 +140,13 @@ TEST_F(JobEntryPointsTest, ChangedJobNameBeepsOnceAndTheJobGoesOut) {
     ASSERT_EQ(REGISTERDISPATCH("same", "\x1b[SBob", nullptr), 1);
     dispatchAs("QVPS", "same");
     EXPECT_EQ(platform::observe::beepCount(), beeps + 1);
+
+    // A launch that shows the dialog records its job name too (the dialog
+    // cannot be created here, so nothing waits for the dispatch).
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "launched", 1), -1);
+    EXPECT_STREQ(Shared.JobName, "launched");
+    EXPECT_EQ(dispatchAs("QVPS", "dispatched"), "");
+    EXPECT_EQ(platform::observe::beepCount(), beeps + 2);
 }
 
 TEST_F(JobEntryPointsTest, JobNameKeepsAtMost159Characters) {
@@ -109,10 +160,17 @@ TEST_F(JobEntryPointsTest, JobNameKeepsAtMost159Characters) {
 }
 
 TEST_F(JobEntryPointsTest, RegistrationCases) {
-    // Both pointers null: nothing registered, result 0.
+    // Both pointers null: nothing registered, result 0, and the open
+    // phonebook is closed.
+    Shared.CurrentPhoneBook = CreatePhoneBook("C:\\BOOK.PBF");
+    ASSERT_NE(Shared.CurrentPhoneBook, nullptr);
+    ASSERT_EQ(DDEPOKEDESTINATION(nameAndNumber("A", "1").data(), PokeNameAndNumber), 1);
     EXPECT_EQ(REGISTERDISPATCH("job", nullptr, nullptr), 0);
     EXPECT_EQ(Shared.EmbedBuffer, nullptr);
     EXPECT_EQ(Shared.DestinationList, nullptr);
+    EXPECT_EQ(Shared.PokedCount, 0);
+    EXPECT_EQ(Shared.CurrentPhoneBook, nullptr);
+    EXPECT_EQ(platform::observe::openFiles(), 0);
 
     // A list whose count is 0 is registered and writes nothing.
     const DWORD emptyList[] = {0};
@@ -138,10 +196,9 @@ TEST_F(JobEntryPointsTest, RegistrationCases) {
     FreeJobBuffers();
 }
 
-TEST_F(JobEntryPointsTest, AllocationFailuresAreHandledAndNothingLeaks) {
+TEST_F(JobEntryPointsTest, ALaunchWithoutItsBuffersDoesNotFaxAndLeaksNothing) {
+    // EmbedBuffer, then CoverTextBuffer cannot be had.
     const int before = platform::observe::liveGlobalBlocks();
-
-    // Launch: EmbedBuffer, then CoverTextBuffer cannot be had.
     for (int failAt = 0; failAt < 2; ++failAt) {
         SCOPED_TRACE(failAt);
         platform::faults::failNextAllocations(1, failAt);
@@ -151,29 +208,109 @@ TEST_F(JobEntryPointsTest, AllocationFailuresAreHandledAndNothingLeaks) {
         EXPECT_EQ(platform::observe::liveGlobalBlocks(), before);
         platform::faults::clear();
     }
+}
 
-    // Registration: the list is registered, the command text fails.
-    const DWORD list[] = {0};
-    platform::faults::failAllocationsAbove(sizeof list);
-    EXPECT_EQ(REGISTERDISPATCH("job", "\x1b[SBob", list), 0);
-    EXPECT_NE(Shared.DestinationList, nullptr);
-    EXPECT_EQ(Shared.EmbedBuffer, nullptr);
-    platform::faults::clear();
-
-    // Poke: the first array cannot be had.
+TEST_F(JobEntryPointsTest, RegistrationKeepsThePartsThatCouldBeHad) {
+    // The list is registered first, then the text; a failure of either
+    // makes the result 0 and leaves JobName alone, the other part stays.
+    struct Case {
+        const char* what;
+        int allocationsBeforeTheFailure;
+        bool listKept;
+        bool textKept;
+    };
+    const Case cases[] = {
+        {"the list fails", 0, false, true},
+        {"the text fails", 1, true, false},
+    };
+    const DWORD list[] = {MAKELONG(1, 4), 7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(REGISTERDISPATCH("earlier", nullptr, nullptr), 0);
+        std::strcpy(Shared.JobName, "earlier");
+        platform::faults::failNextAllocations(1, c.allocationsBeforeTheFailure);
+        EXPECT_EQ(REGISTERDISPATCH("job", "\x1b[SBob", list), 0);
+        platform::faults::clear();
+        EXPECT_EQ(Shared.DestinationList != nullptr, c.listKept);
+        EXPECT_EQ(Shared.EmbedBuffer != nullptr, c.textKept);
+        if (c.listKept) {
+            EXPECT_EQ(Shared.DestinationList[0], list[0]);
+            EXPECT_EQ(Shared.DestinationList[1], list[1]);
+        }
+        if (c.textKept) {
+            EXPECT_STREQ(Shared.EmbedBuffer, "\x1b[SBob");
+        }
+        EXPECT_STREQ(Shared.JobName, "earlier");
+    }
     FreeJobBuffers();
-    platform::faults::failNextAllocations(1);
-    EXPECT_EQ(DDEPOKEDESTINATION(nameAndNumber("A", "1").data(), PokeNameAndNumber), 0);
-    EXPECT_EQ(Shared.PokedCount, 0);
-    platform::faults::clear();
+}
 
-    // Dispatch with nothing waiting and no formatting space: nothing written.
+TEST_F(JobEntryPointsTest, APokeThatCannotBeStoredShowsTheAllocationError) {
+    // Each poke that needs memory it cannot have: a recipient without its
+    // array, and a command without EmbedBuffer.
+    const std::vector<char> recipient = nameAndNumber("A", "1");
+    PersonRecord record = person("John", "Smith", "", "1");
+    struct Case {
+        const char* what;
+        const void* data;
+        WORD kind;
+    };
+    const Case cases[] = {
+        {"kind 0", recipient.data(), PokeNameAndNumber},
+        {"kind 1", &record, PokePersonRecord},
+        {"sender", "Bob", PokeSender},
+        {"schedule", "12/24/26 08:00", PokeSchedule},
+        {"cover text", "Hello", PokeCoverText},
+    };
+    const int before = platform::observe::liveGlobalBlocks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBoxRecorder boxes;
+        platform::faults::failNextAllocations(1);
+        EXPECT_EQ(DDEPOKEDESTINATION(c.data, c.kind), 0);
+        platform::faults::clear();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        const MessageBoxRecorder::Shown& box = boxes.shown.front();
+        EXPECT_EQ(box.caption, "Error") << "no caption of its own";
+        EXPECT_EQ(box.text, "DDEPoke allocation error");
+        EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
+        EXPECT_TRUE(box.hasIcon);
+        EXPECT_EQ(box.owner, 0);
+        EXPECT_EQ(Shared.PokedCount, 0);
+        EXPECT_EQ(Shared.PokedDestinations, nullptr);
+        EXPECT_EQ(Shared.EmbedBuffer, nullptr);
+        EXPECT_EQ(platform::observe::liveGlobalBlocks(), before);
+    }
+}
+
+TEST_F(JobEntryPointsTest, ADispatchWithoutFormattingSpaceWritesNothingAndKeepsTheRest) {
+    ASSERT_EQ(DDEPOKEDESTINATION(nameAndNumber("ACME", "1").data(), PokeNameAndNumber), 1);
+    ASSERT_EQ(Shared.EmbedBuffer, nullptr);
     platform::faults::failNextAllocations(1);
     EXPECT_EQ(dispatch(), "");
     platform::faults::clear();
+    EXPECT_EQ(Shared.PokedCount, 1) << "the poked record waits for the next dispatch";
+    EXPECT_EQ(dispatch(), commands("\\e[NACME\\e[D1\\e[R"));
+    EXPECT_EQ(Shared.PokedDestinations, nullptr);
+}
 
-    FreeJobBuffers();
-    EXPECT_EQ(platform::observe::liveGlobalBlocks(), before);
+TEST_F(JobEntryPointsTest, NullArgumentsAreHarmless) {
+    EXPECT_EQ(DDEPOKEDESTINATION(nullptr, PokeNameAndNumber), 0);
+    EXPECT_EQ(DDEPOKEDESTINATION(nullptr, PokeSender), 0);
+    EXPECT_EQ(Shared.PokedCount, 0);
+    EXPECT_EQ(Shared.EmbedBuffer, nullptr);
+
+    ASSERT_EQ(REGISTERDISPATCH(nullptr, "\x1b[SBob", nullptr), 1);
+    EXPECT_STREQ(Shared.JobName, "");
+    EXPECT_EQ(FAXDLGLAUNCH(nullptr, nullptr, nullptr, 0), 1);
+    // No caller name and no device record: the Universal Printer Driver
+    // channel, which refuses a missing device; the waiting text is used up.
+    EXPECT_EQ(FAXDISPATCH(nullptr, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(Shared.SpoolTarget, SpoolThroughUnidrv);
+    EXPECT_EQ(Shared.EmbedBuffer, nullptr);
+    ASSERT_EQ(REGISTERDISPATCH("job", "\x1b[SBob", nullptr), 1);
+    EXPECT_EQ(FAXDISPATCH("QVPS", nullptr, "job", 0), 1);
+    EXPECT_EQ(Shared.SpoolTarget, SpoolThroughUnidrv) << "no device record to read a job from";
 }
 
 TEST_F(JobEntryPointsTest, RegistrationClosesThePreviousJob) {

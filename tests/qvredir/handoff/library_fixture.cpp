@@ -1,3 +1,6 @@
+// The library fixture: QVREDIR registered as a built-in module and loaded
+// in a fresh workstation, and jobs dispatched through either driver's
+// channel into a real spool job whose delivered bytes the test reads.
 #include "library_fixture.h"
 
 #include <cstring>

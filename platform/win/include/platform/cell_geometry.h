@@ -13,8 +13,12 @@ constexpr INT UnitsPerColumn = 4;
 constexpr INT UnitsPerRow = 8;
 
 // Nearest cell boundary of a position in dialog units.
-constexpr INT columnOf(INT x) { return static_cast<INT>((x + UnitsPerColumn / 2) / UnitsPerColumn); }
-constexpr INT rowOf(INT y) { return static_cast<INT>((y + UnitsPerRow / 2) / UnitsPerRow); }
+constexpr INT columnOf(INT x) {
+    return static_cast<INT>((x + UnitsPerColumn / 2) / UnitsPerColumn);
+}
+constexpr INT rowOf(INT y) {
+    return static_cast<INT>((y + UnitsPerRow / 2) / UnitsPerRow);
+}
 
 constexpr INT columnsOf(const RECT& r) {
     const INT n = static_cast<INT>(columnOf(r.right) - columnOf(r.left));
@@ -26,11 +30,16 @@ constexpr INT rowsOf(const RECT& r) {
 }
 
 // The cell of a point given in dialog units relative to a control.
-constexpr INT clickedColumn(LPARAM point) { return static_cast<INT>(static_cast<INT>(LOWORD(point)) / UnitsPerColumn); }
-constexpr INT clickedRow(LPARAM point) { return static_cast<INT>(static_cast<INT>(HIWORD(point)) / UnitsPerRow); }
+constexpr INT clickedColumn(LPARAM point) {
+    return static_cast<INT>(static_cast<INT>(LOWORD(point)) / UnitsPerColumn);
+}
+constexpr INT clickedRow(LPARAM point) {
+    return static_cast<INT>(static_cast<INT>(HIWORD(point)) / UnitsPerRow);
+}
 // A point in the middle of cell (column, row) of a control.
 constexpr LPARAM pointOfCell(INT column, INT row) {
-    return MAKELONG(static_cast<WORD>(column * UnitsPerColumn + 1), static_cast<WORD>(row * UnitsPerRow + 1));
+    return MAKELONG(static_cast<WORD>(column * UnitsPerColumn + 1),
+                    static_cast<WORD>(row * UnitsPerRow + 1));
 }
 
 } // namespace platform::cells

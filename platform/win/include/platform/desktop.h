@@ -76,6 +76,14 @@ struct MenuItemView {
     bool enabled;
 };
 
+// A menu shown open over its window (the system menu opened with
+// Alt+Space), with the item that Enter would pick.
+struct OpenMenuView {
+    bool open = false;
+    bool system = false;
+    INT highlighted = 0;
+};
+
 struct WindowView {
     HWND handle = 0;
     WindowKind kind = WindowKind::Other;
@@ -98,7 +106,7 @@ struct WindowView {
     std::vector<bool> selected;
     INT caretIndex = -1;
     INT topIndex = 0;
-    bool dropped = false;         // combo box
+    bool dropped = false;            // combo box
     const IconImage* icon = nullptr; // SS_ICON statics
     // What the parent chose in WM_CTLCOLOR when asked for this window.
     HBRUSH brush = 0;
@@ -107,6 +115,7 @@ struct WindowView {
     bool isMessageBox = false;
     std::vector<MenuItemView> menuBar;
     std::vector<MenuItemView> systemMenu; // empty without WS_SYSMENU
+    OpenMenuView openMenu;
 };
 
 // Top-level windows from the bottom of the stack to the top.

@@ -23,9 +23,9 @@ struct DialogTemplate {
     LPCSTR caption;
     DWORD style; // WS_CAPTION, WS_SYSMENU, DS_MODALFRAME, WS_THICKFRAME ...
     INT x, y, width, height;
-    INT fontSize;  // points, 0 when none given
-    LPCSTR font;   // face name or null
-    LPCSTR menu;   // menu resource name (MAKEINTRESOURCE for a number) or null
+    INT fontSize; // points, 0 when none given
+    LPCSTR font;  // face name or null
+    LPCSTR menu;  // menu resource name (MAKEINTRESOURCE for a number) or null
     const DialogItemTemplate* items;
     std::size_t itemCount;
 };

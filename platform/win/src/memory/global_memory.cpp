@@ -19,6 +19,8 @@
 // valid and can still be freed.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 

@@ -3,7 +3,6 @@
 // there (the batch behaviour).
 #include <cstdio>
 
-#include "platform/cell_geometry.h"
 #include "dialog_state.h"
 #include "paint_colors.h"
 #include "platform/desktop.h"
@@ -51,8 +50,12 @@ WORD colorKindOf(WindowKind kind) {
 
 } // namespace
 
-void installDesktop(Desktop* desktop) { installed = desktop; }
-Desktop* installedDesktop() { return installed; }
+void installDesktop(Desktop* desktop) {
+    installed = desktop;
+}
+Desktop* installedDesktop() {
+    return installed;
+}
 
 void pressKey(WPARAM virtualKey, unsigned modifiers, char character) {
     const bool alt = (modifiers & Alt) != 0;
@@ -99,7 +102,8 @@ POINT pointOfItem(HWND control, INT index) {
     if (at == -1) {
         return {-1, -1};
     }
-    return {static_cast<INT>(LOWORD(static_cast<DWORD>(at))), static_cast<INT>(HIWORD(static_cast<DWORD>(at)))};
+    return {static_cast<INT>(LOWORD(static_cast<DWORD>(at))),
+            static_cast<INT>(HIWORD(static_cast<DWORD>(at)))};
 }
 
 void pickMenuCommand(HWND window, bool systemMenu, UINT id) {
@@ -148,6 +152,7 @@ WindowView describeWindow(HWND handle) {
         view.isMessageBox = window->dialog->isMessageBox;
         view.menuBar = user::menuItems(window->menu);
         view.systemMenu = user::menuItems(window->systemMenu);
+        view.openMenu = user::openMenuOf(handle);
     }
     const user::PaintColors colors = user::askControlColors(handle, colorKindOf(view.kind));
     view.brush = colors.brush;
@@ -161,7 +166,8 @@ WindowView describeWindow(HWND handle) {
 bool answerAsBatch(HWND dialog) {
     const WindowView box = describeWindow(dialog);
     if (!box.isMessageBox) {
-        std::fprintf(stderr, "qvfax: the dialog \"%s\" needs a user; it was cancelled\n", box.text.c_str());
+        std::fprintf(stderr, "qvfax: the dialog \"%s\" needs a user; it was cancelled\n",
+                     box.text.c_str());
         return false;
     }
     for (HWND child : childWindows(dialog)) {

@@ -3,8 +3,8 @@
 //
 // The modal loop takes messages and input in order, runs each through the
 // message filter (MSGF_DIALOGBOX), then the dialog manager, then the window
-// procedure. With nothing left to take, it asks the desktop for input; a
-// desktop that has none cancels the dialog (WM_COMMAND IDCANCEL, then
+// procedure; while a menu is open, its loop takes the input instead. With nothing left to take, it
+// asks the desktop for input; a desktop that has none cancels the dialog (WM_COMMAND IDCANCEL, then
 // EndDialog(IDCANCEL) if the dialog stays). Nested dialogs nest loops; the
 // owner is disabled while its dialog runs and gets its focus back after.
 #include <cstdio>
@@ -47,9 +47,9 @@ std::string itemText(LPCSTR text) {
 HWND createDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC procedure,
                   bool isMessageBox, UINT messageBoxStyle) {
     const RECT rect{t.x, t.y, static_cast<INT>(t.x + t.width), static_cast<INT>(t.y + t.height)};
-    HWND dialog = createWindow("#32770", t.caption != nullptr ? t.caption : "",
-                               (t.style | WS_POPUP) & ~WS_VISIBLE, rect, 0, owner, 0, instance,
-                               nullptr);
+    HWND dialog =
+        createWindow("#32770", t.caption != nullptr ? t.caption : "",
+                     (t.style | WS_POPUP) & ~WS_VISIBLE, rect, 0, owner, 0, instance, nullptr);
     Window* window = findWindow(dialog);
     if (window == nullptr) {
         return 0;
@@ -63,16 +63,17 @@ HWND createDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPR
         const DialogItemTemplate& item = t.items[i];
         const RECT itemRect{item.x, item.y, static_cast<INT>(item.x + item.width),
                             static_cast<INT>(item.y + item.height)};
-        HWND child = createWindow(item.className, itemText(item.text),
-                                  item.style | WS_CHILD | WS_VISIBLE, itemRect, dialog, 0, item.id,
-                                  instance, nullptr);
+        HWND child =
+            createWindow(item.className, itemText(item.text), item.style | WS_CHILD | WS_VISIBLE,
+                         itemRect, dialog, 0, item.id, instance, nullptr);
         if (child == 0) {
             std::fprintf(stderr, "dialog \"%s\": control %d of unknown class \"%s\"\n",
                          window->text.c_str(), item.id, item.className);
             DestroyWindow(dialog);
             return 0;
         }
-        if (lstrcmpi(item.className, "BUTTON") == 0 && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+        if (lstrcmpi(item.className, "BUTTON") == 0 &&
+            (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
             window->dialog->defaultId = item.id;
             window->dialog->hasDefaultId = true;
         }
@@ -87,10 +88,16 @@ void cancelForLackOfInput(HWND dialog) {
     }
 }
 
-bool askDesktop(HWND dialog);
+bool askDesktop(HWND dialog) {
+    platform::ui::Desktop* desktop = platform::ui::installedDesktop();
+    return desktop != nullptr ? desktop->supplyInput(dialog) : platform::ui::answerAsBatch(dialog);
+}
 
 void processMessage(HWND dialog, const QueuedMessage& queued) {
     MSG message = queued.message;
+    if (menuLoopTakes(message)) {
+        return;
+    }
     if (callMessageFilter(MSGF_DIALOGBOX, message)) {
         return;
     }
@@ -103,7 +110,9 @@ void processMessage(HWND dialog, const QueuedMessage& queued) {
 
 } // namespace
 
-const std::vector<HWND>& modalStack() { return runningDialogs(); }
+const std::vector<HWND>& modalStack() {
+    return runningDialogs();
+}
 
 void runModalLoop(HWND dialog) {
     runningDialogs().push_back(dialog);
@@ -119,19 +128,15 @@ void runModalLoop(HWND dialog) {
     runningDialogs().pop_back();
 }
 
-namespace {
-bool askDesktop(HWND dialog) {
-    platform::ui::Desktop* desktop = platform::ui::installedDesktop();
-    return desktop != nullptr ? desktop->supplyInput(dialog) : platform::ui::answerAsBatch(dialog);
-}
-} // namespace
-
 INT runDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC procedure,
               LPARAM initParam, bool isMessageBox, UINT messageBoxStyle) {
     owner = topLevelOf(owner);
-    HWND ownerFocus = GetFocus();
-    if (owner == 0 || !isDescendant(owner, ownerFocus)) {
-        ownerFocus = 0;
+    // The window that gets the focus back afterwards: the owner's focused
+    // control, or for a dialog without owner whatever had the focus.
+    const HWND previousActive = owner != 0 ? owner : GetActiveWindow();
+    HWND previousFocus = GetFocus();
+    if (previousActive == 0 || !isDescendant(previousActive, previousFocus)) {
+        previousFocus = 0;
     }
     HWND dialog = createDialog(t, instance, owner, procedure, isMessageBox, messageBoxStyle);
     if (dialog == 0) {
@@ -147,7 +152,7 @@ INT runDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC p
     if (state != nullptr && !state->ended) {
         if (owner != 0) {
             if (DialogState* ownerState = findDialog(owner)) {
-                ownerState->lastFocus = ownerFocus;
+                ownerState->lastFocus = previousFocus;
             }
             ownerWasEnabled = EnableWindow(owner, FALSE) == FALSE;
         }
@@ -162,12 +167,12 @@ INT runDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC p
     state = findDialog(dialog);
     const INT result = state != nullptr ? state->result : IDCANCEL;
     DestroyWindow(dialog);
-    if (owner != 0 && IsWindow(owner)) {
-        setActiveWindow(owner);
-        if (ownerFocus != 0 && IsWindow(ownerFocus)) {
-            SetFocus(ownerFocus);
-        } else if (findDialog(owner) != nullptr) {
-            SendMessage(owner, WM_SETFOCUS, 0, 0);
+    if (previousActive != 0 && IsWindow(previousActive)) {
+        setActiveWindow(previousActive);
+        if (previousFocus != 0 && IsWindow(previousFocus)) {
+            SetFocus(previousFocus);
+        } else if (findDialog(previousActive) != nullptr) {
+            SendMessage(previousActive, WM_SETFOCUS, 0, 0);
         }
     }
     return result;
@@ -185,7 +190,8 @@ INT DialogBoxParam(HINSTANCE module, LPCSTR templateName, HWND owner, DLGPROC pr
         static_cast<const DialogTemplate*>(FindModuleResource(module, RT_DIALOG, templateName));
     if (found == nullptr) {
         if (IS_INTRESOURCE(templateName)) {
-            std::fprintf(stderr, "DialogBox: no dialog template #%u\n", INTRESOURCE_ID(templateName));
+            std::fprintf(stderr, "DialogBox: no dialog template #%u\n",
+                         INTRESOURCE_ID(templateName));
         } else {
             std::fprintf(stderr, "DialogBox: no dialog template \"%s\"\n",
                          templateName != nullptr ? templateName : "");

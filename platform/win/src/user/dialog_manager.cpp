@@ -5,7 +5,9 @@
 // template order; Enter presses the focused push button or else the default
 // button (DM_GETDEFID, IDOK when there is none); Esc sends IDCANCEL; a
 // character after "&" in a label or button (with Alt, or alone when the
-// focused control takes no characters) selects that control. A control
+// focused control takes no characters) selects that control, and with Alt
+// a letter no control claims picks that command of the menu bar; Alt+Space
+// opens the system menu. A control
 // keeps a key for itself by answering WM_GETDLGCODE: DLGC_WANTALLKEYS for
 // every key, DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTCHARS.
 #include <cctype>
@@ -17,11 +19,17 @@
 namespace user {
 namespace {
 
-bool canTakeFocus(const Window& w) { return w.enabled && w.visible; }
+bool canTakeFocus(const Window& w) {
+    return w.enabled && w.visible;
+}
 
-DWORD kindOf(const Window& w) { return w.style & 0xF; }
+DWORD kindOf(const Window& w) {
+    return w.style & 0xF;
+}
 
-bool isClass(const Window& w, const char* name) { return w.windowClass->name == name; }
+bool isClass(const Window& w, const char* name) {
+    return w.windowClass->name == name;
+}
 
 bool isLabel(const Window& w) {
     return (isClass(w, "STATIC") && (w.style & SS_NOPREFIX) == 0 && kindOf(w) <= SS_RIGHT) ||
@@ -42,12 +50,12 @@ char mnemonicOf(const std::string& text) {
 }
 
 // The control a label leads to: the next one after it that can take the
-// focus and is not a label itself.
+// focus and is neither a static control nor a group box.
 HWND controlAfterLabel(const Window& dialog, std::size_t labelIndex) {
     for (std::size_t i = labelIndex + 1; i < dialog.children.size(); ++i) {
         Window* next = findWindow(dialog.children[i]);
         if (next != nullptr && canTakeFocus(*next) && !isLabel(*next) &&
-            !(isClass(*next, "STATIC"))) {
+            !isClass(*next, "STATIC")) {
             return next->handle;
         }
     }
@@ -83,6 +91,24 @@ bool selectByMnemonic(HWND dialog, char typed) {
         }
         if (isClass(*child, "BUTTON") && child->enabled) {
             SendMessage(child->handle, WM_QV_CLICK, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Alt with a letter that no control claims picks the menu bar command
+// whose "&" mark it is, as the menu bar of a dialog is one line of
+// commands.
+bool pickMenuByMnemonic(HWND dialog, char typed) {
+    Window* window = findWindow(dialog);
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(typed)));
+    if (window == nullptr || window->menu == 0) {
+        return false;
+    }
+    for (const auto& item : menuItems(window->menu)) {
+        if (!item.text.empty() && mnemonicOf(item.text) == wanted) {
+            platform::ui::pickMenuCommand(dialog, false, item.id);
             return true;
         }
     }
@@ -125,7 +151,8 @@ INT enterCommandId(HWND dialog) {
         }
     }
     const LRESULT defId = SendMessage(dialog, DM_GETDEFID, 0, 0);
-    return HIWORD(static_cast<DWORD>(defId)) == DC_HASDEFID ? static_cast<INT>(LOWORD(defId)) : IDOK;
+    return HIWORD(static_cast<DWORD>(defId)) == DC_HASDEFID ? static_cast<INT>(LOWORD(defId))
+                                                            : IDOK;
 }
 
 bool isDialogMessage(HWND dialog, MSG& message) {
@@ -144,7 +171,8 @@ bool isDialogMessage(HWND dialog, MSG& message) {
             if ((code & DLGC_WANTTAB) != 0) {
                 return false;
             }
-            setDialogFocus(dialog, GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0));
+            setDialogFocus(dialog,
+                           GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0));
             return true;
         case VK_RETURN:
             pressEnter(dialog);
@@ -165,7 +193,11 @@ bool isDialogMessage(HWND dialog, MSG& message) {
         return selectByMnemonic(dialog, static_cast<char>(message.wParam));
     }
     case WM_SYSCHAR:
-        selectByMnemonic(dialog, static_cast<char>(message.wParam));
+        if (message.wParam == ' ') {
+            openSystemMenu(dialog);
+        } else if (!selectByMnemonic(dialog, static_cast<char>(message.wParam))) {
+            pickMenuByMnemonic(dialog, static_cast<char>(message.wParam));
+        }
         return true;
     default:
         return false;

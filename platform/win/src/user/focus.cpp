@@ -27,9 +27,13 @@ void forgetFocusWithin(HWND window) {
     }
 }
 
-void dropFocus() { focusWindow = 0; }
+void dropFocus() {
+    focusWindow = 0;
+}
 
-void setActiveWindow(HWND window) { activeWindow = window; }
+void setActiveWindow(HWND window) {
+    activeWindow = window;
+}
 
 void resetFocus() {
     focusWindow = 0;
@@ -60,6 +64,10 @@ HWND SetFocus(HWND window) {
     return previous;
 }
 
-HWND GetFocus() { return user::focusWindow; }
+HWND GetFocus() {
+    return user::focusWindow;
+}
 
-HWND GetActiveWindow() { return user::activeWindow; }
+HWND GetActiveWindow() {
+    return user::activeWindow;
+}

@@ -23,7 +23,9 @@ bool callMessageFilter(INT code, MSG& message) {
     return filters().back()(code, 0, reinterpret_cast<LPARAM>(&message)) != 0;
 }
 
-void resetHooks() { filters().clear(); }
+void resetHooks() {
+    filters().clear();
+}
 
 } // namespace user
 

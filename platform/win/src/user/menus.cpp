@@ -1,9 +1,15 @@
 // Menus: a window's menu bar (from a menu template of its module) and its
-// system menu (Move and Close, then what the program appends). Picking a
-// command runs the menu loop for that pick: the pick passes the message
-// filter with MSGF_MENU and then becomes WM_SYSCOMMAND (system menu) or
-// WM_COMMAND with lParam 0 (menu bar), posted to the window. A grayed item
-// or a command the menu does not hold picks nothing.
+// system menu (Move and Close, then what the program appends).
+//
+// A command is picked in the menu's own loop, whose messages pass the
+// message filter with MSGF_MENU: either at once (a desktop's pick: the
+// Enter that picks it is the loop's message), or from the open system menu
+// (Alt+Space), where Up and Down move the highlight, Enter or an item's
+// "&" letter picks, Esc or a click closes it, and every other key is only
+// filtered. A picked command is posted to the window as WM_SYSCOMMAND
+// (system menu) or WM_COMMAND with lParam 0 (menu bar). A grayed item or a
+// command the menu does not hold picks nothing.
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,13 +46,54 @@ HMENU newMenu() {
     return made;
 }
 
+struct OpenMenu {
+    HWND window = 0;
+    HMENU menu = 0;
+    bool system = false;
+    std::size_t highlighted = 0;
+};
+OpenMenu openMenu;
+
 Menu* findMenu(HMENU menu) {
     auto found = table().menus.find(menu);
     return found != table().menus.end() ? &found->second : nullptr;
 }
 
 void fillStandardSystemMenu(Menu& menu) {
-    menu.items = {{static_cast<UINT>(SC_MOVE), "&Move", true}, {static_cast<UINT>(SC_CLOSE), "&Close", true}};
+    menu.items = {{static_cast<UINT>(SC_MOVE), "&Move", true},
+                  {static_cast<UINT>(SC_CLOSE), "&Close", true}};
+}
+
+void postCommand(HWND window, bool system, UINT id) {
+    PostMessage(window, system ? WM_SYSCOMMAND : WM_COMMAND, id, 0);
+}
+
+bool selectable(const platform::ui::MenuItemView& item) {
+    return !item.text.empty() && item.enabled;
+}
+
+void moveHighlight(Menu& menu, int step) {
+    const std::size_t count = menu.items.size();
+    for (std::size_t tries = 0; tries < count; ++tries) {
+        openMenu.highlighted =
+            (openMenu.highlighted + count + static_cast<std::size_t>(step)) % count;
+        if (selectable(menu.items[openMenu.highlighted])) {
+            return;
+        }
+    }
+}
+
+char mnemonicOf(const std::string& text) {
+    const std::size_t mark = text.find('&');
+    return mark != std::string::npos && mark + 1 < text.size()
+               ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[mark + 1])))
+               : 0;
+}
+
+void pickAndClose(const platform::ui::MenuItemView& item) {
+    const OpenMenu picked = openMenu;
+    openMenu = OpenMenu{};
+    postCommand(picked.window, picked.system, item.id);
 }
 
 } // namespace
@@ -59,7 +106,8 @@ void attachMenus(Window& window, LPCSTR menuName) {
     if (menuName == nullptr) {
         return;
     }
-    const auto* found = static_cast<const MenuTemplate*>(FindModuleResource(window.instance, RT_MENU, menuName));
+    const auto* found =
+        static_cast<const MenuTemplate*>(FindModuleResource(window.instance, RT_MENU, menuName));
     if (found == nullptr) {
         return;
     }
@@ -74,6 +122,75 @@ void attachMenus(Window& window, LPCSTR menuName) {
 void destroyWindowMenus(Window& window) {
     table().menus.erase(window.menu);
     table().menus.erase(window.systemMenu);
+}
+
+bool openSystemMenu(HWND handle) {
+    Window* window = findWindow(handle);
+    Menu* menu = window != nullptr ? findMenu(window->systemMenu) : nullptr;
+    if (menu == nullptr || menu->items.empty()) {
+        return false;
+    }
+    openMenu = OpenMenu{handle, window->systemMenu, true, menu->items.size() - 1};
+    moveHighlight(*menu, 1);
+    return true;
+}
+
+bool menuLoopTakes(MSG& message) {
+    if (openMenu.window == 0) {
+        return false;
+    }
+    Menu* menu = findMenu(openMenu.menu);
+    if (menu == nullptr || findWindow(openMenu.window) == nullptr) {
+        openMenu = OpenMenu{};
+        return false;
+    }
+    const UINT kind = message.message;
+    if (kind == WM_LBUTTONDOWN || kind == WM_LBUTTONUP) {
+        openMenu = OpenMenu{};
+        return true;
+    }
+    if (kind != WM_KEYDOWN && kind != WM_SYSKEYDOWN && kind != WM_CHAR && kind != WM_SYSCHAR) {
+        return false;
+    }
+    if (callMessageFilter(MSGF_MENU, message)) {
+        return true;
+    }
+    if (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN) {
+        switch (message.wParam) {
+        case VK_UP:
+            moveHighlight(*menu, -1);
+            break;
+        case VK_DOWN:
+            moveHighlight(*menu, 1);
+            break;
+        case VK_ESCAPE:
+            openMenu = OpenMenu{};
+            break;
+        case VK_RETURN:
+            if (selectable(menu->items[openMenu.highlighted])) {
+                pickAndClose(menu->items[openMenu.highlighted]);
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(message.wParam)));
+    for (const auto& item : menu->items) {
+        if (selectable(item) && mnemonicOf(item.text) == typed) {
+            pickAndClose(item);
+            break;
+        }
+    }
+    return true;
+}
+
+platform::ui::OpenMenuView openMenuOf(HWND window) {
+    if (openMenu.window != window || window == 0) {
+        return {};
+    }
+    return {true, openMenu.system, static_cast<INT>(openMenu.highlighted)};
 }
 
 bool runMenuPick(const MSG& message) {
@@ -95,12 +212,8 @@ bool runMenuPick(const MSG& message) {
         return true;
     }
     for (const auto& item : menu->items) {
-        if (item.id == message.wParam && !item.text.empty() && item.enabled) {
-            if (system) {
-                PostMessage(message.hwnd, WM_SYSCOMMAND, message.wParam, 0);
-            } else {
-                PostMessage(message.hwnd, WM_COMMAND, message.wParam, 0);
-            }
+        if (item.id == message.wParam && selectable(item)) {
+            postCommand(message.hwnd, system, item.id);
             break;
         }
     }
@@ -112,7 +225,9 @@ std::vector<platform::ui::MenuItemView> menuItems(HMENU menu) {
     return found != nullptr ? found->items : std::vector<platform::ui::MenuItemView>{};
 }
 
-void resetMenus() { table().menus.clear(); }
+void resetMenus() {
+    table().menus.clear();
+}
 
 } // namespace user
 

@@ -81,7 +81,8 @@ BOOL messageBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM) {
     }
     const auto answers = answersOf(state->messageBoxStyle);
     if (message == WM_INITDIALOG) {
-        const std::size_t second = (state->messageBoxStyle & MB_DEFBUTTON2) != 0 && answers.size() > 1 ? 1 : 0;
+        const std::size_t second =
+            (state->messageBoxStyle & MB_DEFBUTTON2) != 0 && answers.size() > 1 ? 1 : 0;
         SetFocus(GetDlgItem(box, answers[second].id));
         return FALSE;
     }
@@ -128,11 +129,13 @@ INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     const WORD icon = iconOf(style);
     const INT textLeft = icon != 0 ? 40 : 12;
     const INT textWidth = static_cast<INT>(widest * 4);
-    const INT textHeight = static_cast<INT>(std::max<std::size_t>(lines.size(), icon != 0 ? 3 : 1) * 8);
+    const INT textHeight =
+        static_cast<INT>(std::max<std::size_t>(lines.size(), icon != 0 ? 3 : 1) * 8);
     const auto answers = answersOf(style);
     constexpr INT buttonWidth = 40;
     constexpr INT buttonGap = 8;
-    const INT buttonsWidth = static_cast<INT>(answers.size() * buttonWidth + (answers.size() - 1) * buttonGap);
+    const INT buttonsWidth =
+        static_cast<INT>(answers.size() * buttonWidth + (answers.size() - 1) * buttonGap);
     const INT width = static_cast<INT>(std::max<INT>(static_cast<INT>(textLeft + textWidth + 12),
                                                      static_cast<INT>(buttonsWidth + 24)));
     const INT buttonTop = static_cast<INT>(8 + textHeight + 8);
@@ -149,8 +152,8 @@ INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const bool isDefault = (i == 1) == second;
         items.push_back({"BUTTON", answers[i].text, answers[i].id,
-                         (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, left, buttonTop,
-                         buttonWidth, 14});
+                         (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, left,
+                         buttonTop, buttonWidth, 14});
         left = static_cast<INT>(left + buttonWidth + buttonGap);
     }
     const DialogTemplate box{nullptr,
@@ -168,6 +171,10 @@ INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     return runDialog(box, 0, owner, messageBoxProcedure, 0, true, style);
 }
 
-void MessageBeep(UINT) { ++user::beeps; }
+void MessageBeep(UINT) {
+    ++user::beeps;
+}
 
-int platform::observe::beepCount() { return user::beeps; }
+int platform::observe::beepCount() {
+    return user::beeps;
+}

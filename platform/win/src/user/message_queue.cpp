@@ -24,7 +24,9 @@ bool isMouseMessage(UINT message) {
 
 } // namespace
 
-void postQueued(const QueuedMessage& queued) { queue().push_back(queued); }
+void postQueued(const QueuedMessage& queued) {
+    queue().push_back(queued);
+}
 
 bool takeMessage(QueuedMessage& taken) {
     auto& messages = queue();

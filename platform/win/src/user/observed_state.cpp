@@ -28,7 +28,9 @@ Observed& observed() {
 
 } // namespace
 
-void resetObservations() { observed() = Observed{}; }
+void resetObservations() {
+    observed() = Observed{};
+}
 
 } // namespace user
 
@@ -57,11 +59,23 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 namespace platform::ui {
 
-const std::vector<HelpRequest>& helpRequests() { return user::observed().help; }
-HCURSOR currentCursor() { return user::observed().cursor; }
-HCURSOR waitCursor() { return user::WaitCursor; }
-const std::vector<HCURSOR>& cursorHistory() { return user::observed().cursors; }
-std::string clipboardText() { return user::observed().clipboard; }
-void setClipboardText(const std::string& text) { user::observed().clipboard = text; }
+const std::vector<HelpRequest>& helpRequests() {
+    return user::observed().help;
+}
+HCURSOR currentCursor() {
+    return user::observed().cursor;
+}
+HCURSOR waitCursor() {
+    return user::WaitCursor;
+}
+const std::vector<HCURSOR>& cursorHistory() {
+    return user::observed().cursors;
+}
+std::string clipboardText() {
+    return user::observed().clipboard;
+}
+void setClipboardText(const std::string& text) {
+    user::observed().clipboard = text;
+}
 
 } // namespace platform::ui

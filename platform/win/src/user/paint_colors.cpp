@@ -58,7 +58,8 @@ PaintColors askControlColors(HWND control, WORD kind) {
     Window* window = findWindow(control);
     HWND asked = window != nullptr && window->parent != 0 ? window->parent : control;
     const HDC dc = openContext();
-    const auto brush = static_cast<HBRUSH>(SendMessage(asked, WM_CTLCOLOR, dc, MAKELONG(control, kind)));
+    const auto brush =
+        static_cast<HBRUSH>(SendMessage(asked, WM_CTLCOLOR, dc, MAKELONG(control, kind)));
     PaintColors colors{brush != 0 ? brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
                        contexts()[dc]};
     contexts().erase(dc);

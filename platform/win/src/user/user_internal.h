@@ -13,9 +13,9 @@ void registerBuiltinClasses();
 // ---- Queue ----------------------------------------------------------------------
 struct QueuedMessage {
     MSG message{};
-    unsigned modifiers = 0;  // platform::ui::Modifier bits held with this input
-    char character = 0;      // what a key produces when translated
-    bool toFocus = false;    // keyboard input: goes to the focus when taken
+    unsigned modifiers = 0; // platform::ui::Modifier bits held with this input
+    char character = 0;     // what a key produces when translated
+    bool toFocus = false;   // keyboard input: goes to the focus when taken
 };
 void postQueued(const QueuedMessage& queued);
 // The next message in order; keyboard input is given to the focus (or the
@@ -47,6 +47,12 @@ void destroyWindowMenus(Window& window);
 // sends the command. Returns false when the message is not a menu pick.
 bool runMenuPick(const MSG& message);
 void resetMenus();
+// Opens the window's system menu for the keyboard; false when it has none.
+bool openSystemMenu(HWND window);
+// While a menu is open its loop takes the keyboard and the mouse: true when
+// the message was the menu's (filtered with MSGF_MENU and acted on).
+bool menuLoopTakes(MSG& message);
+platform::ui::OpenMenuView openMenuOf(HWND window);
 std::vector<platform::ui::MenuItemView> menuItems(HMENU menu);
 constexpr UINT WM_QV_MENUPICK = 0x03F0; // wParam id, lParam 1 system menu, 0 bar
 

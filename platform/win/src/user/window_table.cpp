@@ -7,7 +7,6 @@
 #include "window_table.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 
 #include "dialog_state.h"
@@ -55,8 +54,7 @@ void Control::notifyParent(WORD code) const {
     if (window == nullptr || window->parent == 0) {
         return;
     }
-    SendMessage(window->parent, WM_COMMAND, static_cast<WPARAM>(window->id),
-                MAKELONG(self_, code));
+    SendMessage(window->parent, WM_COMMAND, static_cast<WPARAM>(window->id), MAKELONG(self_, code));
 }
 
 const WindowClass* findClass(const std::string& name) {
@@ -90,7 +88,9 @@ DialogState* findDialog(HWND handle) {
     return window != nullptr ? window->dialog.get() : nullptr;
 }
 
-const std::vector<HWND>& topLevelOrder() { return table().topLevel; }
+const std::vector<HWND>& topLevelOrder() {
+    return table().topLevel;
+}
 
 void bringToTop(HWND handle) {
     auto& order = table().topLevel;
@@ -214,7 +214,9 @@ BOOL DestroyWindow(HWND handle) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND handle) { return findWindow(handle) != nullptr ? TRUE : FALSE; }
+BOOL IsWindow(HWND handle) {
+    return findWindow(handle) != nullptr ? TRUE : FALSE;
+}
 
 LPARAM GetWindowLong(HWND handle, INT index) {
     Window* window = findWindow(handle);
@@ -258,8 +260,8 @@ LPARAM SetWindowLong(HWND handle, INT index, LPARAM value) {
 }
 
 INT GetWindowText(HWND handle, LPSTR buffer, INT size) {
-    return static_cast<INT>(
-        SendMessage(handle, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<INT>(SendMessage(handle, WM_GETTEXT, static_cast<WPARAM>(size),
+                                        reinterpret_cast<LPARAM>(buffer)));
 }
 
 BOOL SetWindowText(HWND handle, LPCSTR text) {

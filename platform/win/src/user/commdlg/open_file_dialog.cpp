@@ -60,7 +60,8 @@ bool matchesOne(const char* pattern, const char* name) {
     if (*name == '\0') {
         return false;
     }
-    if (*pattern != '?' && std::tolower(static_cast<unsigned char>(*pattern)) != std::tolower(static_cast<unsigned char>(*name))) {
+    if (*pattern != '?' && std::tolower(static_cast<unsigned char>(*pattern)) !=
+                               std::tolower(static_cast<unsigned char>(*name))) {
         return false;
     }
     return matchesOne(pattern + 1, name + 1);
@@ -83,7 +84,9 @@ bool matches(const std::string& patterns, const std::string& name) {
     return false;
 }
 
-bool hasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+bool hasWildcard(const std::string& text) {
+    return text.find_first_of("*?") != std::string::npos;
+}
 
 std::string joinPath(const std::string& directory, const std::string& name) {
     return directory.back() == '\\' ? directory + name : directory + "\\" + name;
@@ -104,7 +107,8 @@ std::string resolve(const std::string& current, const std::string& typed) {
     } else {
         path = joinPath(current, path);
     }
-    if (!platform::driveRoot(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))))) {
+    if (!platform::driveRoot(
+            static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))))) {
         return "";
     }
     std::vector<std::string> parts;
@@ -143,7 +147,8 @@ bool isFile(const std::string& dosPath) {
     return host && std::filesystem::is_regular_file(*host, error);
 }
 
-void listDirectory(const std::string& directory, std::vector<std::string>& files, std::vector<std::string>& subdirectories) {
+void listDirectory(const std::string& directory, std::vector<std::string>& files,
+                   std::vector<std::string>& subdirectories) {
     const auto host = platform::hostPath(directory);
     if (!host) {
         return;
@@ -250,11 +255,13 @@ void takeFileName(HWND dialog, OpenState& state) {
     }
     const std::string parent = path.substr(0, std::max<std::size_t>(path.rfind('\\'), 3));
     if ((r.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0 && !isDirectory(parent)) {
-        reportMissing(dialog, path, "Path does not exist.\nPlease verify the correct path was given.");
+        reportMissing(dialog, path,
+                      "Path does not exist.\nPlease verify the correct path was given.");
         return;
     }
     if ((r.Flags & OFN_FILEMUSTEXIST) != 0 && !isFile(path)) {
-        reportMissing(dialog, path, "File not found.\nPlease verify the correct filename was given.");
+        reportMissing(dialog, path,
+                      "File not found.\nPlease verify the correct filename was given.");
         return;
     }
     if (SendDlgItemMessage(dialog, IDC_FILE_READONLY, BM_GETCHECK, 0, 0) != 0) {
@@ -285,10 +292,12 @@ void initialise(HWND dialog, OPENFILENAME* request) {
     }
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (platform::driveRoot(letter)) {
-            addString(dialog, IDC_DRIVES, CB_ADDSTRING, std::string(1, static_cast<char>(std::tolower(letter))) + ":");
+            addString(dialog, IDC_DRIVES, CB_ADDSTRING,
+                      std::string(1, static_cast<char>(std::tolower(letter))) + ":");
         }
     }
-    std::string start = request->lpstrInitialDir != nullptr ? resolve("c:\\", request->lpstrInitialDir) : "";
+    std::string start =
+        request->lpstrInitialDir != nullptr ? resolve("c:\\", request->lpstrInitialDir) : "";
     if (start.empty() || !isDirectory(start)) {
         start = "c:\\";
     }
@@ -318,7 +327,8 @@ BOOL openProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     OpenState& state = found->second;
     const OPENFILENAME& r = *state.request;
-    if ((r.Flags & OFN_ENABLEHOOK) != 0 && r.lpfnHook != nullptr && r.lpfnHook(dialog, message, wParam, lParam) != 0) {
+    if ((r.Flags & OFN_ENABLEHOOK) != 0 && r.lpfnHook != nullptr &&
+        r.lpfnHook(dialog, message, wParam, lParam) != 0) {
         return TRUE;
     }
     if (message == WM_DESTROY) {
@@ -340,7 +350,8 @@ BOOL openProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         char name[260];
         const LRESULT at = SendDlgItemMessage(dialog, IDC_FILE_LIST, LB_GETCURSEL, 0, 0);
         if (at != LB_ERR && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
-            SendDlgItemMessage(dialog, IDC_FILE_LIST, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
+            SendDlgItemMessage(dialog, IDC_FILE_LIST, LB_GETTEXT, static_cast<WPARAM>(at),
+                               reinterpret_cast<LPARAM>(name));
             SetDlgItemText(dialog, IDC_FILE_NAME, name);
             if (code == LBN_DBLCLK) {
                 takeFileName(dialog, state);
@@ -352,7 +363,8 @@ BOOL openProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         const LRESULT at = SendDlgItemMessage(dialog, IDC_DIRECTORY_LIST, LB_GETCURSEL, 0, 0);
         if (code == LBN_DBLCLK && at != LB_ERR) {
             char entry[260];
-            SendDlgItemMessage(dialog, IDC_DIRECTORY_LIST, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(entry));
+            SendDlgItemMessage(dialog, IDC_DIRECTORY_LIST, LB_GETTEXT, static_cast<WPARAM>(at),
+                               reinterpret_cast<LPARAM>(entry));
             const std::string name(entry + 1, std::strlen(entry) - 2);
             changeDirectory(dialog, state, resolve(state.directory, name));
         }
@@ -383,14 +395,17 @@ BOOL openProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 const DialogItemTemplate openItems[] = {
     {"STATIC", "File &Name:", -1, SS_LEFT, 4, 4, 92, 8},
     {"EDIT", "", IDC_FILE_NAME, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 4, 12, 92, 8},
-    {"LISTBOX", "", IDC_FILE_LIST, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 4, 24, 92, 64},
+    {"LISTBOX", "", IDC_FILE_LIST, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 4,
+     24, 92, 64},
     {"STATIC", "&Directories:", -1, SS_LEFT, 104, 4, 92, 8},
     {"STATIC", "", IDC_FILE_DIRECTORY, SS_LEFT | SS_NOPREFIX, 104, 12, 92, 8},
-    {"LISTBOX", "", IDC_DIRECTORY_LIST, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 104, 24, 92, 64},
+    {"LISTBOX", "", IDC_DIRECTORY_LIST, LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+     104, 24, 92, 64},
     {"STATIC", "List Files of &Type:", -1, SS_LEFT, 4, 92, 92, 8},
     {"COMBOBOX", "", IDC_FILE_TYPES, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 4, 100, 92, 40},
     {"STATIC", "Dri&ves:", -1, SS_LEFT, 104, 92, 92, 8},
-    {"COMBOBOX", "", IDC_DRIVES, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 104, 100, 92, 40},
+    {"COMBOBOX", "", IDC_DRIVES, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 104, 100,
+     92, 40},
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 204, 4, 48, 14},
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 204, 22, 48, 14},
     {"BUTTON", "&Read Only", IDC_FILE_READONLY, BS_AUTOCHECKBOX | WS_TABSTOP, 204, 64, 48, 8},

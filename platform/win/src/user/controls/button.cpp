@@ -4,9 +4,9 @@
 // button's mnemonic sends BN_CLICKED, after a check box has toggled.
 // BM_SETCHECK changes the check without a notification. A group box only
 // frames and labels.
+#include "../user_internal.h"
 #include "builtin_classes.h"
 #include "platform/desktop.h"
-#include "../user_internal.h"
 
 namespace user {
 namespace {
@@ -24,7 +24,8 @@ class Button final : public Control {
             if (isCheckBox()) {
                 return DLGC_BUTTON;
             }
-            return DLGC_BUTTON | (kind() == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+            return DLGC_BUTTON |
+                   (kind() == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
         case WM_LBUTTONDOWN:
             if (!isGroupBox()) {
                 SetFocus(self());
@@ -93,6 +94,8 @@ class Button final : public Control {
 
 } // namespace
 
-std::unique_ptr<Control> makeButton(Window& window) { return std::make_unique<Button>(window); }
+std::unique_ptr<Control> makeButton(Window& window) {
+    return std::make_unique<Button>(window);
+}
 
 } // namespace user

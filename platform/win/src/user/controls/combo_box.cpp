@@ -8,18 +8,20 @@
 // edit field's text; neither follows a change made by message.
 #include <algorithm>
 
+#include "../user_internal.h"
 #include "builtin_classes.h"
-#include "platform/cell_geometry.h"
 #include "edit_buffer.h"
 #include "item_list.h"
+#include "platform/cell_geometry.h"
 #include "platform/desktop.h"
-#include "../user_internal.h"
 
 namespace user {
 using namespace platform::cells;
 namespace {
 
-LPARAM indexFrom(WPARAM wParam) { return static_cast<std::int16_t>(wParam); }
+LPARAM indexFrom(WPARAM wParam) {
+    return static_cast<std::int16_t>(wParam);
+}
 
 std::string textFrom(LPARAM lParam) {
     return lParam != 0 ? std::string(reinterpret_cast<LPCSTR>(lParam)) : std::string();
@@ -65,11 +67,14 @@ class ComboBox final : public Control {
             select(static_cast<INT>(items_.valid(indexFrom(wParam)) ? indexFrom(wParam) : -1));
             return selected_ >= 0 ? selected_ : CB_ERR;
         case CB_GETLBTEXT:
-            return items_.valid(indexFrom(wParam)) ? copyItemText(item(wParam).text, lParam) : CB_ERR;
+            return items_.valid(indexFrom(wParam)) ? copyItemText(item(wParam).text, lParam)
+                                                   : CB_ERR;
         case CB_GETLBTEXTLEN:
-            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).text.size()) : CB_ERR;
+            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).text.size())
+                                                   : CB_ERR;
         case CB_GETITEMDATA:
-            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).data) : CB_ERR;
+            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).data)
+                                                   : CB_ERR;
         case CB_SETITEMDATA:
             if (!items_.valid(indexFrom(wParam))) {
                 return CB_ERR;
@@ -91,7 +96,8 @@ class ComboBox final : public Control {
             edit_.setLimit(wParam != 0 ? wParam : 0xFFFF);
             return TRUE;
         case CB_GETEDITSEL:
-            return MAKELONG(static_cast<WORD>(edit_.selectionStart()), static_cast<WORD>(edit_.selectionEnd()));
+            return MAKELONG(static_cast<WORD>(edit_.selectionStart()),
+                            static_cast<WORD>(edit_.selectionEnd()));
         case CB_SETEDITSEL:
             edit_.select(LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
             return TRUE;
@@ -321,6 +327,8 @@ class ComboBox final : public Control {
 
 } // namespace
 
-std::unique_ptr<Control> makeComboBox(Window& window) { return std::make_unique<ComboBox>(window); }
+std::unique_ptr<Control> makeComboBox(Window& window) {
+    return std::make_unique<ComboBox>(window);
+}
 
 } // namespace user

@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "builtin_classes.h"
-#include "platform/cell_geometry.h"
-#include "edit_buffer.h"
-#include "platform/desktop.h"
 #include "../user_internal.h"
+#include "builtin_classes.h"
+#include "edit_buffer.h"
+#include "platform/cell_geometry.h"
+#include "platform/desktop.h"
 
 namespace user {
 using namespace platform::cells;
@@ -42,7 +42,8 @@ class Edit final : public Control {
             }
             return TRUE;
         case WM_GETTEXT:
-            return copyOut(shownText(), static_cast<std::size_t>(wParam), reinterpret_cast<LPSTR>(lParam));
+            return copyOut(shownText(), static_cast<std::size_t>(wParam),
+                           reinterpret_cast<LPSTR>(lParam));
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(shownText().size());
         case EM_LIMITTEXT:
@@ -59,7 +60,8 @@ class Edit final : public Control {
             return TRUE;
         }
         case EM_GETSEL:
-            return MAKELONG(static_cast<WORD>(buffer_.selectionStart()), static_cast<WORD>(buffer_.selectionEnd()));
+            return MAKELONG(static_cast<WORD>(buffer_.selectionStart()),
+                            static_cast<WORD>(buffer_.selectionEnd()));
         case EM_REPLACESEL:
             replaceSelection(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
             return 0;
@@ -71,7 +73,8 @@ class Edit final : public Control {
         case EM_GETFIRSTVISIBLELINE:
             return firstLine_;
         case EM_LINESCROLL:
-            scrollBy(static_cast<INT>(static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)))));
+            scrollBy(
+                static_cast<INT>(static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)))));
             return TRUE;
         case WM_COPY:
             if (buffer_.hasSelection()) {
@@ -94,7 +97,11 @@ class Edit final : public Control {
             return 0;
         case WM_LBUTTONDOWN:
             SetFocus(self());
-            placeCaretAt(clickedColumn(lParam), clickedRow(lParam));
+            if (onScrollBar(clickedColumn(lParam))) {
+                clickScrollBar(clickedRow(lParam));
+            } else {
+                placeCaretAt(clickedColumn(lParam), clickedRow(lParam));
+            }
             return 0;
         case WM_KEYDOWN:
             onKey(wParam);
@@ -202,13 +209,31 @@ class Edit final : public Control {
     }
 
     void placeCaretAt(INT column, INT row) {
-        const std::size_t line = static_cast<std::size_t>(std::max<INT>(0, static_cast<INT>(firstLine_ + row)));
-        buffer_.moveCaret(positionAt(multiLine() ? line : 0, static_cast<std::size_t>(std::max<INT>(0, column))), false);
+        const std::size_t line =
+            static_cast<std::size_t>(std::max<INT>(0, static_cast<INT>(firstLine_ + row)));
+        buffer_.moveCaret(
+            positionAt(multiLine() ? line : 0, static_cast<std::size_t>(std::max<INT>(0, column))),
+            false);
+    }
+
+    bool onScrollBar(INT column) const {
+        return multiLine() && (window_.style & WS_VSCROLL) != 0 &&
+               column >= columnsOf(window_.rect) - 1;
+    }
+
+    // The arrows of the field's own scroll bar move the lines in view.
+    void clickScrollBar(INT row) {
+        if (row == 0) {
+            scrollBy(-1);
+        } else if (row >= visibleLines() - 1) {
+            scrollBy(1);
+        }
     }
 
     void scrollBy(INT delta) {
         const INT last = static_cast<INT>(lines().size()) - 1;
-        firstLine_ = static_cast<INT>(std::clamp<INT>(static_cast<INT>(firstLine_ + delta), 0, std::max<INT>(0, last)));
+        firstLine_ = static_cast<INT>(
+            std::clamp<INT>(static_cast<INT>(firstLine_ + delta), 0, std::max<INT>(0, last)));
     }
 
     void keepCaretInView() {
@@ -241,7 +266,8 @@ class Edit final : public Control {
 
     void replaceSelection(const std::string& text) {
         bool refused = false;
-        const bool changed = text.empty() ? buffer_.deleteSelection() : buffer_.insert(text, room(), refused);
+        const bool changed =
+            text.empty() ? buffer_.deleteSelection() : buffer_.insert(text, room(), refused);
         if (refused) {
             MessageBeep(0);
         }
@@ -287,7 +313,8 @@ class Edit final : public Control {
             buffer_.moveCaret(control || !multiLine() ? 0 : positionAt(line, 0), shift);
             break;
         case VK_END:
-            buffer_.moveCaret(control || !multiLine() ? buffer_.text().size() : positionAt(line, NoLimit), shift);
+            buffer_.moveCaret(
+                control || !multiLine() ? buffer_.text().size() : positionAt(line, NoLimit), shift);
             break;
         case VK_UP:
             if (multiLine() && line > 0) {
@@ -337,6 +364,8 @@ class Edit final : public Control {
 
 } // namespace
 
-std::unique_ptr<Control> makeEdit(Window& window) { return std::make_unique<Edit>(window); }
+std::unique_ptr<Control> makeEdit(Window& window) {
+    return std::make_unique<Edit>(window);
+}
 
 } // namespace user

@@ -24,7 +24,9 @@ class ItemList {
     explicit ItemList(bool sorted) : sorted_(sorted) {}
 
     std::size_t size() const { return items_.size(); }
-    bool valid(LPARAM index) const { return index >= 0 && static_cast<std::size_t>(index) < items_.size(); }
+    bool valid(LPARAM index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < items_.size();
+    }
     ListItem& at(std::size_t index) { return items_[index]; }
     const ListItem& at(std::size_t index) const { return items_[index]; }
     const std::vector<ListItem>& items() const { return items_; }
@@ -33,7 +35,9 @@ class ItemList {
     std::size_t add(const std::string& text);
     // At `index`, or at the end for -1; -1 when the index is past the end.
     LRESULT insert(LPARAM index, const std::string& text);
-    void remove(std::size_t index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index)); }
+    void remove(std::size_t index) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     void clear() { items_.clear(); }
 
     // The first item after `start` (-1: from the top) whose text begins

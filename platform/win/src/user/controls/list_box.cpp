@@ -9,17 +9,19 @@
 #include <algorithm>
 #include <cctype>
 
-#include "builtin_classes.h"
-#include "platform/cell_geometry.h"
-#include "item_list.h"
-#include "platform/desktop.h"
 #include "../user_internal.h"
+#include "builtin_classes.h"
+#include "item_list.h"
+#include "platform/cell_geometry.h"
+#include "platform/desktop.h"
 
 namespace user {
 using namespace platform::cells;
 namespace {
 
-LPARAM indexFrom(WPARAM wParam) { return static_cast<std::int16_t>(wParam); }
+LPARAM indexFrom(WPARAM wParam) {
+    return static_cast<std::int16_t>(wParam);
+}
 
 std::string textFrom(LPARAM lParam) {
     return lParam != 0 ? std::string(reinterpret_cast<LPCSTR>(lParam)) : std::string();
@@ -48,11 +50,14 @@ class ListBox final : public Control {
         case LB_GETCOUNT:
             return static_cast<LRESULT>(items_.size());
         case LB_GETTEXT:
-            return items_.valid(indexFrom(wParam)) ? copyItemText(item(wParam).text, lParam) : LB_ERR;
+            return items_.valid(indexFrom(wParam)) ? copyItemText(item(wParam).text, lParam)
+                                                   : LB_ERR;
         case LB_GETTEXTLEN:
-            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).text.size()) : LB_ERR;
+            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).text.size())
+                                                   : LB_ERR;
         case LB_GETITEMDATA:
-            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).data) : LB_ERR;
+            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).data)
+                                                   : LB_ERR;
         case LB_SETITEMDATA:
             if (!items_.valid(indexFrom(wParam))) {
                 return LB_ERR;
@@ -68,11 +73,13 @@ class ListBox final : public Control {
         case LB_GETCURSEL:
             return current();
         case LB_GETSELCOUNT:
-            return extended() ? static_cast<LRESULT>(std::count_if(items_.items().begin(), items_.items().end(),
-                                                                   [](const ListItem& i) { return i.selected; }))
+            return extended() ? static_cast<LRESULT>(
+                                    std::count_if(items_.items().begin(), items_.items().end(),
+                                                  [](const ListItem& i) { return i.selected; }))
                               : LB_ERR;
         case LB_GETSELITEMS:
-            return selectedIndexes(static_cast<std::size_t>(wParam), reinterpret_cast<INT*>(lParam));
+            return selectedIndexes(static_cast<std::size_t>(wParam),
+                                   reinterpret_cast<INT*>(lParam));
         case LB_FINDSTRING:
             return items_.find(indexFrom(wParam), textFrom(lParam), false);
         case LB_FINDSTRINGEXACT:
@@ -100,7 +107,11 @@ class ListBox final : public Control {
             return caret_ >= 0 ? caret_ : 0;
         case WM_LBUTTONDOWN:
             SetFocus(self());
-            onClick(static_cast<INT>(top_ + clickedRow(lParam) - border()), wParam);
+            if (onScrollBar(clickedColumn(lParam))) {
+                clickScrollBar(static_cast<INT>(clickedRow(lParam) - border()));
+            } else {
+                onClick(static_cast<INT>(top_ + clickedRow(lParam) - border()), wParam);
+            }
             return 0;
         case WM_LBUTTONDBLCLK:
             if (notifies()) {
@@ -134,9 +145,28 @@ class ListBox final : public Control {
     bool extended() const { return (window_.style & LBS_EXTENDEDSEL) != 0; }
     bool notifies() const { return (window_.style & LBS_NOTIFY) != 0; }
     INT border() const { return (window_.style & WS_BORDER) != 0 ? 1 : 0; }
-    INT visibleRows() const { return std::max<INT>(1, static_cast<INT>(rowsOf(window_.rect) - 2 * border())); }
+    INT visibleRows() const {
+        return std::max<INT>(1, static_cast<INT>(rowsOf(window_.rect) - 2 * border()));
+    }
     ListItem& item(WPARAM index) { return items_.at(static_cast<std::size_t>(indexFrom(index))); }
     INT count() const { return static_cast<INT>(items_.size()); }
+
+    // The scroll bar stands in the last column inside the border, shown
+    // when the lines do not fit (always with LBS_DISABLENOSCROLL).
+    bool onScrollBar(INT column) const {
+        const bool shown = (window_.style & WS_VSCROLL) != 0 &&
+                           (count() > visibleRows() || (window_.style & LBS_DISABLENOSCROLL) != 0);
+        return shown && column == columnsOf(window_.rect) - 1 - border();
+    }
+
+    void clickScrollBar(INT row) {
+        const INT lastTop = std::max<INT>(0, static_cast<INT>(count() - visibleRows()));
+        if (row == 0) {
+            top_ = std::max<INT>(0, static_cast<INT>(top_ - 1));
+        } else if (row >= visibleRows() - 1) {
+            top_ = std::min<INT>(lastTop, static_cast<INT>(top_ + 1));
+        }
+    }
 
     LRESULT added(LRESULT index) {
         if (index < 0) {
@@ -356,6 +386,8 @@ class ListBox final : public Control {
 
 } // namespace
 
-std::unique_ptr<Control> makeListBox(Window& window) { return std::make_unique<ListBox>(window); }
+std::unique_ptr<Control> makeListBox(Window& window) {
+    return std::make_unique<ListBox>(window);
+}
 
 } // namespace user

@@ -2,10 +2,10 @@
 // WM_VSCROLL with SB_LINEUP, on the bottom arrow SB_LINEDOWN, each followed
 // by SB_ENDSCROLL; the Up and Down keys do the same while the bar has the
 // focus. lParam is MAKELONG(position, the bar's window).
+#include "../user_internal.h"
 #include "builtin_classes.h"
 #include "platform/cell_geometry.h"
 #include "platform/desktop.h"
-#include "../user_internal.h"
 
 namespace user {
 using namespace platform::cells;
@@ -58,6 +58,8 @@ class ScrollBar final : public Control {
 
 } // namespace
 
-std::unique_ptr<Control> makeScrollBar(Window& window) { return std::make_unique<ScrollBar>(window); }
+std::unique_ptr<Control> makeScrollBar(Window& window) {
+    return std::make_unique<ScrollBar>(window);
+}
 
 } // namespace user

@@ -4,11 +4,11 @@
 // them, unless SS_NOPREFIX is set.
 #include <cstdlib>
 
+#include "../user_internal.h"
 #include "builtin_classes.h"
 #include "platform/desktop.h"
 #include "win/kernel.h"
 #include "win/module.h"
-#include "../user_internal.h"
 
 namespace user {
 namespace {
@@ -29,10 +29,9 @@ class StaticText final : public Control {
         switch (window_.style & SS_TYPEMASK) {
         case SS_ICON:
             view.kind = WindowKind::Icon;
-            view.icon = window_.instance == 0
-                            ? systemIcon(INTRESOURCE_ID(iconName()))
-                            : static_cast<const IconImage*>(
-                                  FindModuleResource(window_.instance, RT_ICON, iconName()));
+            view.icon = window_.instance == 0 ? systemIcon(INTRESOURCE_ID(iconName()))
+                                              : static_cast<const IconImage*>(FindModuleResource(
+                                                    window_.instance, RT_ICON, iconName()));
             break;
         case SS_LEFT:
         case SS_CENTER:
@@ -60,6 +59,8 @@ class StaticText final : public Control {
 
 } // namespace
 
-std::unique_ptr<Control> makeStatic(Window& window) { return std::make_unique<StaticText>(window); }
+std::unique_ptr<Control> makeStatic(Window& window) {
+    return std::make_unique<StaticText>(window);
+}
 
 } // namespace user

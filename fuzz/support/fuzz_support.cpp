@@ -1,0 +1,76 @@
+// The shared helpers of the fuzz targets (see fuzz_support.h).
+#include "fuzz_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace qvfuzz {
+
+ScratchFolder::ScratchFolder(const std::string& name) {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) {
+        base = "/tmp";
+    }
+    std::string pattern = (base / ("qvfax-fuzz-" + name + "-XXXXXX")).string();
+    require(::mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string_view> splitAtNul(std::string_view input, std::size_t parts) {
+    std::vector<std::string_view> pieces;
+    while (pieces.size() + 1 < parts) {
+        const std::size_t nul = input.find('\0');
+        pieces.push_back(input.substr(0, nul));
+        input = nul == input.npos ? std::string_view() : input.substr(nul + 1);
+    }
+    pieces.push_back(input);
+    return pieces;
+}
+
+void writeHostFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    require(static_cast<bool>(out), "cannot write a scratch file");
+}
+
+std::string readHostFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const std::filesystem::path inner = path.lexically_normal();
+    const std::filesystem::path outer = folder.lexically_normal();
+    auto innerPart = inner.begin();
+    for (auto outerPart = outer.begin(); outerPart != outer.end(); ++outerPart, ++innerPart) {
+        if (outerPart->empty() && std::next(outerPart) == outer.end()) {
+            return true; // a trailing separator of the folder
+        }
+        if (innerPart == inner.end() || *innerPart != *outerPart) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void require(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace qvfuzz

@@ -1,0 +1,113 @@
+// Script errors stop the run: each names the script line and what was
+// expected and found, and the dialogs still open are cancelled.
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "desktops/batch_desktop.h"
+#include "desktops/script_desktop.h"
+#include "platform/desktop.h"
+#include "temp_workstation.h"
+#include "test_dialog_module.h"
+
+namespace {
+
+struct ErrorCase {
+    const char* script;
+    const char* error;
+};
+
+class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ScriptErrors, NameTheLineAndWhatWasExpected) {
+    TempWorkstation workstation;
+    const HINSTANCE module = testdialog::load();
+    desktops::ScriptDesktop desktop;
+    std::string error;
+    ASSERT_TRUE(desktop.load(GetParam().script, error)) << error;
+    platform::ui::installDesktop(&desktop);
+    EXPECT_EQ(testdialog::run(module), IDCANCEL);
+    platform::ui::installDesktop(nullptr);
+    EXPECT_TRUE(desktop.failed());
+    EXPECT_EQ(desktop.error(), GetParam().error);
+    EXPECT_TRUE(platform::ui::topLevelWindows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptErrors,
+    ::testing::Values(
+        ErrorCase{"expect text 101 \"x\"\n",
+                  "script line 1: expected text \"x\" in control 101, found \"\""},
+        ErrorCase{"\nclick 999\n",
+                  "script line 2: expected control 999 in the dialog \"Test Dialog\", found none"},
+        ErrorCase{"type 101 \"a\"\n", "script line 1: expected another action after this last "
+                                      "line, found the end of the script "
+                                      "while the dialog \"Test Dialog\" waits for input"},
+        ErrorCase{"select 105 \"Nobody\"\n", "script line 1: expected a line \"Nobody\" in list "
+                                             "105, found \"[Sales]\" \"Adams, Ann\" "
+                                             "\"baker, bob\" \"Smith, John\" \"Young, Yves\""},
+        ErrorCase{"type 105 \"a\"\n",
+                  "script line 1: expected an edit control or an editable combo box as 105, "
+                  "found a list box"},
+        ErrorCase{
+            "answer \"Yes\"\n",
+            "script line 1: expected a message box to answer, found the dialog \"Test Dialog\""},
+        ErrorCase{"click 112\nanswer \"Maybe\"\n",
+                  "script line 2: expected a button \"Maybe\" in the message box, found none"},
+        ErrorCase{"key Hyper+Q\n",
+                  "script line 1: expected a key name after \"key\", found Hyper+Q"},
+        ErrorCase{"expect beeps 3\n", "script line 1: expected 3 beeps, found 0"},
+        ErrorCase{"expect help 5\n", "script line 1: expected help 5, found no help request"},
+        ErrorCase{"frobnicate 1\n",
+                  "script line 1: expected an action or an expectation, found \"frobnicate\""}));
+
+TEST(ScriptLoading, AnUnclosedTextIsReportedWithItsLine) {
+    desktops::ScriptDesktop desktop;
+    std::string error;
+    EXPECT_FALSE(desktop.load("key Enter\ntype 101 \"open\n", error));
+    EXPECT_EQ(error, "script line 2: expected a closing \" of the text");
+}
+
+TEST(ScriptLoading, AScriptFileIsInstalledAsTheDesktop) {
+    TempWorkstation workstation;
+    const HINSTANCE module = testdialog::load();
+    workstation.writeFile("run.script", "# close at once\nkey Esc\n");
+    std::string error;
+    ASSERT_TRUE(desktops::installScriptDesktop(workstation.path("run.script"), error)) << error;
+    ASSERT_NE(desktops::installedScriptDesktop(), nullptr);
+    EXPECT_EQ(testdialog::run(module), IDCANCEL);
+    EXPECT_TRUE(desktops::installedScriptDesktop()->finish());
+    EXPECT_FALSE(desktops::installScriptDesktop(workstation.path("missing.script"), error));
+    EXPECT_EQ(error, "cannot read the script " + workstation.path("missing.script").string());
+    platform::ui::installDesktop(nullptr);
+    EXPECT_EQ(desktops::installedScriptDesktop(), nullptr);
+}
+
+TEST(BatchDesktop, AnswersMessageBoxesAndCancelsDialogs) {
+    TempWorkstation workstation;
+    const HINSTANCE module = testdialog::load();
+    desktops::installBatchDesktop();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBox(0, "Welcome.", "Welcome", MB_OK | MB_ICONSTOP), IDOK);
+    EXPECT_EQ(testdialog::run(module), IDCANCEL);
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "Welcome: Welcome.\nqvfax: the dialog \"Test Dialog\" needs a user; it was cancelled\n");
+    platform::ui::installDesktop(nullptr);
+}
+
+TEST(ScriptLoading, ActionsAfterTheLastDialogAreErrors) {
+    TempWorkstation workstation;
+    const HINSTANCE module = testdialog::load();
+    desktops::ScriptDesktop desktop;
+    std::string error;
+    ASSERT_TRUE(desktop.load("key Esc\nexpect help none\nclick 1\n", error));
+    platform::ui::installDesktop(&desktop);
+    testdialog::run(module);
+    platform::ui::installDesktop(nullptr);
+    EXPECT_FALSE(desktop.finish());
+    EXPECT_EQ(desktop.error(),
+              "script line 3: expected a dialog waiting for \"click\", found no dialog open");
+}
+
+} // namespace

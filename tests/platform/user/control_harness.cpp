@@ -1,0 +1,150 @@
+// The control test dialog and its step desktop; see control_harness.h.
+#include "control_harness.h"
+
+#include <iterator>
+
+#include "platform/modules.h"
+#include "win/kernel.h"
+#include "win/module.h"
+#include "win/resource_templates.h"
+
+namespace harness {
+
+std::vector<std::string> notifications;
+std::vector<std::string> events;
+
+namespace {
+
+const DialogItemTemplate controlItems[] = {
+    {"LISTBOX", "", ExtendedList, LBS_STANDARD | LBS_EXTENDEDSEL | WS_TABSTOP, 4, 4, 60, 40},
+    {"LISTBOX", "", SingleList, LBS_STANDARD | WS_TABSTOP, 68, 4, 60, 40},
+    {"EDIT", "", LimitedEdit, ES_AUTOHSCROLL | WS_TABSTOP, 4, 48, 40, 8},
+    {"EDIT", "", NarrowEdit, WS_TABSTOP, 48, 48, 16, 8},
+    {"EDIT", "", MultiEdit, ES_MULTILINE | WS_TABSTOP, 68, 48, 40, 24},
+    {"COMBOBOX", "", DropList, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP, 4, 76, 60, 40},
+    {"COMBOBOX", "", EditCombo, CBS_DROPDOWN | WS_TABSTOP, 68, 76, 60, 40},
+    {"SCROLLBAR", "", Scroll, SBS_VERT, 132, 4, 4, 24},
+    {"BUTTON", "&Check", Check, BS_AUTOCHECKBOX | WS_TABSTOP, 132, 32, 40, 8},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 120, 40, 12},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 48, 120, 40, 12},
+};
+const DialogTemplate controlsTemplate{"CONTROLS",
+                                      "Controls",
+                                      WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                      0,
+                                      0,
+                                      180,
+                                      136,
+                                      8,
+                                      "MS Sans Serif",
+                                      nullptr,
+                                      controlItems,
+                                      std::size(controlItems)};
+const DialogItemTemplate nestedItems[] = {
+    {"STATIC", "&Label", -1, SS_LEFT, 4, 4, 30, 8},
+    {"EDIT", "preset", 60, WS_TABSTOP, 36, 4, 40, 8},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 20, 40, 12},
+};
+const DialogTemplate nestedTemplate{
+    "NESTED", "Nested", WS_CAPTION,      0,       0,           80,
+    36,       8,        "MS Sans Serif", nullptr, nestedItems, std::size(nestedItems)};
+const ModuleResource resources[] = {
+    {RT_DIALOG, "CONTROLS", 0, &controlsTemplate},
+    {RT_DIALOG, "NESTED", 0, &nestedTemplate},
+};
+const ModuleDefinition definition{"USERUNIT", nullptr, 0,       resources, std::size(resources),
+                                  nullptr,    0,       nullptr, nullptr};
+
+BOOL logProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        events.push_back("WM_INITDIALOG " + std::to_string(GetDlgCtrlID(wParam)));
+        return TRUE;
+    case WM_COMMAND:
+        if (lParam != 0 && HIWORD(static_cast<DWORD>(lParam)) != 0) {
+            notifications.push_back(std::to_string(wParam) + ":" +
+                                    std::to_string(HIWORD(static_cast<DWORD>(lParam))));
+            return TRUE;
+        }
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            notifications.push_back(std::to_string(wParam) + ":0");
+            EndDialog(dialog, static_cast<INT>(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    case WM_VSCROLL:
+        events.push_back("WM_VSCROLL " + std::to_string(wParam) + " " +
+                         std::to_string(GetDlgCtrlID(HIWORD(static_cast<DWORD>(lParam)))));
+        return TRUE;
+    case WM_DESTROY:
+        events.push_back("WM_DESTROY");
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+class StepDesktop final : public platform::ui::Desktop {
+  public:
+    explicit StepDesktop(std::vector<Step> steps) : steps_(std::move(steps)) {}
+    bool supplyInput(HWND dialog) override {
+        if (next_ >= steps_.size()) {
+            return false;
+        }
+        steps_[next_++](dialog);
+        return true;
+    }
+
+  private:
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+HINSTANCE load() {
+    platform::modules::registerBuiltin(&definition);
+    return LoadLibrary("USERUNIT");
+}
+
+INT run(const char* name, std::vector<Step> steps, HWND owner) {
+    notifications.clear();
+    events.clear();
+    StepDesktop desktop(std::move(steps));
+    platform::ui::Desktop* previous = platform::ui::installedDesktop();
+    platform::ui::installDesktop(&desktop);
+    const INT result = DialogBox(GetModuleHandle("USERUNIT"), name, owner, logProc);
+    platform::ui::installDesktop(previous);
+    return result;
+}
+
+void clickItem(HWND dialog, INT id, INT index, unsigned modifiers) {
+    HWND control = GetDlgItem(dialog, id);
+    platform::ui::click(control, platform::ui::pointOfItem(control, index), modifiers);
+}
+
+void clickControl(HWND dialog, INT id, unsigned modifiers) {
+    platform::ui::click(GetDlgItem(dialog, id), {1, 1}, modifiers);
+}
+
+void typeText(const std::string& text) {
+    for (char c : text) {
+        platform::ui::typeCharacter(c);
+    }
+}
+
+LRESULT send(HWND dialog, INT id, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendDlgItemMessage(dialog, id, message, wParam, lParam);
+}
+
+LRESULT sendText(HWND dialog, INT id, UINT message, WPARAM wParam, const char* text) {
+    return SendDlgItemMessage(dialog, id, message, wParam, reinterpret_cast<LPARAM>(text));
+}
+
+std::string textOf(HWND dialog, INT id) {
+    char text[1100];
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+} // namespace harness

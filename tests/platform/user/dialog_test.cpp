@@ -1,0 +1,262 @@
+// Dialogs: templates found by name without regard to case, WM_INITDIALOG
+// and its focus rule, nested modal loops with the owner disabled, the
+// dialog keyboard, the message filter with MSGF_DIALOGBOX and MSGF_MENU,
+// WM_CTLCOLOR, subclassing, scroll bars, and the observable cursor and help.
+#include <gtest/gtest.h>
+
+#include "control_harness.h"
+#include "temp_workstation.h"
+#include "win/gdi_colors.h"
+
+namespace {
+
+using namespace harness;
+namespace ui = platform::ui;
+
+class DialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override { module = load(); }
+    TempWorkstation workstation;
+    HINSTANCE module = 0;
+};
+
+TEST_F(DialogTest, TemplatesAreFoundWithoutRegardToCase) {
+    EXPECT_EQ(run("cOnTrOlS", {}), IDCANCEL);
+    EXPECT_EQ(events.front(), "WM_INITDIALOG 10");
+    EXPECT_EQ(events.back(), "WM_DESTROY");
+    EXPECT_EQ(DialogBox(module, "NoSuchDlg", 0, nullptr), -1);
+}
+
+TEST_F(DialogTest, InitDialogTrueFocusesTheFirstTabStop) {
+    run("Controls", {[](HWND d) { EXPECT_EQ(GetFocus(), GetDlgItem(d, ExtendedList)); }});
+}
+
+TEST_F(DialogTest, NestedDialogDisablesItsOwnerAndGivesTheFocusBack) {
+    HWND outer = 0;
+    run("Controls", {[&](HWND d) {
+                         outer = d;
+                         SetFocus(GetDlgItem(d, LimitedEdit));
+                         run("Nested",
+                             {[&](HWND inner) {
+                                  EXPECT_FALSE(IsWindowEnabled(outer));
+                                  EXPECT_EQ(GetActiveWindow(), inner);
+                                  EXPECT_EQ(ui::activeModalDialog(), inner);
+                                  // The edit control got the focus by the dialog manager:
+                                  // its text is selected, so typing replaces it.
+                                  typeText("new");
+                              },
+                              [](HWND inner) {
+                                  EXPECT_EQ(textOf(inner, 60), "new");
+                                  ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
+                              }},
+                             d);
+                     },
+                     [&](HWND d) {
+                         EXPECT_TRUE(IsWindowEnabled(d));
+                         EXPECT_EQ(GetFocus(), GetDlgItem(d, LimitedEdit));
+                         EXPECT_EQ(ui::topLevelWindows(), std::vector<HWND>{d});
+                     }});
+}
+
+INT welcomeAnswer = 0;
+bool ownerDisabledDuringWelcome = false;
+BOOL welcomingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        // A message box while the dialog itself is still being made, as
+        // a first-run welcome does; the dialog then picks its own focus.
+        welcomeAnswer = MessageBox(dialog, "Welcome", "Welcome", MB_OK | MB_ICONSTOP);
+        SetFocus(GetDlgItem(dialog, LimitedEdit));
+        return FALSE;
+    }
+    if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(dialog, static_cast<INT>(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+class ScriptedSteps final : public ui::Desktop {
+  public:
+    bool supplyInput(HWND dialog) override {
+        ++calls;
+        if (calls == 1) { // the welcome box
+            ownerDisabledDuringWelcome = !IsWindowEnabled(GetParent(dialog));
+            EXPECT_FALSE(IsWindowVisible(GetParent(dialog)));
+            ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
+            return true;
+        }
+        if (calls == 2) {
+            EXPECT_TRUE(IsWindowEnabled(dialog));
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, LimitedEdit));
+            ui::pressKey(VK_ESCAPE, ui::NoModifier, 0x1B);
+            return true;
+        }
+        return false;
+    }
+    int calls = 0;
+};
+
+TEST_F(DialogTest, AMessageBoxDuringInitDialogRunsBeforeTheDialogShows) {
+    ScriptedSteps desktop;
+    ui::installDesktop(&desktop);
+    EXPECT_EQ(DialogBox(module, "Controls", 0, welcomingProc), IDCANCEL);
+    ui::installDesktop(nullptr);
+    EXPECT_EQ(welcomeAnswer, IDOK);
+    EXPECT_TRUE(ownerDisabledDuringWelcome);
+    EXPECT_EQ(desktop.calls, 2);
+}
+
+TEST_F(DialogTest, KeyboardTabEnterEscAndMnemonics) {
+    std::vector<INT> focus;
+    const INT result =
+        run("Controls", {[&](HWND) {
+                             ui::pressKey(VK_TAB, ui::NoModifier, '\t');
+                             ui::pressKey(VK_TAB, ui::Shift, '\t');
+                             ui::pressKey(VK_TAB, ui::Shift, '\t'); // wraps to the last stop
+                         },
+                         [&](HWND) {
+                             focus.push_back(GetDlgCtrlID(GetFocus()));
+                             ui::pressKey('C', ui::Alt, 'c'); // "&Check"
+                         },
+                         [&](HWND d) {
+                             EXPECT_EQ(IsDlgButtonChecked(d, Check), 1U);
+                             focus.push_back(GetDlgCtrlID(GetFocus()));
+                             ui::pressKey(VK_ESCAPE, ui::NoModifier, 0x1B);
+                         }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(focus, (std::vector<INT>{IDCANCEL, Check}));
+}
+
+TEST_F(DialogTest, EnterPressesTheFocusedPushButton) {
+    EXPECT_EQ(run("Controls", {[](HWND d) {
+                      SetFocus(GetDlgItem(d, IDCANCEL));
+                      ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
+                  }}),
+              IDCANCEL);
+    EXPECT_EQ(notifications, (std::vector<std::string>{"2:0"}));
+    EXPECT_EQ(run("Controls", {[](HWND) { ui::pressKey(VK_RETURN, ui::NoModifier, '\r'); }}), IDOK);
+}
+
+std::vector<std::pair<INT, UINT>> filtered;
+HOOKPROC previousFilter = nullptr;
+LRESULT recordingFilter(INT code, WPARAM wParam, LPARAM lParam) {
+    filtered.push_back({code, reinterpret_cast<const MSG*>(lParam)->message});
+    return DefHookProc(code, wParam, lParam, &previousFilter);
+}
+int swallowed = 0;
+LRESULT swallowingFilter(INT code, WPARAM, LPARAM lParam) {
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && message->message == WM_CHAR && message->wParam == 'z') {
+        ++swallowed;
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(DialogTest, MessageFiltersSeeDialogAndMenuMessagesInChainOrder) {
+    filtered.clear();
+    EXPECT_EQ(SetWindowsHook(WH_MSGFILTER, swallowingFilter), nullptr);
+    previousFilter = SetWindowsHook(WH_MSGFILTER, recordingFilter);
+    EXPECT_EQ(previousFilter, swallowingFilter);
+    run("Controls", {[](HWND d) {
+                         SetFocus(GetDlgItem(d, LimitedEdit));
+                         typeText("az");
+                         ui::pickMenuCommand(d, true, SC_MOVE);
+                     },
+                     [](HWND d) { EXPECT_EQ(textOf(d, LimitedEdit), "a"); }});
+    EXPECT_TRUE(UnhookWindowsHook(WH_MSGFILTER, recordingFilter));
+    EXPECT_TRUE(UnhookWindowsHook(WH_MSGFILTER, swallowingFilter));
+    EXPECT_FALSE(UnhookWindowsHook(WH_MSGFILTER, swallowingFilter));
+    EXPECT_EQ(swallowed, 1);
+    const std::vector<std::pair<INT, UINT>> expected{
+        {MSGF_DIALOGBOX, WM_KEYDOWN},   {MSGF_DIALOGBOX, WM_CHAR}, {MSGF_DIALOGBOX, WM_KEYDOWN},
+        {MSGF_DIALOGBOX, WM_CHAR},      {MSGF_DIALOGBOX, 0x03F0},  {MSGF_MENU, WM_KEYDOWN},
+        {MSGF_DIALOGBOX, WM_SYSCOMMAND}};
+    EXPECT_EQ(filtered, expected);
+}
+
+BOOL colorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLOR) {
+        if (HIWORD(static_cast<DWORD>(lParam)) == CTLCOLOR_LISTBOX) {
+            SetBkColor(wParam, RGB(200, 200, 200));
+        }
+        return static_cast<BOOL>(GetStockObject(LTGRAY_BRUSH));
+    }
+    if (message == WM_INITDIALOG) {
+        const auto view = ui::describeWindow(GetDlgItem(dialog, ExtendedList));
+        EXPECT_EQ(view.textBackground, RGB(200, 200, 200));
+        EXPECT_EQ(view.brush, GetStockObject(LTGRAY_BRUSH));
+        EXPECT_EQ(ui::describeWindow(dialog).brush, GetStockObject(LTGRAY_BRUSH));
+        EXPECT_EQ(ui::describeWindow(GetDlgItem(dialog, Check)).textBackground, RGB(255, 255, 255));
+        EndDialog(dialog, 7);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, ControlColorsComeFromTheParent) {
+    EXPECT_EQ(DialogBox(module, "Controls", 0, colorProc), 7);
+}
+
+WNDPROC checkClassProc = nullptr;
+int subclassCalls = 0;
+LRESULT countingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ++subclassCalls;
+    return CallWindowProc(checkClassProc, window, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, SubclassedControlsGetTheirMessagesFirst) {
+    run("Controls", {[](HWND d) {
+            HWND check = GetDlgItem(d, Check);
+            checkClassProc = reinterpret_cast<WNDPROC>(
+                SetWindowLong(check, GWL_WNDPROC, reinterpret_cast<LPARAM>(countingProc)));
+            EXPECT_EQ(GetWindowLong(check, GWL_WNDPROC), reinterpret_cast<LPARAM>(countingProc));
+            CheckDlgButton(d, Check, 1);
+            EXPECT_EQ(IsDlgButtonChecked(d, Check), 1U);
+            EXPECT_EQ(subclassCalls, 2);
+            EXPECT_TRUE(notifications.empty());
+        }});
+}
+
+TEST_F(DialogTest, ScrollBarArrowsSendLineUpAndDown) {
+    run("Controls", {[](HWND d) {
+            HWND bar = GetDlgItem(d, Scroll);
+            ui::click(bar, {1, 1});
+            ui::click(bar, {1, 17});
+        }});
+    const std::vector<std::string> expected{"WM_INITDIALOG 10", "WM_VSCROLL 0 40",
+                                            "WM_VSCROLL 8 40",  "WM_VSCROLL 1 40",
+                                            "WM_VSCROLL 8 40",  "WM_DESTROY"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(DialogTest, DisabledAndHiddenControls) {
+    run("Controls", {[](HWND d) {
+                         HWND ok = GetDlgItem(d, IDOK);
+                         EXPECT_FALSE(EnableWindow(ok, FALSE));
+                         EXPECT_TRUE(EnableWindow(ok, FALSE));
+                         EXPECT_FALSE(ShowWindow(GetDlgItem(d, Check), SW_HIDE) == FALSE);
+                         ui::click(ok, {1, 1}); // a disabled button ignores the mouse
+                         ui::pressKey(VK_RETURN, ui::NoModifier, '\r'); // and Enter beeps
+                     },
+                     [](HWND d) {
+                         EXPECT_FALSE(IsWindowVisible(GetDlgItem(d, Check)));
+                         EXPECT_TRUE(notifications.empty());
+                     }});
+}
+
+TEST_F(DialogTest, CursorAndHelpAreRecorded) {
+    const HCURSOR wait = LoadCursor(0, IDC_WAIT);
+    EXPECT_EQ(wait, ui::waitCursor());
+    const HCURSOR before = SetCursor(wait);
+    EXPECT_EQ(ui::currentCursor(), wait);
+    SetCursor(before);
+    EXPECT_EQ(ui::cursorHistory(), (std::vector<HCURSOR>{wait, before}));
+    WinHelp(0, "qvredir.hlp", HELP_CONTEXT, 259);
+    WinHelp(0, "qvredir.hlp", HELP_INDEX, 0);
+    ASSERT_EQ(ui::helpRequests().size(), 2U);
+    EXPECT_EQ(ui::helpRequests()[0].data, 259U);
+    EXPECT_EQ(ui::helpRequests()[1].command, HELP_INDEX);
+}
+
+} // namespace

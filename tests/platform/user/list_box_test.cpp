@@ -1,0 +1,178 @@
+// List boxes: sorting without regard to case, item data, LB_ERR past the
+// end, searches that start after an index and wrap, extended selection by
+// the user, and LBN_SELCHANGE for the user's changes only.
+#include <gtest/gtest.h>
+
+#include "control_harness.h"
+#include "temp_workstation.h"
+
+namespace {
+
+using namespace harness;
+namespace ui = platform::ui;
+
+class ListBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override { load(); }
+
+    static void fill(HWND dialog, INT id) {
+        for (const char* line : {"smith, john", "[Sales]", "Adams", "Baker", "adams"}) {
+            const LRESULT index = sendText(dialog, id, LB_ADDSTRING, 0, line);
+            send(dialog, id, LB_SETITEMDATA, static_cast<WPARAM>(index), 0x12340000 + index);
+        }
+    }
+    static std::vector<std::string> items(HWND dialog, INT id) {
+        std::vector<std::string> lines;
+        char text[64];
+        for (LRESULT i = 0; i < send(dialog, id, LB_GETCOUNT); ++i) {
+            send(dialog, id, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            lines.push_back(text);
+        }
+        return lines;
+    }
+    static std::vector<INT> selection(HWND dialog) {
+        INT indexes[16];
+        const LRESULT n =
+            send(dialog, ExtendedList, LB_GETSELITEMS, 16, reinterpret_cast<LPARAM>(indexes));
+        return std::vector<INT>(indexes, indexes + n);
+    }
+
+    TempWorkstation workstation;
+};
+
+TEST_F(ListBoxTest, SortsWithoutRegardToCaseAndKeepsItemData) {
+    run("Controls", {[](HWND d) {
+            fill(d, SingleList);
+            const std::vector<std::string> expected{"[Sales]", "Adams", "adams", "Baker",
+                                                    "smith, john"};
+            EXPECT_EQ(items(d, SingleList), expected);
+            // "smith, john" came first (data index 0 at the time), then moved down.
+            EXPECT_EQ(send(d, SingleList, LB_GETITEMDATA, 4), 0x12340000);
+            EXPECT_EQ(send(d, SingleList, LB_GETITEMDATA, 5), LB_ERR);
+            EXPECT_EQ(send(d, SingleList, LB_GETTEXT, 5, reinterpret_cast<LPARAM>(nullptr)),
+                      LB_ERR);
+            EXPECT_EQ(send(d, SingleList, LB_GETSEL, 5), LB_ERR);
+            EXPECT_EQ(send(d, SingleList, LB_DELETESTRING, 0), 4);
+            EXPECT_EQ(send(d, SingleList, LB_DELETESTRING, 9), LB_ERR);
+        }});
+}
+
+TEST_F(ListBoxTest, FindStringExactStartsAfterTheIndexAndWraps) {
+    run("Controls", {[](HWND d) {
+            fill(d, SingleList); // [Sales] Adams adams Baker smith, john
+            struct Case {
+                WPARAM start;
+                const char* text;
+                LRESULT found;
+            };
+            for (const Case& c : {Case{static_cast<WPARAM>(-1), "ADAMS", 1}, Case{1, "adams", 2},
+                                  Case{2, "adams", 1}, Case{0, "[sales]", 0}, Case{4, "baker", 3},
+                                  Case{0, "Adam", LB_ERR}, Case{99, "Adams", 1}}) {
+                EXPECT_EQ(sendText(d, SingleList, LB_FINDSTRINGEXACT, c.start, c.text), c.found)
+                    << c.text << " from " << static_cast<std::int16_t>(c.start);
+            }
+            EXPECT_EQ(sendText(d, SingleList, LB_FINDSTRING, static_cast<WPARAM>(-1), "ba"), 3);
+        }});
+}
+
+TEST_F(ListBoxTest, SelectionByMessageNeverNotifies) {
+    run("Controls", {[](HWND d) {
+            fill(d, ExtendedList);
+            fill(d, SingleList);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, TRUE, 1), LB_OKAY);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, TRUE, 3), LB_OKAY);
+            EXPECT_EQ(send(d, ExtendedList, LB_GETSELCOUNT), 2);
+            EXPECT_EQ(selection(d), (std::vector<INT>{1, 3}));
+            EXPECT_EQ(send(d, ExtendedList, LB_GETCARETINDEX), 3);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, FALSE, -1), LB_OKAY);
+            EXPECT_EQ(send(d, ExtendedList, LB_GETSELCOUNT), 0);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETCURSEL, 1), LB_ERR);
+            EXPECT_EQ(send(d, SingleList, LB_SETCURSEL, 2), 2);
+            EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 2);
+            EXPECT_EQ(send(d, SingleList, LB_SETSEL, TRUE, 1), LB_ERR);
+            EXPECT_EQ(send(d, SingleList, LB_GETSELCOUNT), LB_ERR);
+            EXPECT_EQ(send(d, SingleList, LB_SETCURSEL, static_cast<WPARAM>(-1)), LB_ERR);
+            EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), LB_ERR);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETCARETINDEX, 4), LB_OKAY);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETCARETINDEX, 5), LB_ERR);
+            EXPECT_TRUE(notifications.empty());
+        }});
+}
+
+TEST_F(ListBoxTest, ExtendedSelectionByClicksAndKeys) {
+    run("Controls", {[](HWND d) {
+                         fill(d, ExtendedList); // [Sales] Adams adams Baker smith, john
+                         clickItem(d, ExtendedList, 1);
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(selection(d), (std::vector<INT>{1}));
+                         clickItem(d, ExtendedList, 3, ui::Control);
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(selection(d), (std::vector<INT>{1, 3}));
+                         clickItem(d, ExtendedList, 1, ui::Control); // removes it again
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(selection(d), (std::vector<INT>{3}));
+                         clickItem(d, ExtendedList, 0, ui::Shift); // from the anchor to 0
+                     },
+                     [](HWND d) {
+                         // The anchor is the line Ctrl+clicked last.
+                         EXPECT_EQ(selection(d), (std::vector<INT>{0, 1}));
+                         ui::pressKey(VK_DOWN, ui::NoModifier);
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(selection(d), (std::vector<INT>{1}));
+                         ui::pressKey(VK_DOWN, ui::Shift);
+                         ui::pressKey(VK_DOWN, ui::Shift);
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(selection(d), (std::vector<INT>{1, 2, 3}));
+                         ui::pressKey(VK_END, ui::Control); // the caret only
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(selection(d), (std::vector<INT>{1, 2, 3}));
+                         EXPECT_EQ(send(d, ExtendedList, LB_GETCARETINDEX), 4);
+                         ui::pressKey(VK_SPACE, ui::Control, ' ');
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(selection(d), (std::vector<INT>{1, 2, 3, 4}));
+                         // Every click and key of the user notified, also the Ctrl+End
+                         // that moved only the caret.
+                         EXPECT_EQ(notifications, std::vector<std::string>(9, "10:1"));
+                     }});
+}
+
+TEST_F(ListBoxTest, ClickingTheSelectedLineAgainNotifies) {
+    run("Controls", {[](HWND d) {
+                         fill(d, SingleList);
+                         clickItem(d, SingleList, 2);
+                         clickItem(d, SingleList, 2);
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 2);
+                         EXPECT_EQ(notifications, (std::vector<std::string>{"11:1", "11:1"}));
+                     }});
+}
+
+TEST_F(ListBoxTest, ClicksOnLinesScrolledIntoViewHitThem) {
+    run("Controls", {[](HWND d) {
+                         for (int i = 0; i < 12; ++i) {
+                             sendText(d, SingleList, LB_ADDSTRING, 0,
+                                      ("line " + std::to_string(10 + i)).c_str());
+                         }
+                         clickItem(d, SingleList, 11);
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 11);
+                         EXPECT_EQ(send(d, SingleList, LB_GETTOPINDEX), 9);
+                         // The scroll bar's up arrow: last column, first line inside the border.
+                         ui::click(GetDlgItem(d, SingleList), {static_cast<INT>(13 * 4 + 1), 9});
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(send(d, SingleList, LB_GETTOPINDEX), 8);
+                         EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 11);
+                     }});
+}
+
+} // namespace

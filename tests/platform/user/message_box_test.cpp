@@ -1,0 +1,179 @@
+// Message boxes are modal dialogs of the platform: caption "Error" when
+// none is given, the icon of the style, OK or Yes and No, the default
+// button, Esc; and without a desktop the batch answer on stderr.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "control_harness.h"
+#include "temp_workstation.h"
+#include "win/kernel.h"
+
+namespace {
+
+namespace ui = platform::ui;
+
+struct SeenBox {
+    std::string caption;
+    std::string text;
+    std::vector<std::string> buttons;
+    bool icon = false;
+    bool owned = false;
+    std::string focused;
+};
+
+// Answers the first message box with one input and remembers what it showed.
+class AnsweringDesktop final : public ui::Desktop {
+  public:
+    explicit AnsweringDesktop(std::function<void(HWND)> answer) : answer_(std::move(answer)) {}
+    bool supplyInput(HWND box) override {
+        if (answered_) {
+            return false;
+        }
+        answered_ = true;
+        const ui::WindowView view = ui::describeWindow(box);
+        seen.caption = view.text;
+        seen.owned = !IsWindowEnabled(GetParent(box)) && GetParent(box) != 0;
+        for (HWND child : ui::childWindows(box)) {
+            const ui::WindowView part = ui::describeWindow(child);
+            if (part.kind == ui::WindowKind::PushButton) {
+                seen.buttons.push_back(part.text);
+                if (part.focused) {
+                    seen.focused = part.text;
+                }
+            } else if (part.kind == ui::WindowKind::StaticText) {
+                seen.text = part.text;
+            } else if (part.kind == ui::WindowKind::Icon) {
+                seen.icon = part.icon != nullptr;
+            }
+        }
+        answer_(box);
+        return true;
+    }
+    SeenBox seen;
+
+  private:
+    std::function<void(HWND)> answer_;
+    bool answered_ = false;
+};
+
+void pressEnter(HWND) {
+    ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
+}
+void pressEsc(HWND) {
+    ui::pressKey(VK_ESCAPE, ui::NoModifier, 0x1B);
+}
+void clickNo(HWND box) {
+    ui::click(GetDlgItem(box, IDNO), {1, 1});
+}
+
+struct BoxCase {
+    const char* caption;
+    UINT style;
+    void (*answer)(HWND);
+    const char* shownCaption;
+    std::vector<std::string> buttons;
+    bool icon;
+    const char* focused;
+    INT result;
+};
+
+class MessageBoxCases : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(MessageBoxCases, ShowAndAnswer) {
+    TempWorkstation workstation;
+    const BoxCase& c = GetParam();
+    AnsweringDesktop desktop(c.answer);
+    ui::installDesktop(&desktop);
+    const INT result = MessageBox(0, "Line one\nline two", c.caption, c.style);
+    ui::installDesktop(nullptr);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(desktop.seen.caption, c.shownCaption);
+    EXPECT_EQ(desktop.seen.text, "Line one\nline two");
+    EXPECT_EQ(desktop.seen.buttons, c.buttons);
+    EXPECT_EQ(desktop.seen.icon, c.icon);
+    EXPECT_EQ(desktop.seen.focused, c.focused);
+    EXPECT_TRUE(ui::topLevelWindows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, MessageBoxCases,
+    ::testing::Values(
+        BoxCase{nullptr, MB_OK | MB_ICONSTOP, pressEnter, "Error", {"OK"}, true, "OK", IDOK},
+        BoxCase{"Welcome", MB_OK, pressEsc, "Welcome", {"OK"}, false, "OK", IDOK},
+        BoxCase{"New Group",
+                MB_YESNO | MB_ICONQUESTION,
+                pressEnter,
+                "New Group",
+                {"&Yes", "&No"},
+                true,
+                "&Yes",
+                IDYES},
+        BoxCase{nullptr,
+                MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION,
+                pressEnter,
+                "Error",
+                {"&Yes", "&No"},
+                true,
+                "&No",
+                IDNO},
+        BoxCase{nullptr, MB_YESNO, clickNo, "Error", {"&Yes", "&No"}, false, "&Yes", IDNO},
+        BoxCase{nullptr, MB_OKCANCEL, pressEsc, "Error", {"OK", "Cancel"}, false, "OK", IDCANCEL}));
+
+TEST(MessageBoxOwner, IsDisabledWhileTheBoxRuns) {
+    TempWorkstation workstation;
+    harness::load();
+    bool ownerDisabled = false;
+    harness::run("Controls", {[&](HWND owner) {
+                     AnsweringDesktop desktop([&](HWND box) {
+                         ownerDisabled = !IsWindowEnabled(owner) && GetParent(box) == owner;
+                         pressEnter(box);
+                     });
+                     ui::Desktop* steps = ui::installedDesktop();
+                     ui::installDesktop(&desktop);
+                     EXPECT_EQ(MessageBox(owner, "Owned", nullptr, MB_OK), IDOK);
+                     ui::installDesktop(steps);
+                     EXPECT_TRUE(IsWindowEnabled(owner));
+                 }});
+    EXPECT_TRUE(ownerDisabled);
+}
+
+TEST(MessageBoxOwner, WithoutOwnerTheFocusReturnsToTheActiveDialog) {
+    TempWorkstation workstation;
+    harness::load();
+    harness::run("Controls", {[&](HWND dialog) {
+                     HWND field = GetDlgItem(dialog, harness::LimitedEdit);
+                     SetFocus(field);
+                     AnsweringDesktop desktop(pressEnter);
+                     ui::Desktop* steps = ui::installedDesktop();
+                     ui::installDesktop(&desktop);
+                     EXPECT_EQ(MessageBox(0, "Alloc error on group transmission", nullptr,
+                                          MB_OK | MB_ICONSTOP),
+                               IDOK);
+                     ui::installDesktop(steps);
+                     EXPECT_FALSE(desktop.seen.owned);
+                     EXPECT_EQ(GetFocus(), field);
+                     EXPECT_EQ(GetActiveWindow(), dialog);
+                 }});
+}
+
+TEST(BatchAnswers, MessageBoxesPrintAndAnswerTheirDefault) {
+    TempWorkstation workstation;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBox(0, "pb read failed miserably!\r\n", nullptr, MB_YESNO | MB_DEFBUTTON2),
+              IDNO);
+    EXPECT_EQ(MessageBox(0, "Hello", "Welcome", MB_OK), IDOK);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error: pb read failed miserably!\r\n\nWelcome: Hello\n");
+}
+
+TEST(BatchAnswers, DialogsThatNeedAUserAreCancelled) {
+    TempWorkstation workstation;
+    harness::load();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(DialogBox(GetModuleHandle("USERUNIT"), "Controls", 0, nullptr), IDCANCEL);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "qvfax: the dialog \"Controls\" needs a user; it was cancelled\n");
+}
+
+} // namespace
