@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "handoff/qvredir.h"
 #include "host.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -14,12 +15,11 @@
 namespace qvfax {
 
 namespace {
-constexpr std::size_t PostScriptJobOffset = 20;
 constexpr std::size_t WriteChunk = 16 * 1024;
 } // namespace
 
-FaxDriver::FaxDriver(DriverKind kind, std::string output, WORD portNumber)
-    : kind_(kind), output_(std::move(output)), portNumber_(portNumber) {
+FaxDriver::FaxDriver(DriverKind kind, std::string output)
+    : kind_(kind), output_(std::move(output)) {
     std::memcpy(universalDevice_.signature, "UNID", 4);
 }
 
@@ -30,7 +30,7 @@ FaxDriver::~FaxDriver() {
 }
 
 const char* FaxDriver::callerName() const {
-    return kind_ == DriverKind::PostScript ? "QVPS" : "QVUNIFAX";
+    return kind_ == DriverKind::PostScript ? PostScriptDriverName : "QVUNIFAX";
 }
 
 LPVOID FaxDriver::device() {
@@ -42,7 +42,7 @@ LPVOID FaxDriver::device() {
 
 void FaxDriver::setJob(HPJOB job) {
     job_ = job;
-    std::memcpy(postScriptDevice_.data() + PostScriptJobOffset, &job, sizeof job);
+    std::memcpy(postScriptDevice_.data() + PostScriptJobHandleOffset, &job, sizeof job);
     universalDevice_.job = job;
 }
 

@@ -22,14 +22,13 @@ enum class DriverKind { PostScript, Universal };
 class FaxDriver {
   public:
     // output: "LPTn:" or the DOS path of a file to print to.
-    FaxDriver(DriverKind kind, std::string output, WORD portNumber);
+    FaxDriver(DriverKind kind, std::string output);
     ~FaxDriver();
     FaxDriver(const FaxDriver&) = delete;
     FaxDriver& operator=(const FaxDriver&) = delete;
 
     const char* callerName() const;
     LPVOID device();
-    WORD portNumber() const { return portNumber_; }
 
     // Opens the spool job. Throws UserError when the port cannot be opened.
     void openJob(const std::string& jobName);
@@ -44,7 +43,6 @@ class FaxDriver {
 
     DriverKind kind_;
     std::string output_;
-    WORD portNumber_;
     HPJOB job_ = 0;
     std::array<BYTE, 64> postScriptDevice_{};
     UnidrvDevice universalDevice_{};

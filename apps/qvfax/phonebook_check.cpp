@@ -179,7 +179,7 @@ class PairCheck {
 
     void checkFixedPart(const LiveRecord& record, const std::string& name) {
         const DWORD fixed = record.offset + sizeof(RecordHeader);
-        WORD storedId;
+        WORD storedId = 0;
         readAt(data_, fixed, storedId);
         if (storedId != record.header.Id) {
             breach(name + ": its fixed part holds the ID " + std::to_string(storedId));

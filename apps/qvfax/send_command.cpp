@@ -211,7 +211,7 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
     if (!options.noCapture && options.out.empty()) {
         capture.emplace(host, port);
     }
-    FaxDriver driver(driverKind, jobOutput(options), port);
+    FaxDriver driver(driverKind, jobOutput(options));
     auto launch = reinterpret_cast<decltype(&FAXDLGLAUNCH)>(host.libraryProc("FAXDLGLAUNCH"));
     auto dispatch = reinterpret_cast<decltype(&FAXDISPATCH)>(host.libraryProc("FAXDISPATCH"));
     const INT launched = launch(driver.callerName(), driver.device(), ansiJobName.c_str(), port);

@@ -2,6 +2,7 @@
 // pages, converted with iconv. A character the target lacks becomes "?".
 #include "text_conversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -29,8 +30,6 @@ std::size_t utf8SequenceLength(unsigned char lead) {
     }
     return 1;
 }
-
-} // namespace
 
 std::string convertText(const std::string& text, const std::string& from, const std::string& to) {
     iconv_t converter = iconv_open(to.c_str(), from.c_str());
@@ -60,6 +59,8 @@ std::string convertText(const std::string& text, const std::string& from, const 
     iconv_close(converter);
     return result;
 }
+
+} // namespace
 
 std::string utf8ToAnsi(const std::string& text) {
     return convertText(text, "UTF-8", codePageName("ANSI", "1252"));

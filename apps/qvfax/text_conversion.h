@@ -9,7 +9,6 @@
 
 namespace qvfax {
 
-std::string convertText(const std::string& text, const std::string& from, const std::string& to);
 std::string utf8ToAnsi(const std::string& text);
 std::string ansiToUtf8(const std::string& text);
 std::string oemToUtf8(const std::string& text);

@@ -282,6 +282,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const qvfuzz::ScratchFolder scratch("ini-file");
     const std::vector<std::string_view> parts =
         qvfuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), 2);
+    if (qvfuzz::endsInLoneCarriageReturn(parts[0])) {
+        return 0;
+    }
     Editor editor(parts[0]);
     if (parts[1].empty()) {
         runDefaultEdits(editor);

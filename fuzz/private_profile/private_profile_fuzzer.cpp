@@ -358,10 +358,13 @@ class Script {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const Workstation workstation;
-    workstation.reset();
     const std::vector<std::string_view> parts =
         qvfuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), 2);
+    if (qvfuzz::endsInLoneCarriageReturn(parts[0])) {
+        return 0;
+    }
+    static const Workstation workstation;
+    workstation.reset();
     qvfuzz::writeHostFile(workstation.settings(), parts[0]);
     FuzzedDataProvider script(reinterpret_cast<const std::uint8_t*>(parts[1].data()),
                               parts[1].size());

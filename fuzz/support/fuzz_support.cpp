@@ -38,6 +38,10 @@ std::vector<std::string_view> splitAtNul(std::string_view input, std::size_t par
     return pieces;
 }
 
+bool endsInLoneCarriageReturn(std::string_view text) {
+    return !text.empty() && text.back() == '\r';
+}
+
 void writeHostFile(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

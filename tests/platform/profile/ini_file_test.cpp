@@ -124,6 +124,34 @@ TEST(IniFileTest, NewLinesFollowTheFileOrTheChosenEnding) {
     EXPECT_EQ(dos.text(), "[QVRedir]\r\nFrom=Bob\r\nAutoSave=1\r\n");
 }
 
+TEST(IniFileTest, ACarriageReturnAtTheEndOfTheFileEndsTheLastLine) {
+    // Files whose last line is cut inside its DOS line ending: the value of
+    // x read, and what adding y after that line makes of the file.
+    struct Case {
+        const char* text;
+        const char* newline;
+        const char* x;
+        const char* afterAdding;
+    };
+    const Case cases[] = {
+        {"[A]\r\nx=1\r", "\r\n", "1", "[A]\r\nx=1\r\ny=2\r\n"},
+        {"[A]\nx=1\r", "\n", "1", "[A]\nx=1\ny=2\n"},
+        {"[A]\r", "\r\n", "-", "[A]\r\ny=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        IniFile file(c.newline);
+        file.parse(c.text);
+        EXPECT_EQ(file.text(), c.text) << "kept byte for byte";
+        EXPECT_EQ(file.get("A", "x", "-"), c.x);
+        ASSERT_TRUE(file.set("A", "y", "2"));
+        EXPECT_EQ(file.text(), c.afterAdding);
+        const IniFile reread = parsed(file.text());
+        EXPECT_EQ(reread.get("A", "x", "-"), c.x) << "reads back the same";
+        EXPECT_EQ(reread.get("A", "y", "-"), "2");
+    }
+}
+
 TEST(IniFileTest, RefusesWhatWouldNotReadBackAsItself) {
     struct Case {
         const char* section;

@@ -180,6 +180,13 @@ TEST_F(JobEntryPointsTest, RegistrationCases) {
     EXPECT_EQ(dispatchAs("QVPS", "job"), "");
     EXPECT_EQ(Shared.DestinationList, nullptr);
 
+    // A negative count also means no entries: only the count word is read.
+    const DWORD negativeList[] = {MAKELONG(0xFFFF, 8)};
+    EXPECT_EQ(REGISTERDISPATCH("job", nullptr, negativeList), 1);
+    ASSERT_NE(Shared.DestinationList, nullptr);
+    EXPECT_EQ(Shared.DestinationList[0], negativeList[0]);
+    EXPECT_EQ(dispatchAs("QVPS", "job"), "");
+
     // Command text that does not fit the buffer is refused whole.
     const std::string tooLong(EmbedBufferSize, 'x');
     EXPECT_EQ(REGISTERDISPATCH("job", tooLong.c_str(), nullptr), 0);

@@ -63,7 +63,7 @@ class IniFile {
   private:
     struct Line {
         std::string text;   // without its line ending
-        std::string ending; // "\n", "\r\n" or "" for a last line without one
+        std::string ending; // "\n", "\r\n"; for a last line "" or a lone "\r"
     };
     struct Range {
         std::size_t header; // index of the "[Section]" line

@@ -126,18 +126,19 @@ void IniFile::parse(std::string_view text) {
     while (!text.empty()) {
         const std::size_t feed = text.find('\n');
         std::string_view line = text.substr(0, feed);
-        std::string ending;
-        if (feed != text.npos) {
-            ending = "\n";
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-                ending = "\r\n";
-            }
+        // A carriage return before the line feed, or before the end of the
+        // file (a DOS line ending cut short), ends the line; it is never
+        // part of the line's text, so the text reads the same once a line
+        // follows it.
+        std::string ending = feed != text.npos ? "\n" : "";
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            ending = "\r" + ending;
         }
         lines_.push_back({std::string(line), ending});
         text.remove_prefix(feed == text.npos ? text.size() : feed + 1);
     }
-    if (!lines_.empty() && !lines_.front().ending.empty()) {
+    if (!lines_.empty() && lines_.front().ending.ends_with('\n')) {
         newline_ = lines_.front().ending;
     }
 }
@@ -262,7 +263,9 @@ bool IniFile::validValue(std::string_view value) {
 }
 
 void IniFile::insertLine(std::size_t at, std::string text) {
-    if (at > 0 && lines_[at - 1].ending.empty()) {
+    // The line before gets a whole line ending if it has none, or only the
+    // carriage return of one.
+    if (at > 0 && !lines_[at - 1].ending.ends_with('\n')) {
         lines_[at - 1].ending = newline_;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
