@@ -166,12 +166,21 @@ std::string jobOutput(const SendOptions& options) {
     if (options.out.empty()) {
         return "LPT" + std::to_string(lptNumber(options.port)) + ":";
     }
-    std::filesystem::path out = std::filesystem::absolute(options.out);
-    std::optional<std::string> dosDirectory = platform::dosPathFor(out.parent_path());
-    if (!dosDirectory) {
+    const std::filesystem::path out = std::filesystem::absolute(options.out);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(out, ignored) ||
+        !std::filesystem::is_directory(out.parent_path(), ignored)) {
+        throw UserError("cannot write the job to " + options.out +
+                        ": not a file in an existing folder");
+    }
+    std::optional<std::string> dosPath = platform::dosPathFor(out.parent_path());
+    if (!dosPath) {
         throw UserError("cannot write the job to " + options.out);
     }
-    return *dosDirectory + "\\" + out.filename().string();
+    if (dosPath->back() != '\\') {
+        *dosPath += '\\';
+    }
+    return *dosPath + out.filename().string();
 }
 
 void runSend(Host& host, const CLI::App& command, const SendOptions& options) {

@@ -108,6 +108,9 @@ TEST_F(SendCommandTest, BadInputIsReportedWithANonZeroExit) {
         {{"send"}, "nothing addresses the job"},
         {{"job", "decode", "/no/such/job"}, "cannot read job file"},
         {{"send", "--to", "A=1", "/tmp"}, "cannot read /tmp"},
+        {{"send", "--to", "A=1", "--out", "/no/such/folder/job.prn"},
+         "cannot write the job to /no/such/folder/job.prn: not a file in an existing folder"},
+        {{"send", "--to", "A=1", "--out", "/tmp"}, "cannot write the job to /tmp"},
         {{"send", "--id", "0"}, "not a phonebook ID: 0"},
         {{"send", "--commands", std::string(1536, 'x')}, "refused the job's commands"},
     };
