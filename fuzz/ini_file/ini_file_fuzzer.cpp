@@ -30,20 +30,19 @@ struct Line {
 };
 
 // The lines of a text as an INI file holds them: ended by "\n" or "\r\n",
-// the last one perhaps by nothing.
+// the last one perhaps by a lone "\r" or by nothing.
 std::vector<Line> linesOf(std::string_view text) {
     std::vector<Line> lines;
     while (!text.empty()) {
         const std::size_t feed = text.find('\n');
-        if (feed == text.npos) {
-            lines.push_back({std::string(text), ""});
-            break;
-        }
         std::string_view line = text.substr(0, feed);
-        const bool dos = !line.empty() && line.back() == '\r';
-        lines.push_back({std::string(line.substr(0, line.size() - (dos ? 1 : 0))),
-                         dos ? "\r\n" : "\n"});
-        text.remove_prefix(feed + 1);
+        std::string ending = feed == text.npos ? "" : "\n";
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            ending = "\r" + ending;
+        }
+        lines.push_back({std::string(line), ending});
+        text.remove_prefix(feed == text.npos ? text.size() : feed + 1);
     }
     return lines;
 }
@@ -114,13 +113,14 @@ enum class Edit { Set, Remove, RemoveSection };
 
 // Checks the lines after an edit against those before: a common head and
 // tail, and between them what the edit may remove and add. The last line
-// before may have gained a line ending when lines were added after it.
+// before, when it has no whole line ending, may have gained one when lines
+// were added after it.
 void checkLines(const std::vector<Line>& before, const std::vector<Line>& after, Edit edit,
                 const std::string& newline) {
     std::size_t head = 0;
     while (head < before.size() && head < after.size() &&
            (before[head] == after[head] ||
-            (head + 1 == before.size() && before[head].ending.empty() &&
+            (head + 1 == before.size() && !before[head].ending.ends_with('\n') &&
              before[head].text == after[head].text && after[head].ending == newline))) {
         ++head;
     }
@@ -157,7 +157,8 @@ class Editor {
         ini_.parse(file);
         require(ini_.text() == file, "the file does not read back byte for byte");
         const std::vector<Line> lines = linesOf(file);
-        newline_ = !lines.empty() && !lines.front().ending.empty() ? lines.front().ending : "\n";
+        newline_ =
+            !lines.empty() && lines.front().ending.ends_with('\n') ? lines.front().ending : "\n";
         entriesOf(ini_); // every listed section and key must be found
     }
 
@@ -214,9 +215,7 @@ class Editor {
         std::vector<Entry> entries;
     };
 
-    Snapshot snapshot() const {
-        return {ini_.text(), linesOf(ini_.text()), entriesOf(ini_)};
-    }
+    Snapshot snapshot() const { return {ini_.text(), linesOf(ini_.text()), entriesOf(ini_)}; }
 
     void finishRemoval(const Snapshot& before, bool had, const std::string& section,
                        std::optional<std::string_view> key, Edit edit) {
@@ -282,9 +281,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const qvfuzz::ScratchFolder scratch("ini-file");
     const std::vector<std::string_view> parts =
         qvfuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), 2);
-    if (qvfuzz::endsInLoneCarriageReturn(parts[0])) {
-        return 0;
-    }
     Editor editor(parts[0]);
     if (parts[1].empty()) {
         runDefaultEdits(editor);

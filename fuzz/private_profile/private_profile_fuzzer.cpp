@@ -251,7 +251,8 @@ class Script {
     void checkGet(const char* section, const char* key, const char* fallback, INT size,
                   const char* file) {
         auto buffer = markedBuffer(size);
-        const INT copied = GetPrivateProfileString(section, key, fallback, buffer.get(), size, file);
+        const INT copied =
+            GetPrivateProfileString(section, key, fallback, buffer.get(), size, file);
         if (size <= 0) {
             require(copied == 0 && buffer[0] == 0x5A, "an empty buffer was written");
         } else if (section == nullptr) {
@@ -360,9 +361,6 @@ class Script {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> parts =
         qvfuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), 2);
-    if (qvfuzz::endsInLoneCarriageReturn(parts[0])) {
-        return 0;
-    }
     static const Workstation workstation;
     workstation.reset();
     qvfuzz::writeHostFile(workstation.settings(), parts[0]);

@@ -1,13 +1,11 @@
 // The shared helpers of the fuzz targets (see fuzz_support.h).
 #include "fuzz_support.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace qvfuzz {
 
@@ -36,10 +34,6 @@ std::vector<std::string_view> splitAtNul(std::string_view input, std::size_t par
     }
     pieces.push_back(input);
     return pieces;
-}
-
-bool endsInLoneCarriageReturn(std::string_view text) {
-    return !text.empty() && text.back() == '\r';
 }
 
 void writeHostFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -34,13 +34,6 @@ class ScratchFolder {
 // (the NULs dropped); pieces past the end of the input are empty.
 std::vector<std::string_view> splitAtNul(std::string_view input, std::size_t parts);
 
-// Whether the text ends in a carriage return without a line feed. The INI
-// file class reads such a last line differently once a line is added after
-// it (the CR and the added LF become one DOS line ending, so the CR leaves
-// the line's text); the INI fuzzers leave such files out, so that they look
-// for other faults, until that is settled.
-bool endsInLoneCarriageReturn(std::string_view text);
-
 // Replaces a host file with the bytes (its folder must exist).
 void writeHostFile(const std::filesystem::path& file, std::string_view bytes);
 // The whole content of a host file, "" when it cannot be read.
