@@ -1,18 +1,22 @@
-// qvfax capture begin|restore [LPTn] and qvfax capture show: the library's
-// capture of a port to the preferred fax queue, and the captures of the
-// workstation's ports.
+// qvfax capture begin|restore|end [LPTn] and qvfax capture show: the
+// library's capture of a port to the preferred fax queue, the shell's end of
+// a port's capture, and the captures of the workstation's ports.
 //
 // The library keeps the port's previous capture in its shared state, which
 // lives as long as the library is loaded: within one run of qvfax (one
 // Windows session). A restore in a later run finds nothing begun and says
-// so; the capture itself, kept by the network shell, outlives every run.
+// so; the capture itself, kept by the network shell, outlives every run,
+// which is why `capture end` asks the shell directly to end it.
 #include <iostream>
+#include <vector>
 
 #include "handoff/qvredir.h"
 #include "nwshell/network.h"
+#include "nwshell/shell.h"
 #include "nwshell/wnet.h"
 #include "port_capture.h"
 #include "win/kernel.h"
+#include "win/strings.h"
 
 namespace qvfax {
 
@@ -25,8 +29,26 @@ std::string portName(WORD portNumber) {
     return "LPT" + std::to_string(portNumber);
 }
 
+// "SERVER/QUEUE" a port's started capture leads to, or nothing.
+std::optional<std::string> portQueue(WORD portNumber) {
+    std::vector<char> connection(64);
+    UINT size = static_cast<UINT>(connection.size());
+    UINT result = WNetGetConnection(portName(portNumber).c_str(), connection.data(), &size);
+    if (result == WN_MORE_DATA) {
+        connection.resize(size);
+        result = WNetGetConnection(portName(portNumber).c_str(), connection.data(), &size);
+    }
+    if (result != WN_SUCCESS) {
+        return std::nullopt;
+    }
+    return std::string(connection.data());
+}
+
+// The library reads FaxQueue with a buffer of 64 bytes.
+constexpr std::size_t FaxQueueLength = 63;
+
 std::string faxQueueSetting() {
-    char value[64];
+    char value[FaxQueueLength + 1];
     GetPrivateProfileString(SettingsSection, "FaxQueue", "", value, sizeof value, SettingsFile);
     return value;
 }
@@ -44,11 +66,10 @@ void begin(Host& host, WORD portNumber) {
         return;
     }
     const std::string faxQueue = faxQueueSetting();
-    throw UserError(portName(portNumber) + " was not captured to the fax queue \"" + faxQueue +
-                    "\"; it is now " + describeCapture(portNumber) +
-                    (faxQueue.find('/') == std::string::npos
-                         ? " (set FaxQueue to SERVER/QUEUE: qvfax settings set FaxQueue FS1/FAXQ)"
-                         : " (is the server attached, and does it have that queue?)"));
+    throw UserError(portName(portNumber) + " was not captured to the fax queue: " +
+                    faxQueueProblem(faxQueue).value_or("the network shell refused the capture to " +
+                                                       faxQueue + " (see qvfax netware show)") +
+                    "; it is " + describeCapture(portNumber));
 }
 
 void restore(Host& host, WORD portNumber) {
@@ -61,11 +82,24 @@ void restore(Host& host, WORD portNumber) {
     if (before.queued == after.queued && before.started == after.started &&
         before.connection == after.connection && before.queueId == after.queueId) {
         std::cout << portName(portNumber)
-                  << ": nothing to restore (no capture was begun since the library was loaded); "
-                  << "it stays " << describeCapture(portNumber) << '\n';
+                  << ": nothing to restore (the library notes the capture it replaces only "
+                     "for the run that began it); it stays "
+                  << describeCapture(portNumber) << '\n';
+        if (after.queued) {
+            std::cout << "  to end the capture: qvfax capture end " << portName(portNumber) << '\n';
+        }
         return;
     }
     std::cout << portName(portNumber) << " restored: " << describeCapture(portNumber) << '\n';
+}
+
+void endCapture(Host& host, WORD portNumber) {
+    host.ensureSession();
+    if (NwShellEndCapture(static_cast<BYTE>(portNumber - 1)) != NW_SUCCESS) {
+        throw UserError("the network shell could not end the capture of " + portName(portNumber) +
+                        " (is netware.state writable?)");
+    }
+    std::cout << portName(portNumber) << " " << describeCapture(portNumber) << '\n';
 }
 
 void show(Host& host) {
@@ -77,25 +111,41 @@ void show(Host& host) {
 
 } // namespace
 
+std::optional<std::string> faxQueueProblem(const std::string& faxQueue) {
+    if (faxQueue.size() > FaxQueueLength) {
+        return "FaxQueue is longer than the " + std::to_string(FaxQueueLength) +
+               " characters the library reads";
+    }
+    const std::size_t slash = faxQueue.find('/');
+    if (slash == std::string::npos) {
+        return (faxQueue.empty() ? std::string("FaxQueue is not set")
+                                 : "FaxQueue \"" + faxQueue + "\" is not SERVER/QUEUE") +
+               " (qvfax settings set FaxQueue FS1/FAXQ)";
+    }
+    const std::string serverName = faxQueue.substr(0, slash);
+    const std::string queueName = faxQueue.substr(slash + 1);
+    const nwshell::Server* server = nwshell::serverNamed(serverName);
+    if (server == nullptr) {
+        return "the server \"" + serverName +
+               "\" of FaxQueue is not attached (see qvfax netware show)";
+    }
+    if (nwshell::queueNamed(*server, queueName) == nullptr) {
+        return "the server " + server->name + " has no print queue \"" + queueName +
+               "\" (see qvfax netware show)";
+    }
+    return std::nullopt;
+}
+
 WORD portNumberOf(const std::string& port) {
     std::string name = port;
     if (name.size() == 5 && name[4] == ':') {
         name.pop_back();
     }
-    if (name.size() == 4 && (name.compare(0, 3, "LPT") == 0 || name.compare(0, 3, "lpt") == 0) &&
-        name[3] >= '1' && name[3] <= '3') {
+    if (name.size() == 4 && lstrcmpi(name.substr(0, 3).c_str(), "LPT") == 0 && name[3] >= '1' &&
+        name[3] <= '3') {
         return static_cast<WORD>(name[3] - '0');
     }
     throw UserError("not a printer port: \"" + port + "\" (LPT1, LPT2 or LPT3)");
-}
-
-std::optional<std::string> portQueue(WORD portNumber) {
-    char connection[64];
-    UINT size = sizeof connection;
-    if (WNetGetConnection(portName(portNumber).c_str(), connection, &size) != WN_SUCCESS) {
-        return std::nullopt;
-    }
-    return std::string(connection);
 }
 
 std::string describeCapture(WORD portNumber) {
@@ -138,6 +188,11 @@ void addCaptureCommand(CLI::App& app, Host& host) {
         "restore", "Give the port back the capture it had before (RESTORECAPTURE)");
     restoreCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3");
     restoreCommand->callback([&host, port] { restore(host, portNumberOf(*port)); });
+
+    CLI::App* endCommand = capture->add_subcommand(
+        "end", "End the port's capture, whoever began it (the port prints to ports/LPTn/)");
+    endCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3");
+    endCommand->callback([&host, port] { endCapture(host, portNumberOf(*port)); });
 
     capture->add_subcommand("show", "The captures of LPT1 to LPT3")->callback([&host] {
         show(host);

@@ -3,6 +3,7 @@
 // fax server's reader, the phonebook and settings tools).
 #include <iostream>
 
+#include "desktop_option.h"
 #include "host.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     std::string home;
     app.add_option("--home", home, "The workstation home folder")
         ->each([&host](const std::string& value) { host.requestedHome = value; });
+    qvfax::addDesktopOption(app);
 
     qvfax::addSendCommand(app, host);
     qvfax::addJobCommand(app, host);
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
+        if (!qvfax::finishDesktop()) {
+            return 1;
+        }
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     } catch (const qvfax::UserError& error) {

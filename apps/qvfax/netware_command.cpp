@@ -1,7 +1,7 @@
 // qvfax netware show: the simulated network as the workstation sees it:
 // its servers by connection with their users, groups and members, print
-// queues and volumes, the captures of the printer ports, and what is wrong
-// in netware.ini.
+// queues and volumes, the captures of the printer ports, and what was wrong
+// with netware.ini or netware.state.
 #include <iostream>
 
 #include "host.h"
@@ -58,7 +58,7 @@ void show(Host& host) {
         std::cout << "  LPT" << port << "  " << describeCapture(port) << '\n';
     }
     if (!network.problems.empty()) {
-        std::cout << "Problems in netware.ini:\n";
+        std::cout << "Problems of the network (netware.ini, netware.state):\n";
         for (const std::string& problem : network.problems) {
             std::cout << "  " << problem << '\n';
         }

@@ -28,12 +28,14 @@ class FaxQueueCapture {
     bool captured_ = false;
 };
 
+// Why a FaxQueue value cannot lead a port to a queue of the network (not
+// SERVER/QUEUE, the server not attached, no such queue), or nothing.
+std::optional<std::string> faxQueueProblem(const std::string& faxQueue);
+
 // "LPT1" to "LPT3" (no regard to case, a ":" allowed) as the port number
 // 1 to 3. Throws UserError for anything else.
 WORD portNumberOf(const std::string& port);
 
-// "SERVER/QUEUE" a port's started capture leads to, or nothing.
-std::optional<std::string> portQueue(WORD portNumber);
 // The port's capture for people: "captured to FS1/FAXQ", "not captured".
 std::string describeCapture(WORD portNumber);
 

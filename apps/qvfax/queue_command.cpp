@@ -1,7 +1,6 @@
 // qvfax queue list [SERVER/QUEUE] and qvfax queue show JOB: the jobs that
 // reached the print queues of the network, as the fax server finds them.
 // A job is named SERVER/QUEUE/NUMBER, as the list shows it.
-#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -22,13 +21,6 @@ struct QueueName {
     std::string queue;
 };
 
-std::string upper(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 // Every queue of every attached server, in connection order.
 std::vector<QueueName> allQueues() {
     std::vector<QueueName> queues;
@@ -45,14 +37,14 @@ std::vector<QueueName> allQueues() {
 // A queue of the network by "SERVER/QUEUE" (no regard to case).
 QueueName queueNamed(const std::string& text) {
     const std::size_t slash = text.find('/');
-    const std::string server = upper(text.substr(0, slash));
-    const std::string queue = slash == std::string::npos ? "" : upper(text.substr(slash + 1));
-    for (const QueueName& known : allQueues()) {
-        if (known.server == server && known.queue == queue) {
-            return known;
-        }
+    const nwshell::Server* server = nwshell::serverNamed(text.substr(0, slash));
+    const std::string* queue = server != nullptr && slash != std::string::npos
+                                   ? nwshell::queueNamed(*server, text.substr(slash + 1))
+                                   : nullptr;
+    if (queue == nullptr) {
+        throw UserError("no print queue \"" + text + "\" on the network (see qvfax netware show)");
     }
-    throw UserError("no print queue \"" + text + "\" on the network (see qvfax netware show)");
+    return {server->name, *queue};
 }
 
 std::string jobName(const nwshell::QueueJob& job) {
@@ -107,8 +99,9 @@ nwshell::QueueJob findJob(const std::string& text) {
         number.find_first_not_of("0123456789") != std::string::npos) {
         throw UserError("not a job number: \"" + number + "\"");
     }
+    const unsigned long wanted = std::stoul(number);
     for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
-        if (job.number == std::stoul(number)) {
+        if (job.number == wanted) {
             return job;
         }
     }

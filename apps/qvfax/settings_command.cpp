@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host.h"
+#include "port_capture.h"
 #include "text_conversion.h"
 #include "win/kernel.h"
 #include "win/strings.h"
@@ -154,6 +155,13 @@ void addSettingsCommand(CLI::App& app, Host& host) {
         if (!WritePrivateProfileString(SettingsSection, setting.key, stored.c_str(),
                                        SettingsFile)) {
             throw UserError(std::string("cannot write ") + SettingsFile);
+        }
+        // Written as given (the network may change), but a fax queue that
+        // cannot be captured now is worth a word.
+        if (lstrcmpi(setting.key, "FaxQueue") == 0 && !stored.empty()) {
+            if (const std::optional<std::string> problem = faxQueueProblem(*value)) {
+                std::cerr << "qvfax: warning: " << *problem << '\n';
+            }
         }
     });
 }

@@ -9,7 +9,15 @@ void CellGrid::put(int x, int y, char character, std::uint8_t attributes) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    cells_[static_cast<std::size_t>(y * width_ + x)] = Cell{character, attributes};
+    cells_[static_cast<std::size_t>(y * width_ + x)] = Cell{character, attributes, target_};
+}
+
+void CellGrid::claim(int x, int y, int width, int height) {
+    for (int row = std::max(0, y); row < std::min(height_, y + height); ++row) {
+        for (int column = std::max(0, x); column < std::min(width_, x + width); ++column) {
+            cells_[static_cast<std::size_t>(row * width_ + column)].target = target_;
+        }
+    }
 }
 
 void CellGrid::write(int x, int y, const std::string& text, int room, std::uint8_t attributes) {
@@ -21,6 +29,7 @@ void CellGrid::write(int x, int y, const std::string& text, int room, std::uint8
 
 void CellGrid::clear() {
     cells_.assign(cells_.size(), Cell{});
+    target_ = CellTarget{};
 }
 
 std::string CellGrid::text() const {

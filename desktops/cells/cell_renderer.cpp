@@ -1,7 +1,11 @@
 // Drawing the window stack into cells; the conventions are in
 // cell_renderer.h. Every control is drawn inside its own rectangle (in
 // cells, by the platform's rounding), except a dropped combo box list,
-// which lies over what is below it as on the screen.
+// which lies over what is below it as on the screen. Each cell is marked
+// with what was drawn there last, so a click lands on what it shows: a
+// control claims its whole box (a combo box its first line, and its list
+// when dropped); group boxes, frames, statics and icons own only the cells
+// they draw, so what lies inside them stays reachable.
 #include <algorithm>
 
 #include "desktops/cell_renderer.h"
@@ -256,10 +260,29 @@ void drawIcon(CellGrid& grid, const WindowView& v, const Box& box) {
     }
 }
 
+// The cells a control answers clicks on beyond those it draws.
+void claimControl(CellGrid& grid, const WindowView& v, const Box& box) {
+    switch (v.kind) {
+    case WindowKind::GroupBox:
+    case WindowKind::Frame:
+    case WindowKind::StaticText:
+    case WindowKind::Icon:
+        break;
+    case WindowKind::ComboBox:
+        grid.claim(box.x, box.y, box.width, 1);
+        break;
+    default:
+        grid.claim(box.x, box.y, box.width, box.height);
+        break;
+    }
+}
+
 void drawControl(CellGrid& grid, const WindowView& v, int originX, int originY) {
     const Box box{originX + cells::columnOf(v.rect.left), originY + cells::rowOf(v.rect.top),
                   cells::columnsOf(v.rect), cells::rowsOf(v.rect)};
     const std::uint8_t attributes = v.enabled ? Plain : Disabled;
+    grid.aim({CellPart::Window, v.handle, 0, box.x, box.y});
+    claimControl(grid, v, box);
     switch (v.kind) {
     case WindowKind::StaticText:
         drawStatic(grid, v, box, attributes);
@@ -298,7 +321,7 @@ void drawControl(CellGrid& grid, const WindowView& v, int originX, int originY) 
 
 // An open menu: a box of its items under where it was opened; ">" marks
 // the highlighted item, a line the separators.
-void drawOpenMenu(CellGrid& grid, const std::vector<platform::ui::MenuItemView>& items,
+void drawOpenMenu(CellGrid& grid, HWND dialog, const std::vector<platform::ui::MenuItemView>& items,
                   INT highlighted, int x, int y) {
     int width = 4;
     for (const auto& item : items) {
@@ -309,6 +332,8 @@ void drawOpenMenu(CellGrid& grid, const std::vector<platform::ui::MenuItemView>&
     drawBox(grid, box);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const int row = y + 1 + static_cast<int>(i);
+        grid.aim({CellPart::SystemMenuItem, dialog, items[i].id, x, row});
+        grid.claim(x + 1, row, width - 2, 1);
         if (items[i].text.empty()) {
             grid.write(x + 1, row, std::string(static_cast<std::size_t>(width - 2), '-'),
                        width - 2);
@@ -325,11 +350,15 @@ void drawOpenMenu(CellGrid& grid, const std::vector<platform::ui::MenuItemView>&
 void drawDialog(CellGrid& grid, HWND dialog) {
     const WindowView v = platform::ui::describeWindow(dialog);
     const DialogFrame frame = frameOf(v, grid.width(), grid.height());
+    const CellTarget itself{CellPart::Window, dialog, 0, frame.clientX, frame.clientY};
+    grid.aim(itself);
     fill(grid, frame.outer, ' ');
     drawBox(grid, frame.outer);
     int captionStart = frame.outer.x + 1;
     if (!v.systemMenu.empty()) {
+        grid.aim({CellPart::SystemMenuBox, dialog, 0, captionStart, frame.outer.y});
         grid.write(captionStart, frame.outer.y, "[-]", 3);
+        grid.aim(itself);
         captionStart += 3;
     }
     const std::string caption = " " + v.text + " ";
@@ -339,9 +368,11 @@ void drawDialog(CellGrid& grid, HWND dialog) {
     if (!v.menuBar.empty()) {
         int x = frame.clientX + 1;
         for (const auto& item : v.menuBar) {
+            grid.aim({CellPart::MenuBarItem, dialog, item.id, x, frame.clientY - 1});
             writeLabel(grid, x, frame.clientY - 1, item.text, frame.outer.width - 2, Plain);
             x += static_cast<int>(withoutMnemonic(item.text).size()) + 2;
         }
+        grid.aim(itself);
     }
     std::vector<WindowView> dropped;
     for (HWND child : platform::ui::childWindows(dialog)) {
@@ -359,9 +390,10 @@ void drawDialog(CellGrid& grid, HWND dialog) {
         drawControl(grid, c, frame.clientX, frame.clientY);
     }
     if (v.openMenu.open && v.openMenu.system) {
-        drawOpenMenu(grid, v.systemMenu, v.openMenu.highlighted, frame.outer.x + 1,
+        drawOpenMenu(grid, dialog, v.systemMenu, v.openMenu.highlighted, frame.outer.x + 1,
                      frame.outer.y + 1);
     }
+    grid.aim({});
 }
 
 } // namespace

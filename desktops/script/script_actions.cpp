@@ -70,7 +70,7 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
     if (verb == "answer") {
         const WindowView box = ui::describeWindow(dialog);
         if (w.size() != 2 || !isText(w[1])) {
-            return fail(line, "expected answer \"BUTTON\"");
+            return fail(line, "expected answer \"BUTTON\", " + script::foundFrom(w, 0));
         }
         if (!box.isMessageBox) {
             return fail(line, "expected a message box to answer, found the dialog " +
@@ -90,7 +90,7 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
     if (verb == "sysmenu" || verb == "menu") {
         const auto id = w.size() == 2 ? script::parseId(w[1]) : std::nullopt;
         if (!id) {
-            return fail(line, "expected " + verb + " ID");
+            return fail(line, "expected " + verb + " ID, " + script::foundFrom(w, 0));
         }
         const WindowView shown = ui::describeWindow(dialog);
         const auto& items = verb == "sysmenu" ? shown.systemMenu : shown.menuBar;
@@ -112,7 +112,8 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
     // The remaining actions work on one control of the dialog.
     const auto id = w.size() >= 2 ? script::parseId(w[1]) : std::nullopt;
     if (!id) {
-        return fail(line, "expected a control ID after \"" + verb + "\"");
+        return fail(line,
+                    "expected a control ID after \"" + verb + "\", " + script::foundFrom(w, 1));
     }
     HWND control = GetDlgItem(dialog, *id);
     if (control == 0) {
@@ -127,7 +128,7 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
     const bool wantsText = verb == "type" || verb == "select" || verb == "select+" ||
                            verb == "select-to" || verb == "open" || verb == "combo";
     if (wantsText && (w.size() != 3 || !isText(w[2]))) {
-        return fail(line, "expected " + verb + " ID \"TEXT\"");
+        return fail(line, "expected " + verb + " ID \"TEXT\", " + script::foundFrom(w, 0));
     }
 
     if (verb == "click") {
@@ -195,7 +196,10 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
     if (verb == "scroll") {
         if (view.kind != WindowKind::ScrollBar || w.size() != 3 ||
             (w[2] != "up" && w[2] != "down")) {
-            return fail(line, "expected scroll ID up|down on a scroll bar");
+            return fail(line, "expected scroll ID up|down on a scroll bar, " +
+                                  (view.kind != WindowKind::ScrollBar
+                                       ? std::string("found ") + kindName(view.kind)
+                                       : script::foundFrom(w, 0)));
         }
         ui::click(control,
                   cellPoint(0, w[2] == "up" ? 0 : static_cast<INT>(cells::rowsOf(view.rect) - 1)));

@@ -42,13 +42,13 @@ std::string describeHelp() {
 bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
     const auto& w = line.words;
     if (w.size() < 2) {
-        return fail(line, "expected what to expect after \"expect\"");
+        return fail(line, "expected what to expect after \"expect\", found nothing");
     }
     const std::string& what = w[1];
 
     if (what == "dialog" || what == "message") {
         if (w.size() != 3 || !isText(w[2])) {
-            return fail(line, "expected expect " + what + " \"TEXT\"");
+            return fail(line, "expected expect " + what + " \"TEXT\", " + script::foundFrom(w, 0));
         }
         const HWND top = dialog != 0 ? dialog : ui::activeModalDialog();
         const WindowView shown = ui::describeWindow(top);
@@ -78,7 +78,7 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
     }
     if (what == "help") {
         if (w.size() != 3) {
-            return fail(line, "expected expect help TOPIC|index|none");
+            return fail(line, "expected expect help TOPIC|index|none, " + script::foundFrom(w, 0));
         }
         const auto& requests = ui::helpRequests();
         bool matches = false;
@@ -97,7 +97,7 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
     if (what == "beeps") {
         const auto count = w.size() == 3 ? script::parseId(w[2]) : std::nullopt;
         if (!count) {
-            return fail(line, "expected expect beeps COUNT");
+            return fail(line, "expected expect beeps COUNT, " + script::foundFrom(w, 0));
         }
         const int beeps = platform::observe::beepCount() - beepsAtStart_;
         return beeps == *count ||
@@ -107,7 +107,8 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
     // The remaining expectations name a control of the dialog.
     const auto id = w.size() >= 3 ? script::parseId(w[2]) : std::nullopt;
     if (!id) {
-        return fail(line, "expected a control ID after \"expect " + what + "\"");
+        return fail(line, "expected a control ID after \"expect " + what + "\", " +
+                              script::foundFrom(w, 2));
     }
     const HWND top = dialog != 0 ? dialog : ui::activeModalDialog();
     const HWND control = top != 0 ? GetDlgItem(top, *id) : 0;
@@ -119,7 +120,8 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
 
     if (what == "text" || what == "caption") {
         if (w.size() != 4 || !isText(w[3])) {
-            return fail(line, "expected expect " + what + " ID \"TEXT\"");
+            return fail(line,
+                        "expected expect " + what + " ID \"TEXT\", " + script::foundFrom(w, 0));
         }
         return view.text == textOf(w[3]) ||
                fail(line, "expected " + what + " " + script::quoted(textOf(w[3])) + " in " + name +
@@ -128,7 +130,8 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
     if (what == "enabled" || what == "checked" || what == "visible") {
         const auto wanted = w.size() == 4 ? script::parseBool(w[3]) : std::nullopt;
         if (!wanted) {
-            return fail(line, "expected expect " + what + " ID true|false");
+            return fail(line,
+                        "expected expect " + what + " ID true|false, " + script::foundFrom(w, 0));
         }
         const bool actual = what == "enabled"   ? view.enabled
                             : what == "checked" ? view.checked

@@ -26,5 +26,8 @@ std::optional<INT> parseId(const std::string& word);
 std::optional<bool> parseBool(const std::string& word);
 std::string quoted(const std::string& text);
 std::string quotedList(const std::vector<std::string>& texts);
+// "found" and the words of a line from `first` on, as written (texts in
+// quotes); "found nothing" when the line ends before them.
+std::string foundFrom(const std::vector<std::string>& words, std::size_t first);
 
 } // namespace desktops::script

@@ -61,7 +61,7 @@ bool splitLine(const std::string& text, std::vector<std::string>& words, std::st
             }
         }
         if (!closed) {
-            error = "a closing \" of the text";
+            error = "a closing \" of the text, found the end of the line";
             return false;
         }
         words.push_back("\"" + word);
@@ -120,6 +120,15 @@ std::string quotedList(const std::vector<std::string>& texts) {
         out += (out.empty() ? "" : " ") + quoted(t);
     }
     return out;
+}
+
+std::string foundFrom(const std::vector<std::string>& words, std::size_t first) {
+    std::string shown;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        shown += " " + (!word.empty() && word[0] == '"' ? quoted(word.substr(1)) : word);
+    }
+    return shown.empty() ? "found nothing" : "found" + shown;
 }
 
 } // namespace desktops::script

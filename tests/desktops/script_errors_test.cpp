@@ -59,13 +59,27 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"expect beeps 3\n", "script line 1: expected 3 beeps, found 0"},
         ErrorCase{"expect help 5\n", "script line 1: expected help 5, found no help request"},
         ErrorCase{"frobnicate 1\n",
-                  "script line 1: expected an action or an expectation, found \"frobnicate\""}));
+                  "script line 1: expected an action or an expectation, found \"frobnicate\""},
+        // A line of the wrong shape shows what it holds.
+        ErrorCase{"answer Yes\n", "script line 1: expected answer \"BUTTON\", found answer Yes"},
+        ErrorCase{"click\n", "script line 1: expected a control ID after \"click\", found nothing"},
+        ErrorCase{"type 101 Smith\n",
+                  "script line 1: expected type ID \"TEXT\", found type 101 Smith"},
+        ErrorCase{
+            "scroll 101 up\n",
+            "script line 1: expected scroll ID up|down on a scroll bar, found an edit control"},
+        ErrorCase{"expect text 101\n",
+                  "script line 1: expected expect text ID \"TEXT\", found expect text 101"},
+        ErrorCase{"expect checked 108 \"yes\"\n", "script line 1: expected expect checked ID "
+                                                  "true|false, found expect checked 108 \"yes\""},
+        ErrorCase{"expect focus first\n",
+                  "script line 1: expected a control ID after \"expect focus\", found first"}));
 
 TEST(ScriptLoading, AnUnclosedTextIsReportedWithItsLine) {
     desktops::ScriptDesktop desktop;
     std::string error;
     EXPECT_FALSE(desktop.load("key Enter\ntype 101 \"open\n", error));
-    EXPECT_EQ(error, "script line 2: expected a closing \" of the text");
+    EXPECT_EQ(error, "script line 2: expected a closing \" of the text, found the end of the line");
 }
 
 TEST(ScriptLoading, AScriptFileIsInstalledAsTheDesktop) {

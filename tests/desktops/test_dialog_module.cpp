@@ -86,6 +86,9 @@ const char* notificationName(UINT id, WORD code) {
     if (id == 105 && code == LBN_SELCHANGE) {
         return "LBN_SELCHANGE";
     }
+    if (id == 105 && code == LBN_DBLCLK) {
+        return "LBN_DBLCLK";
+    }
     if ((id == 106 || id == 107) && code == CBN_SELCHANGE) {
         return "CBN_SELCHANGE";
     }

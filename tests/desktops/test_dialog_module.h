@@ -17,7 +17,7 @@ HINSTANCE load();
 // Runs "TestDlg" modally with no owner; the result of DialogBox.
 INT run(HINSTANCE module);
 
-// "LBN_SELCHANGE 105", "CBN_EDITCHANGE 107", "EN_CHANGE 101", ... in order.
+// "LBN_SELCHANGE 105", "LBN_DBLCLK 105", "CBN_EDITCHANGE 107", "EN_CHANGE 101", ... in order.
 extern std::vector<std::string> notifications;
 // Whether the filter was removed again when the dialog went.
 extern bool filterRemoved;

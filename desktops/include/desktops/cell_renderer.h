@@ -27,9 +27,29 @@ enum CellAttribute : std::uint8_t {
     Caret = 8,    // where the caret of the focused field stands
 };
 
+// What a cell belongs to, so that a desktop can aim a mouse click: the
+// window drawn there (a control, or the dialog around it) or a part of a
+// dialog's menus, with the cell where the window's own drawing starts.
+enum class CellPart : std::uint8_t {
+    Nothing,        // no window drawn here
+    Window,         // `window` itself
+    SystemMenuBox,  // the "[-]" of dialog `window`
+    MenuBarItem,    // item `item` of the menu bar of dialog `window`
+    SystemMenuItem, // item `item` of the open system menu of dialog `window`
+};
+
+struct CellTarget {
+    CellPart part = CellPart::Nothing;
+    HWND window = 0;
+    UINT item = 0;
+    int originX = 0;
+    int originY = 0;
+};
+
 struct Cell {
     char character = ' ';
     std::uint8_t attributes = Plain;
+    CellTarget target;
 };
 
 class CellGrid {
@@ -40,7 +60,11 @@ class CellGrid {
     int width() const { return width_; }
     int height() const { return height_; }
     const Cell& at(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
+    // Every cell put or claimed from now on belongs to `target`.
+    void aim(const CellTarget& target) { target_ = target; }
     void put(int x, int y, char character, std::uint8_t attributes = Plain);
+    // Makes the cells of a box belong to the aimed target without drawing.
+    void claim(int x, int y, int width, int height);
     // Writes text from (x, y), at most `room` characters, clipped to the grid.
     void write(int x, int y, const std::string& text, int room, std::uint8_t attributes = Plain);
     void clear();
@@ -52,6 +76,7 @@ class CellGrid {
     int width_;
     int height_;
     std::vector<Cell> cells_;
+    CellTarget target_;
 };
 
 // Draws every visible top-level window, bottom of the stack first.

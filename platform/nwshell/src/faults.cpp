@@ -1,5 +1,6 @@
 // Fault injection and call counts of the shell. A pending fault is a
-// number of calls of its kind still to let through; -1 means none.
+// number of calls of its kind still to let through; -1 means none. The
+// platform's faults::clear turns these faults off too (the counts stay).
 #include <array>
 
 #include "nwshell/faults.h"
@@ -26,8 +27,12 @@ void faults::failCall(Call call, int skip) {
 }
 
 void faults::clear() {
-    pendingFaults.fill(-1);
+    detail::stopFailing();
     counts.fill(0);
+}
+
+void detail::stopFailing() {
+    pendingFaults.fill(-1);
 }
 
 int faults::callCount(Call call) {

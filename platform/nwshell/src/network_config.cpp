@@ -59,6 +59,9 @@ class NetworkReader {
         : ini_(ini), home_(home) {}
 
     Network read() {
+        if (!ini_.get("Shell", "Connections")) {
+            problem("netware.ini has no Connections= in [Shell]: no server is attached");
+        }
         const std::vector<std::string> names = splitList(ini_.get("Shell", "Connections", ""));
         if (names.size() > network_.connections.size()) {
             problem("more than 8 connections: the servers after the 8th are left out");

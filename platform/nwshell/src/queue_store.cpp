@@ -29,15 +29,6 @@ std::string metadataValue(const std::string& text) {
     return value;
 }
 
-const Server* serverNamed(const std::string& name) {
-    for (const std::optional<Server>& server : network().connections) {
-        if (server && server->name == name) {
-            return &*server;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::filesystem::path queueFolder(const std::string& server, const std::string& queue) {
@@ -72,12 +63,11 @@ std::vector<QueueJob> queueJobs(const std::string& server, const std::string& qu
 
 std::optional<std::filesystem::path>
 detail::routeToCapturedQueue(const platform::spool::FinishedJob& job) {
-    const std::string port = upperCase(job.port);
-    if (port.size() != 4 || port.compare(0, 3, "LPT") != 0 || port[3] < '1' ||
-        port[3] > '0' + NW_LPT_DEVICES) {
+    const int device = lptDeviceOf(job.port);
+    if (device < 0) {
         return std::nullopt;
     }
-    const auto queue = capturedQueue(port[3] - '1');
+    const auto queue = capturedQueue(device);
     if (!queue) {
         return std::nullopt;
     }
@@ -91,7 +81,7 @@ detail::routeToCapturedQueue(const platform::spool::FinishedJob& job) {
     metadata.set("Job", "Name", metadataValue(job.documentName));
     metadata.set("Job", "User", server != nullptr ? server->loginName : "");
     metadata.set("Job", "Time", currentTimeText());
-    metadata.set("Job", "Port", port);
+    metadata.set("Job", "Port", "LPT" + std::to_string(device + 1));
     std::string ignored;
     // The job itself is stored; a missing metadata file only leaves its
     // details unknown.

@@ -11,6 +11,7 @@
 
 #include "network_config.h"
 #include "nwshell/shell.h"
+#include "platform/faults.h"
 #include "platform/session.h"
 #include "platform/spool.h"
 #include "queue_store.h"
@@ -130,6 +131,16 @@ std::string upperCase(std::string_view text) {
     return upper;
 }
 
+int lptDeviceOf(std::string_view portName) {
+    const std::string name = upperCase(portName);
+    const bool colon = name.size() == 5 && name[4] == ':';
+    if ((name.size() != 4 && !colon) || name.compare(0, 3, "LPT") != 0 || name[3] < '1' ||
+        name[3] >= '1' + NW_LPT_DEVICES) {
+        return -1;
+    }
+    return name[3] - '1';
+}
+
 } // namespace detail
 
 void install() {
@@ -138,6 +149,7 @@ void install() {
         return;
     }
     installed = true;
+    platform::faults::addFaultReset(detail::stopFailing);
     platform::addSessionStartHook(detail::startShell);
     platform::addSessionEndHook(detail::endShell);
 }
@@ -157,6 +169,22 @@ const Server* serverOn(int connection) {
         return nullptr;
     }
     return &*network.connections[connection - 1];
+}
+
+const Server* serverNamed(std::string_view name) {
+    const std::string wanted = detail::upperCase(name);
+    for (const std::optional<Server>& server : detail::runningNetwork().connections) {
+        if (server && server->name == wanted) {
+            return &*server;
+        }
+    }
+    return nullptr;
+}
+
+const std::string* queueNamed(const Server& server, std::string_view queue) {
+    const auto found =
+        std::find(server.queues.begin(), server.queues.end(), detail::upperCase(queue));
+    return found != server.queues.end() ? &*found : nullptr;
 }
 
 DWORD objectIdOf(const Server& server, ObjectKind kind, std::size_t position) {

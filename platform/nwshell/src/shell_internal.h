@@ -13,6 +13,8 @@ namespace nwshell::detail {
 // Every shell call starts here: the call is counted, and false means it
 // must fail (no session runs, or a fault was asked for).
 bool enterCall(faults::Call call);
+// Every pending fault turned off; the counts stay.
+void stopFailing();
 
 bool sessionRunning();
 Network& runningNetwork();
@@ -28,6 +30,10 @@ std::string currentTimeText();
 
 // Bindery names are kept in upper case and compared so.
 std::string upperCase(std::string_view text);
+
+// The shell's device number (0 to 2) of "LPT1" to "LPT3", no regard to
+// case, with or without a ":" after it; -1 for any other name.
+int lptDeviceOf(std::string_view portName);
 
 // The workstation's connection number on every server it is attached to.
 constexpr BYTE WorkstationStation = 1;

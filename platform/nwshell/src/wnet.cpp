@@ -1,6 +1,5 @@
 // WNetGetConnection for the LPT devices: the "SERVER/QUEUE" a started
 // capture sends the device's jobs to.
-#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -8,25 +7,11 @@
 #include "nwshell/wnet.h"
 #include "shell_internal.h"
 
-namespace {
-
-// 0 to 2 for "LPT1" to "LPT3" with an optional ":"; -1 otherwise.
-int lptDevice(LPCSTR localName) {
-    const std::string name = nwshell::detail::upperCase(localName);
-    if ((name.size() != 4 && !(name.size() == 5 && name[4] == ':')) ||
-        name.compare(0, 3, "LPT") != 0 || name[3] < '1' || name[3] > '3') {
-        return -1;
-    }
-    return name[3] - '1';
-}
-
-} // namespace
-
 UINT WNetGetConnection(LPCSTR localName, LPSTR remoteName, UINT* size) {
     if (localName == nullptr || remoteName == nullptr || size == nullptr) {
         return WN_BAD_POINTER;
     }
-    const int device = lptDevice(localName);
+    const int device = nwshell::detail::lptDeviceOf(localName);
     if (device < 0) {
         return WN_BAD_LOCALNAME;
     }

@@ -1,11 +1,13 @@
 // qvfax send through the fax queue capture, and the capture, queue,
 // settings and netware commands, run as a user runs them on a fresh home.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "nwshell/network.h"
 #include "run_program.h"
 #include "temp_workstation.h"
 
@@ -75,17 +77,43 @@ TEST_F(NetwareCommandsTest, RedirectOffOrNoCaptureLeavesTheJobAtThePort) {
 TEST_F(NetwareCommandsTest, SendWithoutAFaxQueueShowsTheMessageAndPrintsToThePort) {
     const ProgramResult sent = sendLetter({"--port", "LPT2"});
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
-    EXPECT_NE(sent.err.find("Couldn't locate preferred fax queue"), std::string::npos) << sent.err;
+    // With no user, the message box is printed as "caption: text" and answered.
+    EXPECT_NE(sent.err.find("Error: Couldn't locate preferred fax queue\r\n"
+                            "Check the [FaxQueue] section of Quovel.ini\n"),
+              std::string::npos)
+        << sent.err;
     EXPECT_EQ(readHostFile(home / "ports/LPT2/000001.prn"), faxJob);
 }
 
-TEST_F(NetwareCommandsTest, CaptureBegunByOneRunHoldsForTheNext) {
-    ProgramResult begun = qvfax({"capture", "begin"});
-    EXPECT_EQ(begun.exitCode, 1);
-    EXPECT_NE(begun.err.find("FaxQueue"), std::string::npos) << begun.err;
+TEST_F(NetwareCommandsTest, CaptureBeginSaysWhyAPortWasNotCaptured) {
+    struct Case {
+        const char* faxQueue; // nothing: not set
+        const char* reason;
+    };
+    const Case cases[] = {
+        {nullptr, "FaxQueue is not set"},
+        {"FS1", "FaxQueue \"FS1\" is not SERVER/QUEUE"},
+        {"FS9/FAXQ", "the server \"FS9\" of FaxQueue is not attached"},
+        {"fs1/NOPE", "the server FS1 has no print queue \"NOPE\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        if (c.faxQueue != nullptr) {
+            expectSucceeds({"settings", "set", "FaxQueue", c.faxQueue});
+        }
+        const ProgramResult begun = qvfax({"capture", "begin"});
+        EXPECT_EQ(begun.exitCode, 1);
+        EXPECT_NE(begun.err.find("qvfax: LPT1 was not captured to the fax queue: " +
+                                 std::string(c.reason)),
+                  std::string::npos)
+            << begun.err;
+        EXPECT_NE(begun.err.find("; it is not captured\n"), std::string::npos) << begun.err;
+    }
+}
 
+TEST_F(NetwareCommandsTest, CaptureBegunByOneRunHoldsForTheNext) {
     expectSucceeds({"settings", "set", "FaxQueue", "fs1/FAXQ"});
-    begun = qvfax({"capture", "begin", "LPT2"});
+    ProgramResult begun = qvfax({"capture", "begin", "Lpt2"});
     ASSERT_EQ(begun.exitCode, 0) << begun.err;
     EXPECT_EQ(begun.out, "LPT2 captured to FS1/FAXQ\n");
 
@@ -97,10 +125,40 @@ TEST_F(NetwareCommandsTest, CaptureBegunByOneRunHoldsForTheNext) {
     const ProgramResult restored = qvfax({"capture", "restore", "LPT2"});
     ASSERT_EQ(restored.exitCode, 0) << restored.err;
     EXPECT_NE(restored.out.find("nothing to restore"), std::string::npos) << restored.out;
+    EXPECT_NE(restored.out.find("qvfax capture end LPT2"), std::string::npos) << restored.out;
     EXPECT_EQ(qvfax({"capture", "show"}).out,
               "LPT1  not captured\nLPT2  captured to FS1/FAXQ\nLPT3  not captured\n");
 
-    EXPECT_EQ(qvfax({"capture", "begin", "LPT4"}).exitCode, 1);
+    // The shell ends it, whoever began it; the port prints to its folder again.
+    const ProgramResult ended = qvfax({"capture", "end", "lpt2:"});
+    ASSERT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(ended.out, "LPT2 not captured\n");
+    ASSERT_EQ(sendLetter({"--port", "LPT2", "--no-capture"}).exitCode, 0);
+    EXPECT_EQ(readHostFile(home / "ports/LPT2/000001.prn"), faxJob);
+
+    for (const char* port : {"LPT4", "LPT", "COM1"}) {
+        EXPECT_EQ(qvfax({"capture", "begin", port}).exitCode, 1) << port;
+    }
+}
+
+TEST_F(NetwareCommandsTest, CaptureToQueueWithLongNamesIsShown) {
+    const std::string server(47, 'S');
+    const std::string queue(47, 'Q');
+    std::ofstream(home / "netware.ini", std::ios::binary)
+        << "[Shell]\nConnections=" << server << "\n[" << server
+        << "]\nUser=TESTER\nQueues=" << queue << "\n";
+    nwshell::Server described;
+    described.name = server;
+    char id[9];
+    std::snprintf(
+        id, sizeof id, "%08X",
+        static_cast<unsigned>(nwshell::objectIdOf(described, nwshell::ObjectKind::PrintQueue, 0)));
+    std::ofstream(home / "netware.state", std::ios::binary)
+        << "[LPT3]\nConnection=1\nQueue=" << id << "\nStarted=1\n";
+    const ProgramResult shown = qvfax({"capture", "show"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(shown.out, "LPT1  not captured\nLPT2  not captured\nLPT3  captured to " + server +
+                             "/" + queue + "\n");
 }
 
 TEST_F(NetwareCommandsTest, QueueListAndShow) {
@@ -138,7 +196,18 @@ TEST_F(NetwareCommandsTest, QueueListAndShow) {
 }
 
 TEST_F(NetwareCommandsTest, SettingsOfTheLibrary) {
-    expectSucceeds({"settings", "set", "faxqueue", "FS1/FAXQ"});
+    // A fax queue that the network does not have is written with a warning.
+    const ProgramResult unknown = qvfax({"settings", "set", "FaxQueue", "FS1/NOPE"});
+    EXPECT_EQ(unknown.exitCode, 0);
+    EXPECT_EQ(unknown.err, "qvfax: warning: the server FS1 has no print queue \"NOPE\" (see "
+                           "qvfax netware show)\n");
+    EXPECT_EQ(qvfax({"settings", "get", "FaxQueue"}).out, "FS1/NOPE\n");
+    const ProgramResult tooLong =
+        qvfax({"settings", "set", "FaxQueue", "FS1/" + std::string(60, 'Q')});
+    EXPECT_NE(tooLong.err.find("longer than the 63 characters"), std::string::npos) << tooLong.err;
+    const ProgramResult known = qvfax({"settings", "set", "faxqueue", "FS1/FAXQ"});
+    EXPECT_EQ(known.exitCode, 0);
+    EXPECT_EQ(known.err, "");
     expectSucceeds({"settings", "set", "AutoSave", "7"});
     EXPECT_EQ(qvfax({"settings", "get", "FAXQUEUE"}).out, "FS1/FAXQ\n");
     const std::string ini = readHostFile(home / "drive_c/WINDOWS/quovel.ini");
@@ -179,6 +248,15 @@ TEST_F(NetwareCommandsTest, NetwareShowDescribesTheDefaultNetwork) {
                              "  LPT1  not captured\n"
                              "  LPT2  not captured\n"
                              "  LPT3  not captured\n");
+
+    std::ofstream(home / "netware.ini", std::ios::binary)
+        << "[Shell]\nConnections=FS1,A/B\n[FS1]\nUser=TESTER\n";
+    const ProgramResult broken = qvfax({"netware", "show"});
+    ASSERT_EQ(broken.exitCode, 0) << broken.err;
+    EXPECT_NE(broken.out.find("Problems of the network (netware.ini, netware.state):\n"
+                              "  not a valid server name: \"A/B\"\n"),
+              std::string::npos)
+        << broken.out;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The bindery: membership in a group, scans with wildcards that go on from
 // the last ID, IDs by name, and IDs in NetWare byte order.
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "network_fixture.h"
+#include "nwshell/network.h"
 #include "nwshell/shell.h"
 
 namespace {
@@ -97,6 +99,18 @@ TEST_F(BinderyTest, IdsAreStableDistinctAndInNetWareByteOrder) {
         EXPECT_NE(id, 0u);
         EXPECT_NE(id, NW_SCAN_START);
     }
+    // The four bytes handed over read high byte first as the shell's own
+    // number of the object.
+    unsigned char bytes[4];
+    std::memcpy(bytes, &printq, sizeof bytes);
+    const DWORD readHighFirst =
+        DWORD{bytes[0]} << 24 | DWORD{bytes[1]} << 16 | DWORD{bytes[2]} << 8 | DWORD{bytes[3]};
+    EXPECT_EQ(readHighFirst,
+              nwshell::objectIdOf(*nwshell::serverOn(1), nwshell::ObjectKind::PrintQueue, 1));
+    // A type is 00 then the type number.
+    std::memcpy(bytes, &NW_OT_PRINT_QUEUE, 2);
+    EXPECT_EQ(bytes[0], 0x00);
+    EXPECT_EQ(bytes[1], 0x03);
 
     NwShellSetPreferredConnection(2);
     EXPECT_NE(objectId(NW_OT_USER, "ALICE"), alice); // another server's bindery

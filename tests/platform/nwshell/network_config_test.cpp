@@ -138,15 +138,24 @@ TEST_F(NetworkConfigTest, CurrentServerAnswersRequests) {
 }
 
 TEST_F(NetworkConfigTest, NoServerAtAll) {
-    useNetwork("[Shell]\nConnections=\n");
-    const char* table = NwShellServerNameTable();
-    ASSERT_NE(table, nullptr);
-    EXPECT_TRUE(std::all_of(table, table + NW_MAX_CONNECTIONS * NW_SERVER_NAME_SIZE,
-                            [](char c) { return c == '\0'; }));
-    EXPECT_EQ(network().currentConnection, 0);
-    EXPECT_EQ(NwShellConnectionNumber(), 0);
-    DWORD id = 0;
-    EXPECT_EQ(NwShellObjectId(NW_OT_PRINT_QUEUE, "FAXQ", &id), NW_FAILURE);
+    struct Case {
+        const char* text;
+        bool problem; // an empty list is a choice, a missing one (or garbage) is not
+    };
+    for (const Case& c : {Case{"[Shell]\nConnections=\n", false},
+                          Case{"\x01\xff garbage\n[FS1]\nUser=A\n", true}}) {
+        SCOPED_TRACE(c.text);
+        useNetwork(c.text);
+        const char* table = NwShellServerNameTable();
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(std::all_of(table, table + NW_MAX_CONNECTIONS * NW_SERVER_NAME_SIZE,
+                                [](char c) { return c == '\0'; }));
+        EXPECT_EQ(network().currentConnection, 0);
+        EXPECT_EQ(NwShellConnectionNumber(), 0);
+        DWORD id = 0;
+        EXPECT_EQ(NwShellObjectId(NW_OT_PRINT_QUEUE, "FAXQ", &id), NW_FAILURE);
+        EXPECT_EQ(hasProblemMentioning("no Connections="), c.problem);
+    }
 }
 
 } // namespace

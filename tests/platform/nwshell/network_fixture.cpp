@@ -1,3 +1,5 @@
+// The two-server network of the shell tests, written into a fresh home, and
+// the restart of the session that makes the shell read it again.
 #include "network_fixture.h"
 
 #include "nwshell/shell.h"

@@ -84,23 +84,15 @@ BOOL logProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-class StepDesktop final : public platform::ui::Desktop {
-  public:
-    explicit StepDesktop(std::vector<Step> steps) : steps_(std::move(steps)) {}
-    bool supplyInput(HWND dialog) override {
-        if (next_ >= steps_.size()) {
-            return false;
-        }
-        steps_[next_++](dialog);
-        return true;
-    }
-
-  private:
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-};
-
 } // namespace
+
+bool StepDesktop::supplyInput(HWND dialog) {
+    if (next_ >= steps_.size()) {
+        return false;
+    }
+    steps_[next_++](dialog);
+    return true;
+}
 
 HINSTANCE load() {
     platform::modules::registerBuiltin(&definition);

@@ -28,6 +28,18 @@ constexpr INT Check = 50;
 
 using Step = std::function<void(HWND dialog)>;
 
+// Plays one step each time the topmost dialog waits for input; when the
+// steps are done it gives no more input, so that dialog is cancelled.
+class StepDesktop final : public platform::ui::Desktop {
+  public:
+    explicit StepDesktop(std::vector<Step> steps) : steps_(std::move(steps)) {}
+    bool supplyInput(HWND dialog) override;
+
+  private:
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+};
+
 HINSTANCE load();
 // Runs `name` ("Controls" or "Nested") with the steps; the dialog's result.
 INT run(const char* name, std::vector<Step> steps, HWND owner = 0);

@@ -44,9 +44,12 @@ TEST_F(DialogTest, NestedDialogDisablesItsOwnerAndGivesTheFocusBack) {
                                   // The edit control got the focus by the dialog manager:
                                   // its text is selected, so typing replaces it.
                                   typeText("new");
+                                  // A control of the disabled owner takes no clicks.
+                                  ui::click(GetDlgItem(outer, Check), {1, 1});
                               },
-                              [](HWND inner) {
+                              [&](HWND inner) {
                                   EXPECT_EQ(textOf(inner, 60), "new");
+                                  EXPECT_EQ(IsDlgButtonChecked(outer, Check), 0U);
                                   ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
                               }},
                              d);
@@ -125,6 +128,23 @@ TEST_F(DialogTest, KeyboardTabEnterEscAndMnemonics) {
                          }});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(focus, (std::vector<INT>{IDCANCEL, Check}));
+}
+
+TEST_F(DialogTest, TabFromAControlWithoutTabStopGoesOnFromItsPlace) {
+    std::vector<INT> focus;
+    run("Controls", {[&](HWND d) {
+                         // The scroll bar, between the combo boxes and the check box, is
+                         // no tab stop, but may hold the focus.
+                         SetFocus(GetDlgItem(d, Scroll));
+                         ui::pressKey(VK_TAB, ui::NoModifier, '\t');
+                     },
+                     [&](HWND d) {
+                         focus.push_back(GetDlgCtrlID(GetFocus()));
+                         SetFocus(GetDlgItem(d, Scroll));
+                         ui::pressKey(VK_TAB, ui::Shift, '\t');
+                     },
+                     [&](HWND) { focus.push_back(GetDlgCtrlID(GetFocus())); }});
+    EXPECT_EQ(focus, (std::vector<INT>{Check, EditCombo}));
 }
 
 TEST_F(DialogTest, EnterPressesTheFocusedPushButton) {

@@ -72,6 +72,21 @@ TEST_F(EditTest, WordsLongerThanTheLineBreakAtTheWidth) {
         }});
 }
 
+TEST_F(EditTest, SoftBreaksInATextSetAgainAreNotKeptAsCharacters) {
+    run("Controls", {[](HWND d) {
+            // A text saved with its soft breaks marked, shown again: the field
+            // wraps it by its own width and reads it back whole.
+            SetDlgItemText(d, MultiEdit, "one two \r\r\nthree four\r\nx");
+            EXPECT_EQ(textOf(d, MultiEdit), "one two three four\r\nx");
+            EXPECT_EQ(send(d, MultiEdit, EM_GETLINECOUNT), 3);
+            send(d, MultiEdit, EM_FMTLINES, TRUE);
+            EXPECT_EQ(textOf(d, MultiEdit), "one two \r\r\nthree four\r\nx");
+            // A single-line field keeps what it is given.
+            SetDlgItemText(d, LimitedEdit, "a\r\r\nb");
+            EXPECT_EQ(textOf(d, LimitedEdit), "a\r\r\nb");
+        }});
+}
+
 TEST_F(EditTest, SelectionCutCopyAndPaste) {
     run("Controls", {[](HWND d) {
                          SetDlgItemText(d, LimitedEdit, "hello world");

@@ -157,6 +157,24 @@ TEST(MessageBoxOwner, WithoutOwnerTheFocusReturnsToTheActiveDialog) {
                  }});
 }
 
+std::vector<INT> filterCodes;
+LRESULT recordFilterCode(INT code, WPARAM, LPARAM) {
+    filterCodes.push_back(code);
+    return 0;
+}
+
+TEST(MessageBoxLoop, FiltersItsMessagesAsAMessageBox) {
+    TempWorkstation workstation;
+    filterCodes.clear();
+    SetWindowsHook(WH_MSGFILTER, recordFilterCode);
+    AnsweringDesktop desktop([](HWND) { ui::pressKey(VK_F1, ui::NoModifier); });
+    ui::installDesktop(&desktop);
+    MessageBox(0, "Help?", nullptr, MB_OK);
+    ui::installDesktop(nullptr);
+    UnhookWindowsHook(WH_MSGFILTER, recordFilterCode);
+    EXPECT_EQ(filterCodes, std::vector<INT>{MSGF_MESSAGEBOX});
+}
+
 TEST(BatchAnswers, MessageBoxesPrintAndAnswerTheirDefault) {
     TempWorkstation workstation;
     ::testing::internal::CaptureStderr();

@@ -2,10 +2,10 @@
 // file list, after changing directory through the list and the drives;
 // patterns typed into the name field; Cancel; the hook procedure.
 #include <cstring>
-#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "control_harness.h"
 #include "platform/desktop.h"
 #include "platform/dos_namespace.h"
 #include "temp_workstation.h"
@@ -14,23 +14,6 @@
 namespace {
 
 namespace ui = platform::ui;
-
-// Plays one step each time the dialog waits; then stops giving input.
-class Steps final : public ui::Desktop {
-  public:
-    explicit Steps(std::vector<std::function<void(HWND)>> steps) : steps_(std::move(steps)) {}
-    bool supplyInput(HWND dialog) override {
-        if (next_ >= steps_.size()) {
-            return false;
-        }
-        steps_[next_++](dialog);
-        return true;
-    }
-
-  private:
-    std::vector<std::function<void(HWND)>> steps_;
-    std::size_t next_ = 0;
-};
 
 std::vector<std::string> lines(HWND dialog, INT id) {
     const ui::WindowView view = ui::describeWindow(GetDlgItem(dialog, id));
@@ -87,8 +70,8 @@ class OpenFileTest : public ::testing::Test {
     }
     void TearDown() override { ui::installDesktop(nullptr); }
 
-    BOOL open(std::vector<std::function<void(HWND)>> steps) {
-        Steps desktop(std::move(steps));
+    BOOL open(std::vector<harness::Step> steps) {
+        harness::StepDesktop desktop(std::move(steps));
         ui::installDesktop(&desktop);
         const BOOL chosen = GetOpenFileName(&request);
         ui::installDesktop(nullptr);
@@ -146,6 +129,24 @@ TEST_F(OpenFileTest, ThroughTheListsAndTheDrives) {
                       [](HWND d) { pickLine(d, IDC_DIRECTORY_LIST, "[shared]", true); },
                       [](HWND d) { pickLine(d, IDC_FILE_LIST, "system.pbf", true); }}));
     EXPECT_STREQ(file, "f:\\shared\\system.pbf");
+}
+
+TEST_F(OpenFileTest, EnterInTheDirectoryListOpensTheDirectoryChosenThere) {
+    EXPECT_TRUE(open(
+        {[](HWND d) { pickLine(d, IDC_DIRECTORY_LIST, "[..]", false); }, pressOk,
+         [](HWND d) {
+             EXPECT_EQ(ui::describeWindow(GetDlgItem(d, IDC_FILE_DIRECTORY)).text, "c:\\");
+             // Down to "[windows]", Enter, then the name typed.
+             ui::pressKey(VK_DOWN, ui::NoModifier);
+             ui::pressKey(VK_DOWN, ui::NoModifier);
+         },
+         pressOk,
+         [](HWND d) {
+             EXPECT_EQ(ui::describeWindow(GetDlgItem(d, IDC_FILE_DIRECTORY)).text, "c:\\windows");
+             typeInto(d, IDC_FILE_NAME, "default");
+         },
+         pressOk}));
+    EXPECT_STREQ(file, "c:\\windows\\default.pbf");
 }
 
 TEST_F(OpenFileTest, APatternTypedChangesTheListAndCancelReturnsZero) {

@@ -1,6 +1,8 @@
 // BEGINCAPTURE: switched off, refused settings, server matching, what it
 // saves of the device's capture, and a failure at each shell step.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "nwshell/faults.h"
+#include "platform/desktop.h"
+#include "win/user.h"
 
 namespace {
 
@@ -17,6 +21,43 @@ constexpr const char* NoQueueMessage =
     "Couldn't locate preferred fax queue\r\nCheck the [FaxQueue] section of Quovel.ini";
 
 class BeginCaptureTest : public CaptureLibraryTest {};
+
+// Notes each message box as the user sees it (caption, text, icon, buttons)
+// and its owner, then answers it with its default button.
+class MessageBoxWatcher : public platform::ui::Desktop {
+  public:
+    struct Seen {
+        std::string caption, text;
+        const IconImage* icon = nullptr;
+        std::vector<std::string> buttons;
+        HWND owner = 0;
+    };
+    MessageBoxWatcher() { platform::ui::installDesktop(this); }
+    ~MessageBoxWatcher() override { platform::ui::installDesktop(nullptr); }
+    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
+    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
+
+    bool supplyInput(HWND dialog) override {
+        const platform::ui::WindowView box = platform::ui::describeWindow(dialog);
+        if (box.isMessageBox) {
+            Seen seen{box.text, {}, nullptr, {}, GetParent(dialog)};
+            for (HWND child : platform::ui::childWindows(dialog)) {
+                const platform::ui::WindowView part = platform::ui::describeWindow(child);
+                if (part.kind == platform::ui::WindowKind::StaticText) {
+                    seen.text += part.text;
+                } else if (part.kind == platform::ui::WindowKind::Icon) {
+                    seen.icon = part.icon;
+                } else if (part.kind == platform::ui::WindowKind::PushButton) {
+                    seen.buttons.push_back(part.text);
+                }
+            }
+            shown.push_back(seen);
+        }
+        return platform::ui::answerAsBatch(dialog);
+    }
+
+    std::vector<Seen> shown;
+};
 
 TEST_F(BeginCaptureTest, RedirectOffLeavesTheDeviceAloneAndRestoreDoesNothing) {
     captureThroughShell(0, 1, "PRINTQ_FAX");
@@ -36,6 +77,13 @@ TEST_F(BeginCaptureTest, RedirectOffLeavesTheDeviceAloneAndRestoreDoesNothing) {
 }
 
 TEST_F(BeginCaptureTest, EmptyOrSlashlessFaxQueueIsRefusedWithAMessage) {
+    MessageBoxWatcher watcher;
+    // The exclamation icon as any warning of the platform shows it.
+    MessageBox(0, "reference", nullptr, MB_OK | MB_ICONEXCLAMATION);
+    ASSERT_EQ(watcher.shown.size(), 1u);
+    const IconImage* exclamation = watcher.shown[0].icon;
+    ASSERT_NE(exclamation, nullptr);
+
     captureThroughShell(0, 1, "PRINTQ_FAX");
     for (const char* value : {"", "FS1", "FS1FAXQ"}) {
         SCOPED_TRACE(value);
@@ -43,10 +91,15 @@ TEST_F(BeginCaptureTest, EmptyOrSlashlessFaxQueueIsRefusedWithAMessage) {
         Shared.RedirectDisabled = 0;
         Shared.CaptureActive = 1;
         nwshell::faults::clear();
-        testing::internal::CaptureStderr();
+        watcher.shown.clear();
         EXPECT_EQ(BEGINCAPTURE(0), 0);
-        const std::string shown = testing::internal::GetCapturedStderr();
-        EXPECT_NE(shown.find(NoQueueMessage), std::string::npos) << shown;
+        ASSERT_EQ(watcher.shown.size(), 1u);
+        const MessageBoxWatcher::Seen& seen = watcher.shown[0];
+        EXPECT_EQ(seen.text, NoQueueMessage);
+        EXPECT_EQ(seen.caption, "Error"); // none of its own
+        EXPECT_EQ(seen.icon, exclamation);
+        EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
+        EXPECT_EQ(seen.owner, 0);
         EXPECT_EQ(Shared.RedirectDisabled, 1);
         EXPECT_EQ(Shared.CaptureActive, 1); // not reached the server table
         EXPECT_EQ(nwshell::faults::totalCalls(), 0);
@@ -88,8 +141,12 @@ TEST_F(BeginCaptureTest, ServerIsFoundWithoutRegardToCase) {
 
 TEST_F(BeginCaptureTest, SavesThePresentCaptureOfTheDevice) {
     setFaxQueue("FS1/FAXQ");
+    std::memset(Shared.SavedCaptureQueue, 0xAA, sizeof Shared.SavedCaptureQueue);
     EXPECT_EQ(BEGINCAPTURE(1), 1);
     EXPECT_EQ(Shared.SavedCaptureConnection, NoSavedCapture);
+    // The queue ID bytes are saved also without a capture to a queue.
+    const BYTE noQueue[4] = {};
+    EXPECT_EQ(std::memcmp(Shared.SavedCaptureQueue, noQueue, 4), 0);
     EXPECT_EQ(captureOf(1), "FS1/FAXQ");
     EXPECT_EQ(captureOf(0), "none");
 
@@ -111,19 +168,23 @@ TEST_F(BeginCaptureTest, FailureAtEachShellStep) {
         int skip;
         const char* capture; // of the device afterwards
         BYTE preferred;
+        const char* faxQueue = "FS1/FAXQ";
     };
     const Case cases[] = {
         {"server table", Call::ServerNameTable, 0, "FS2/LASER", 0},
         {"first capture flags", Call::GetCaptureFlags, 0, "FS2/LASER", 0},
         {"end of the present capture", Call::EndCapture, 0, "FS2/LASER", 0},
+        // The preference has no result to test: the current server (FS1)
+        // goes on answering and knows no queue FAX2.
+        {"preferred connection", Call::SetPreferredConnection, 0, "none", 0, "FS2/FAX2"},
         {"second capture flags", Call::GetCaptureFlags, 1, "none", 1},
         {"queue ID", Call::ObjectId, 0, "none", 1},
         {"capture queue", Call::SetCaptureQueue, 0, "none", 1},
         {"start of the capture", Call::StartCapture, 0, "queued FS1/FAXQ", 1},
     };
-    setFaxQueue("FS1/FAXQ");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
+        setFaxQueue(c.faxQueue);
         captureThroughShell(0, 2, "LASER");
         NwShellSetPreferredConnection(0);
         Shared.CaptureActive = 1;

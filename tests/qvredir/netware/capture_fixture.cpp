@@ -1,3 +1,5 @@
+// The library loaded over the two-server network with its capture items as
+// a fresh load has them, and the shell-side helpers of the capture tests.
 #include "capture_fixture.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
 // Fault injection and observation of the network shell, for tests: a shell
 // call can be made to fail with NW_FAILURE, and every call is counted.
-// Everything here is reset when the session ends.
+// Everything here is reset when the session ends; platform::faults::clear
+// turns the faults off as well.
 #pragma once
 
 namespace nwshell::faults {

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,8 @@ struct Network {
     // Index k is connection k + 1; nothing for a free connection.
     std::array<std::optional<Server>, 8> connections;
     int currentConnection = 0; // 1 to 8, 0 when no server is attached
-    // What was wrong in netware.ini, one sentence each.
+    // What was wrong when the session started (netware.ini, netware.state,
+    // the volumes' folders), one sentence each.
     std::vector<std::string> problems;
 };
 
@@ -75,6 +77,10 @@ const Network& network();
 
 // The server on a connection (1 to 8), or null.
 const Server* serverOn(int connection);
+// The attached server of that name (no regard to case), or null.
+const Server* serverNamed(std::string_view name);
+// The server's print queue of that name (no regard to case), or null.
+const std::string* queueNamed(const Server& server, std::string_view queue);
 
 // An object ID (host value, not NetWare order) of a server's object. IDs
 // are stable: derived from the server's name and the object's kind and

@@ -36,7 +36,8 @@ constexpr INT clickedColumn(LPARAM point) {
 constexpr INT clickedRow(LPARAM point) {
     return static_cast<INT>(static_cast<INT>(HIWORD(point)) / UnitsPerRow);
 }
-// A point in the middle of cell (column, row) of a control.
+// A point inside cell (column, row) of a control, one unit in from its
+// top left corner.
 constexpr LPARAM pointOfCell(INT column, INT row) {
     return MAKELONG(static_cast<WORD>(column * UnitsPerColumn + 1),
                     static_cast<WORD>(row * UnitsPerRow + 1));

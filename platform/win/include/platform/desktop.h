@@ -25,6 +25,9 @@ class Desktop {
     // process. Queue input with the functions below and return true, or
     // return false when no input will come: the dialog is then cancelled.
     virtual bool supplyInput(HWND dialog) = 0;
+    // A modal loop has ended (its dialog is no longer in activeModalDialog());
+    // a desktop that holds the terminal can give it back when none runs.
+    virtual void modalLoopEnded() {}
 };
 
 // Replaces the installed desktop (null: batch behaviour). The desktop must

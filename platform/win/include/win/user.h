@@ -43,14 +43,12 @@ constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_VSCROLL = 0x00200000;
-constexpr DWORD WS_HSCROLL = 0x00100000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 
 constexpr DWORD DS_MODALFRAME = 0x0080;
-constexpr DWORD DS_SETFONT = 0x0040;
 
 // Buttons
 constexpr DWORD BS_PUSHBUTTON = 0x0;
@@ -105,10 +103,8 @@ constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
-constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSCHAR = 0x0106;
@@ -127,7 +123,6 @@ constexpr UINT WM_CLEAR = 0x0303;
 constexpr UINT WM_USER = 0x0400;
 
 // WM_CTLCOLOR: HIWORD(lParam) names the kind of control being painted.
-constexpr WORD CTLCOLOR_MSGBOX = 0;
 constexpr WORD CTLCOLOR_EDIT = 1;
 constexpr WORD CTLCOLOR_LISTBOX = 2;
 constexpr WORD CTLCOLOR_BTN = 3;
@@ -143,11 +138,9 @@ constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;
 constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
 constexpr LRESULT DLGC_HASSETSEL = 0x0008;
 constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
 constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
-constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
 constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 constexpr LRESULT DLGC_STATIC = 0x0100;
 constexpr LRESULT DLGC_BUTTON = 0x2000;
@@ -192,10 +185,7 @@ constexpr UINT EM_REPLACESEL = WM_USER + 18;
 constexpr UINT EM_LIMITTEXT = WM_USER + 21;
 constexpr UINT EM_FMTLINES = WM_USER + 24;
 constexpr UINT EM_GETFIRSTVISIBLELINE = WM_USER + 30;
-constexpr WORD EN_SETFOCUS = 0x0100;
-constexpr WORD EN_KILLFOCUS = 0x0200;
 constexpr WORD EN_CHANGE = 0x0300;
-constexpr WORD EN_MAXTEXT = 0x0501;
 
 // ---- List boxes ------------------------------------------------------------------
 constexpr UINT LB_ADDSTRING = WM_USER + 1;
@@ -222,7 +212,6 @@ constexpr UINT LB_GETCARETINDEX = WM_USER + 33;
 constexpr UINT LB_FINDSTRINGEXACT = WM_USER + 35;
 constexpr LRESULT LB_OKAY = 0;
 constexpr LRESULT LB_ERR = -1;
-constexpr LRESULT LB_ERRSPACE = -2;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 
@@ -248,7 +237,6 @@ constexpr UINT CB_GETDROPPEDSTATE = WM_USER + 23;
 constexpr UINT CB_FINDSTRINGEXACT = WM_USER + 24;
 constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;
-constexpr LRESULT CB_ERRSPACE = -2;
 constexpr WORD CBN_SELCHANGE = 1;
 constexpr WORD CBN_EDITCHANGE = 5;
 constexpr WORD CBN_DROPDOWN = 7;
@@ -256,8 +244,6 @@ constexpr WORD CBN_DROPDOWN = 7;
 // ---- Scroll bars ----------------------------------------------------------------
 constexpr WPARAM SB_LINEUP = 0;
 constexpr WPARAM SB_LINEDOWN = 1;
-constexpr WPARAM SB_PAGEUP = 2;
-constexpr WPARAM SB_PAGEDOWN = 3;
 constexpr WPARAM SB_ENDSCROLL = 8;
 
 // ---- Windows ---------------------------------------------------------------------
@@ -267,7 +253,6 @@ constexpr INT GWL_ID = -12;
 
 constexpr INT SW_HIDE = 0;
 constexpr INT SW_SHOW = 5;
-constexpr INT SW_SHOWNORMAL = 1;
 
 // Registered classes: the controls are "BUTTON", "EDIT", "STATIC",
 // "LISTBOX", "COMBOBOX" and "SCROLLBAR"; dialogs are of class "#32770".
@@ -335,6 +320,7 @@ HMENU GetMenu(HWND window);
 // ---- Hooks ---------------------------------------------------------------------------
 constexpr INT WH_MSGFILTER = -1;
 constexpr INT MSGF_DIALOGBOX = 0;
+constexpr INT MSGF_MESSAGEBOX = 1;
 constexpr INT MSGF_MENU = 2;
 
 // Installs a filter at the head of the chain; returns the filter that was
@@ -375,7 +361,6 @@ HCURSOR SetCursor(HCURSOR cursor); // returns the previous cursor
 
 // ---- Help ------------------------------------------------------------------------------
 constexpr UINT HELP_CONTEXT = 0x0001;
-constexpr UINT HELP_QUIT = 0x0002;
 constexpr UINT HELP_INDEX = 0x0003;
 
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);

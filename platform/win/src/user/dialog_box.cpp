@@ -2,11 +2,13 @@
 // rule, the modal loop, and EndDialog.
 //
 // The modal loop takes messages and input in order, runs each through the
-// message filter (MSGF_DIALOGBOX), then the dialog manager, then the window
-// procedure; while a menu is open, its loop takes the input instead. With nothing left to take, it
-// asks the desktop for input; a desktop that has none cancels the dialog (WM_COMMAND IDCANCEL, then
-// EndDialog(IDCANCEL) if the dialog stays). Nested dialogs nest loops; the
-// owner is disabled while its dialog runs and gets its focus back after.
+// message filter (MSGF_DIALOGBOX; MSGF_MESSAGEBOX in a message box), then
+// the dialog manager, then the window procedure; while a menu is open, its
+// loop takes the input instead. With nothing left to take, it asks the
+// desktop for input; a desktop that has none cancels the dialog (WM_COMMAND
+// IDCANCEL, then EndDialog(IDCANCEL) if the dialog stays). Nested dialogs
+// nest loops; the owner is disabled while its dialog runs and gets its
+// focus back after.
 #include <cstdio>
 #include <string>
 
@@ -23,14 +25,6 @@ namespace {
 std::vector<HWND>& runningDialogs() {
     static std::vector<HWND> stack;
     return stack;
-}
-
-HWND topLevelOf(HWND handle) {
-    Window* window = findWindow(handle);
-    while (window != nullptr && window->parent != 0) {
-        window = findWindow(window->parent);
-    }
-    return window != nullptr ? window->handle : 0;
 }
 
 // A numbered resource in a template's text (an icon) becomes "#number".
@@ -98,7 +92,10 @@ void processMessage(HWND dialog, const QueuedMessage& queued) {
     if (menuLoopTakes(message)) {
         return;
     }
-    if (callMessageFilter(MSGF_DIALOGBOX, message)) {
+    const DialogState* state = findDialog(dialog);
+    const INT filterCode =
+        state != nullptr && state->isMessageBox ? MSGF_MESSAGEBOX : MSGF_DIALOGBOX;
+    if (callMessageFilter(filterCode, message)) {
         return;
     }
     if (isDialogMessage(dialog, message)) {
@@ -126,6 +123,9 @@ void runModalLoop(HWND dialog) {
         }
     }
     runningDialogs().pop_back();
+    if (platform::ui::Desktop* desktop = platform::ui::installedDesktop()) {
+        desktop->modalLoopEnded();
+    }
 }
 
 INT runDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC procedure,

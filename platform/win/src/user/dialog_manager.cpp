@@ -10,6 +10,7 @@
 // opens the system menu. A control
 // keeps a key for itself by answering WM_GETDLGCODE: DLGC_WANTALLKEYS for
 // every key, DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTCHARS.
+#include <algorithm>
 #include <cctype>
 
 #include "dialog_state.h"
@@ -34,19 +35,6 @@ bool isClass(const Window& w, const char* name) {
 bool isLabel(const Window& w) {
     return (isClass(w, "STATIC") && (w.style & SS_NOPREFIX) == 0 && kindOf(w) <= SS_RIGHT) ||
            (isClass(w, "BUTTON") && kindOf(w) == BS_GROUPBOX);
-}
-
-// The character after a single "&" in a text, 0 when there is none.
-char mnemonicOf(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (text[i + 1] != '&') {
-                return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
-            }
-            ++i;
-        }
-    }
-    return 0;
 }
 
 // The control a label leads to: the next one after it that can take the
@@ -131,6 +119,18 @@ void pressEscape(HWND dialog) {
 
 } // namespace
 
+char mnemonicOf(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] != '&') {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+            }
+            ++i;
+        }
+    }
+    return 0;
+}
+
 void setDialogFocus(HWND dialog, HWND control) {
     (void)dialog;
     if (control == 0) {
@@ -208,30 +208,27 @@ bool isDialogMessage(HWND dialog, MSG& message) {
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     user::Window* window = user::findWindow(dialog);
-    if (window == nullptr) {
+    if (window == nullptr || window->children.empty()) {
         return 0;
     }
-    std::vector<HWND> stops;
-    for (HWND child : window->children) {
-        user::Window* w = user::findWindow(child);
+    // From the control in template order (a control without WS_TABSTOP
+    // too), to the next stop after it or before it, wrapping around; from
+    // no control, to the first or the last stop.
+    const std::vector<HWND>& children = window->children;
+    const std::size_t n = children.size();
+    const auto found = std::find(children.begin(), children.end(), control);
+    std::size_t from = static_cast<std::size_t>(found - children.begin());
+    if (found == children.end()) {
+        from = previous ? 0 : n - 1;
+    }
+    for (std::size_t step = 1; step <= n; ++step) {
+        const std::size_t index = previous ? (from + n - step % n) % n : (from + step) % n;
+        user::Window* w = user::findWindow(children[index]);
         if (w != nullptr && (w->style & WS_TABSTOP) != 0 && user::canTakeFocus(*w)) {
-            stops.push_back(child);
+            return w->handle;
         }
     }
-    if (stops.empty()) {
-        return control;
-    }
-    std::size_t at = stops.size();
-    for (std::size_t i = 0; i < stops.size(); ++i) {
-        if (stops[i] == control) {
-            at = i;
-        }
-    }
-    if (at == stops.size()) {
-        return previous ? stops.back() : stops.front();
-    }
-    const std::size_t n = stops.size();
-    return previous ? stops[(at + n - 1) % n] : stops[(at + 1) % n];
+    return control;
 }
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -8,14 +8,6 @@ namespace user {
 namespace {
 HWND focusWindow = 0;
 HWND activeWindow = 0;
-
-HWND topLevelOf(HWND handle) {
-    Window* window = findWindow(handle);
-    while (window != nullptr && window->parent != 0) {
-        window = findWindow(window->parent);
-    }
-    return window != nullptr ? window->handle : 0;
-}
 } // namespace
 
 void forgetFocusWithin(HWND window) {
@@ -45,8 +37,7 @@ void resetFocus() {
 HWND SetFocus(HWND window) {
     const HWND previous = user::focusWindow;
     if (window != 0) {
-        user::Window* target = user::findWindow(window);
-        if (target == nullptr || !target->enabled || !IsWindowEnabled(user::topLevelOf(window))) {
+        if (!user::acceptsInput(window)) {
             return previous;
         }
     }

@@ -1,8 +1,9 @@
 // The WH_MSGFILTER chain of the task. Installing a filter puts it at the
 // head and returns the previous head, which the new filter calls through
 // DefHookProc to pass a message on. Every modal loop of a dialog runs each
-// message through the chain with MSGF_DIALOGBOX, and the menu loop with
-// MSGF_MENU; lParam points to the message.
+// message through the chain with MSGF_DIALOGBOX (a message box's loop with
+// MSGF_MESSAGEBOX), and the menu loop with MSGF_MENU; lParam points to the
+// message.
 #include <algorithm>
 #include <vector>
 

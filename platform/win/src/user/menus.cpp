@@ -83,13 +83,6 @@ void moveHighlight(Menu& menu, int step) {
     }
 }
 
-char mnemonicOf(const std::string& text) {
-    const std::size_t mark = text.find('&');
-    return mark != std::string::npos && mark + 1 < text.size()
-               ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[mark + 1])))
-               : 0;
-}
-
 void pickAndClose(const platform::ui::MenuItemView& item) {
     const OpenMenu picked = openMenu;
     openMenu = OpenMenu{};

@@ -60,8 +60,8 @@ void translateKey(const QueuedMessage& key) {
 }
 
 void dispatchMessage(const MSG& message) {
-    if (isMouseMessage(message.message) && !IsWindowEnabled(message.hwnd)) {
-        return; // a disabled window gets no mouse input
+    if (isMouseMessage(message.message) && !acceptsInput(message.hwnd)) {
+        return; // a disabled window, or one inside a disabled dialog, gets no mouse input
     }
     if (runMenuPick(message)) {
         return;

@@ -56,6 +56,10 @@ platform::ui::OpenMenuView openMenuOf(HWND window);
 std::vector<platform::ui::MenuItemView> menuItems(HMENU menu);
 constexpr UINT WM_QV_MENUPICK = 0x03F0; // wParam id, lParam 1 system menu, 0 bar
 
+// The character after a single "&" in a label, button or menu item, in
+// lower case ("&&" shows one "&"); 0 when there is none.
+char mnemonicOf(const std::string& text);
+
 // A click as the mouse or a mnemonic gives it, sent to a button.
 constexpr UINT WM_QV_CLICK = 0x03F1;
 // Where a list or combo box shows item wParam, scrolling it into view:

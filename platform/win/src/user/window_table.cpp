@@ -110,6 +110,24 @@ bool isDescendant(HWND ancestor, HWND window) {
     return false;
 }
 
+HWND topLevelOf(HWND handle) {
+    Window* window = findWindow(handle);
+    while (window != nullptr && window->parent != 0) {
+        window = findWindow(window->parent);
+    }
+    return window != nullptr ? window->handle : 0;
+}
+
+bool acceptsInput(HWND handle) {
+    Window* window = findWindow(handle);
+    for (; window != nullptr; window = findWindow(window->parent)) {
+        if (!window->enabled) {
+            return false;
+        }
+    }
+    return handle != 0;
+}
+
 void eraseWindow(HWND handle) {
     Table& t = table();
     Window* window = findWindow(handle);

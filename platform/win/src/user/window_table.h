@@ -82,6 +82,11 @@ const std::vector<HWND>& topLevelOrder();
 // Moves a top-level window to the top of the stack.
 void bringToTop(HWND handle);
 bool isDescendant(HWND ancestor, HWND window);
+// The top-level window a window lies in (itself when it has no parent).
+HWND topLevelOf(HWND handle);
+// Whether input can reach the window: it and every window it lies in are
+// enabled, so a control of a disabled dialog takes no mouse input either.
+bool acceptsInput(HWND handle);
 // Unlinks and forgets one window (its children are gone already).
 void eraseWindow(HWND handle);
 // Forgets every window (the session ended).

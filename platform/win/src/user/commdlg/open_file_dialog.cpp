@@ -5,25 +5,28 @@
 // the file types of the filter (1136), the mapped drives (1137), the file
 // name field (1152) and, unless hidden, the read-only box (1040). Picking
 // a file in the list puts its name in the field; a double click on a
-// directory opens it; OK takes the field: a pattern becomes the file type
-// shown, a directory is opened, a file (with the default extension when it
-// has none) ends the dialog with its full path. Names are shown and
-// returned in lower case, as DOS names are. A hook procedure, when given,
-// sees every message first and keeps those it answers nonzero.
+// directory, or OK while the directory list has the focus, opens it;
+// otherwise OK takes the field: a pattern becomes the file type shown, a
+// directory is opened, a file (with the default extension when it has
+// none) ends the dialog with its full path. Names are shown and returned
+// in lower case, as DOS names are. A hook procedure, when given, sees
+// every message first and keeps those it answers nonzero.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../dialog_state.h"
+#include "dos_paths.h"
 #include "platform/dos_namespace.h"
 #include "win/commdlg.h"
 
 namespace {
+
+using namespace commdlg;
 
 struct OpenState {
     OPENFILENAME* request;
@@ -35,134 +38,6 @@ struct OpenState {
 std::map<HWND, OpenState>& openDialogs() {
     static std::map<HWND, OpenState> states;
     return states;
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-bool matchesOne(const char* pattern, const char* name) {
-    if (*pattern == '\0') {
-        return *name == '\0';
-    }
-    if (*pattern == '*') {
-        for (const char* rest = name;; ++rest) {
-            if (matchesOne(pattern + 1, rest)) {
-                return true;
-            }
-            if (*rest == '\0') {
-                return false;
-            }
-        }
-    }
-    if (*name == '\0') {
-        return false;
-    }
-    if (*pattern != '?' && std::tolower(static_cast<unsigned char>(*pattern)) !=
-                               std::tolower(static_cast<unsigned char>(*name))) {
-        return false;
-    }
-    return matchesOne(pattern + 1, name + 1);
-}
-
-// "*.*" also matches a name without a dot, as on DOS.
-bool matches(const std::string& patterns, const std::string& name) {
-    std::size_t start = 0;
-    while (start <= patterns.size()) {
-        std::size_t end = patterns.find(';', start);
-        if (end == std::string::npos) {
-            end = patterns.size();
-        }
-        const std::string one = patterns.substr(start, end - start);
-        if (one == "*.*" || matchesOne(one.c_str(), name.c_str())) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
-
-bool hasWildcard(const std::string& text) {
-    return text.find_first_of("*?") != std::string::npos;
-}
-
-std::string joinPath(const std::string& directory, const std::string& name) {
-    return directory.back() == '\\' ? directory + name : directory + "\\" + name;
-}
-
-// A DOS path made whole against the current directory, with "." and ".."
-// taken out; "" when its drive is not mapped.
-std::string resolve(const std::string& current, const std::string& typed) {
-    std::string path = typed;
-    if (path.size() >= 2 && path[1] == ':') {
-        if (path.size() == 2) {
-            path += "\\";
-        } else if (path[2] != '\\') {
-            path = path.substr(0, 2) + "\\" + path.substr(2);
-        }
-    } else if (!path.empty() && path[0] == '\\') {
-        path = current.substr(0, 2) + path;
-    } else {
-        path = joinPath(current, path);
-    }
-    if (!platform::driveRoot(
-            static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))))) {
-        return "";
-    }
-    std::vector<std::string> parts;
-    std::size_t start = 3;
-    while (start <= path.size()) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string::npos) {
-            end = path.size();
-        }
-        const std::string part = path.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) {
-                parts.pop_back();
-            }
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    std::string whole = lower(path.substr(0, 2)) + "\\";
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        whole += (i > 0 ? "\\" : "") + lower(parts[i]);
-    }
-    return whole;
-}
-
-bool isDirectory(const std::string& dosPath) {
-    const auto host = platform::hostPath(dosPath);
-    std::error_code error;
-    return host && std::filesystem::is_directory(*host, error);
-}
-
-bool isFile(const std::string& dosPath) {
-    const auto host = platform::hostPath(dosPath);
-    std::error_code error;
-    return host && std::filesystem::is_regular_file(*host, error);
-}
-
-void listDirectory(const std::string& directory, std::vector<std::string>& files,
-                   std::vector<std::string>& subdirectories) {
-    const auto host = platform::hostPath(directory);
-    if (!host) {
-        return;
-    }
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(*host, error)) {
-        const std::string name = lower(entry.path().filename().string());
-        std::error_code kindError;
-        if (entry.is_directory(kindError)) {
-            subdirectories.push_back(name);
-        } else if (entry.is_regular_file(kindError)) {
-            files.push_back(name);
-        }
-    }
 }
 
 void addString(HWND dialog, INT id, UINT message, const std::string& text) {
@@ -196,6 +71,26 @@ void changeDirectory(HWND dialog, OpenState& state, const std::string& directory
     state.directory = directory;
     SetDlgItemText(dialog, IDC_FILE_NAME, lower(state.pattern).c_str());
     refresh(dialog, state);
+}
+
+// Opens the directory selected in the directory list ("[name]"); false
+// when none is selected.
+bool openChosenDirectory(HWND dialog, OpenState& state) {
+    const LRESULT at = SendDlgItemMessage(dialog, IDC_DIRECTORY_LIST, LB_GETCURSEL, 0, 0);
+    char entry[260];
+    if (at == LB_ERR ||
+        SendDlgItemMessage(dialog, IDC_DIRECTORY_LIST, LB_GETTEXTLEN, static_cast<WPARAM>(at), 0) >=
+            static_cast<LRESULT>(sizeof entry)) {
+        return false;
+    }
+    SendDlgItemMessage(dialog, IDC_DIRECTORY_LIST, LB_GETTEXT, static_cast<WPARAM>(at),
+                       reinterpret_cast<LPARAM>(entry));
+    const std::string shown = entry;
+    if (shown.size() < 2) {
+        return false;
+    }
+    changeDirectory(dialog, state, resolve(state.directory, shown.substr(1, shown.size() - 2)));
+    return true;
 }
 
 // The chosen file goes into the caller's buffers; false when it does not fit.
@@ -327,13 +222,14 @@ BOOL openProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     OpenState& state = found->second;
     const OPENFILENAME& r = *state.request;
-    if ((r.Flags & OFN_ENABLEHOOK) != 0 && r.lpfnHook != nullptr &&
-        r.lpfnHook(dialog, message, wParam, lParam) != 0) {
-        return TRUE;
-    }
-    if (message == WM_DESTROY) {
+    const bool hooked = (r.Flags & OFN_ENABLEHOOK) != 0 && r.lpfnHook != nullptr &&
+                        r.lpfnHook(dialog, message, wParam, lParam) != 0;
+    if (message == WM_DESTROY) { // whatever the hook answered, the dialog goes
         openDialogs().erase(found);
-        return FALSE;
+        return hooked ? TRUE : FALSE;
+    }
+    if (hooked) {
+        return TRUE;
     }
     if (message != WM_COMMAND) {
         return FALSE;
@@ -341,7 +237,12 @@ BOOL openProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const WORD code = HIWORD(static_cast<DWORD>(lParam));
     switch (wParam) {
     case IDOK:
-        takeFileName(dialog, state);
+        // OK (or Enter) in the directory list opens the directory chosen
+        // there; anywhere else it takes the file name field.
+        if (GetFocus() != GetDlgItem(dialog, IDC_DIRECTORY_LIST) ||
+            !openChosenDirectory(dialog, state)) {
+            takeFileName(dialog, state);
+        }
         return TRUE;
     case IDCANCEL:
         EndDialog(dialog, IDCANCEL);
@@ -359,17 +260,11 @@ BOOL openProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return TRUE;
     }
-    case IDC_DIRECTORY_LIST: {
-        const LRESULT at = SendDlgItemMessage(dialog, IDC_DIRECTORY_LIST, LB_GETCURSEL, 0, 0);
-        if (code == LBN_DBLCLK && at != LB_ERR) {
-            char entry[260];
-            SendDlgItemMessage(dialog, IDC_DIRECTORY_LIST, LB_GETTEXT, static_cast<WPARAM>(at),
-                               reinterpret_cast<LPARAM>(entry));
-            const std::string name(entry + 1, std::strlen(entry) - 2);
-            changeDirectory(dialog, state, resolve(state.directory, name));
+    case IDC_DIRECTORY_LIST:
+        if (code == LBN_DBLCLK) {
+            openChosenDirectory(dialog, state);
         }
         return TRUE;
-    }
     case IDC_FILE_TYPES:
         if (code == CBN_SELCHANGE) {
             const LRESULT at = SendDlgItemMessage(dialog, IDC_FILE_TYPES, CB_GETCURSEL, 0, 0);

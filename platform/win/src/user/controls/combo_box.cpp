@@ -19,14 +19,6 @@ namespace user {
 using namespace platform::cells;
 namespace {
 
-LPARAM indexFrom(WPARAM wParam) {
-    return static_cast<std::int16_t>(wParam);
-}
-
-std::string textFrom(LPARAM lParam) {
-    return lParam != 0 ? std::string(reinterpret_cast<LPCSTR>(lParam)) : std::string();
-}
-
 class ComboBox final : public Control {
   public:
     explicit ComboBox(Window& window)
@@ -39,17 +31,17 @@ class ComboBox final : public Control {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
         case CB_ADDSTRING:
-            return added(static_cast<LRESULT>(items_.add(textFrom(lParam))));
+            return added(static_cast<LRESULT>(items_.add(itemText(lParam))));
         case CB_INSERTSTRING:
-            return added(items_.insert(indexFrom(wParam), textFrom(lParam)));
+            return added(items_.insert(itemIndex(wParam), itemText(lParam)));
         case CB_DELETESTRING:
-            if (!items_.valid(indexFrom(wParam))) {
+            if (!items_.valid(itemIndex(wParam))) {
                 return CB_ERR;
             }
-            items_.remove(static_cast<std::size_t>(indexFrom(wParam)));
-            if (selected_ == indexFrom(wParam)) {
+            items_.remove(static_cast<std::size_t>(itemIndex(wParam)));
+            if (selected_ == itemIndex(wParam)) {
                 selected_ = -1;
-            } else if (selected_ > indexFrom(wParam)) {
+            } else if (selected_ > itemIndex(wParam)) {
                 --selected_;
             }
             return static_cast<LRESULT>(items_.size());
@@ -64,29 +56,22 @@ class ComboBox final : public Control {
         case CB_GETCURSEL:
             return selected_ >= 0 ? selected_ : CB_ERR;
         case CB_SETCURSEL:
-            select(static_cast<INT>(items_.valid(indexFrom(wParam)) ? indexFrom(wParam) : -1));
+            select(static_cast<INT>(items_.valid(itemIndex(wParam)) ? itemIndex(wParam) : -1));
             return selected_ >= 0 ? selected_ : CB_ERR;
         case CB_GETLBTEXT:
-            return items_.valid(indexFrom(wParam)) ? copyItemText(item(wParam).text, lParam)
-                                                   : CB_ERR;
+            return answerItemRequest(items_, ItemRequest::GetText, wParam, lParam);
         case CB_GETLBTEXTLEN:
-            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).text.size())
-                                                   : CB_ERR;
+            return answerItemRequest(items_, ItemRequest::GetTextLength, wParam, lParam);
         case CB_GETITEMDATA:
-            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).data)
-                                                   : CB_ERR;
+            return answerItemRequest(items_, ItemRequest::GetData, wParam, lParam);
         case CB_SETITEMDATA:
-            if (!items_.valid(indexFrom(wParam))) {
-                return CB_ERR;
-            }
-            item(wParam).data = static_cast<DWORD>(lParam);
-            return CB_OKAY;
+            return answerItemRequest(items_, ItemRequest::SetData, wParam, lParam);
         case CB_FINDSTRING:
-            return items_.find(indexFrom(wParam), textFrom(lParam), false);
+            return answerItemRequest(items_, ItemRequest::FindPrefix, wParam, lParam);
         case CB_FINDSTRINGEXACT:
-            return items_.find(indexFrom(wParam), textFrom(lParam), true);
+            return answerItemRequest(items_, ItemRequest::FindExact, wParam, lParam);
         case CB_SELECTSTRING: {
-            const LRESULT found = items_.find(indexFrom(wParam), textFrom(lParam), false);
+            const LRESULT found = items_.find(itemIndex(wParam), itemText(lParam), false);
             if (found != CB_ERR) {
                 select(static_cast<INT>(found));
             }
@@ -110,7 +95,7 @@ class ComboBox final : public Control {
             if (!editable()) {
                 return CB_ERR;
             }
-            edit_.setText(textFrom(lParam));
+            edit_.setText(itemText(lParam));
             return TRUE;
         case WM_GETTEXT:
             return copyText(static_cast<std::size_t>(wParam), reinterpret_cast<LPSTR>(lParam));
@@ -134,7 +119,7 @@ class ComboBox final : public Control {
             onCharacter(static_cast<char>(wParam));
             return 0;
         case WM_QV_ITEMPOINT:
-            return pointOf(indexFrom(wParam));
+            return pointOf(itemIndex(wParam));
         default:
             return DefWindowProc(self(), message, wParam, lParam);
         }
@@ -157,7 +142,6 @@ class ComboBox final : public Control {
   private:
     bool editable() const { return (window_.style & CBS_TYPEMASK) == CBS_DROPDOWN; }
     INT listRows() const { return std::max<INT>(1, static_cast<INT>(rowsOf(window_.rect) - 1)); }
-    ListItem& item(WPARAM index) { return items_.at(static_cast<std::size_t>(indexFrom(index))); }
     INT count() const { return static_cast<INT>(items_.size()); }
 
     LRESULT added(LRESULT index) {

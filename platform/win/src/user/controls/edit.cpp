@@ -5,7 +5,9 @@
 // every change of the text, by the user or by WM_SETTEXT.
 // Multi-line: lines wrap at the field's width (less its scroll bar), CR LF
 // is a hard break; EN_CHANGE follows the user's changes only. With
-// EM_FMTLINES TRUE, the text read back marks each soft break as CR CR LF.
+// EM_FMTLINES TRUE, the text read back marks each soft break as CR CR LF;
+// such marks in a text set by WM_SETTEXT are taken out, as the field
+// wraps by its own width.
 // Both: EM_LIMITTEXT caps the user's typing and pasting, and typing past it
 // beeps; WM_CUT, WM_COPY, WM_PASTE and WM_CLEAR work on the clipboard.
 #include <algorithm>
@@ -34,13 +36,15 @@ class Edit final : public Control {
         switch (message) {
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        case WM_SETTEXT:
-            buffer_.setText(lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "");
+        case WM_SETTEXT: {
+            const std::string text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
+            buffer_.setText(multiLine() ? withoutSoftBreaks(text) : text);
             firstLine_ = 0;
             if (!multiLine()) {
                 notifyParent(EN_CHANGE);
             }
             return TRUE;
+        }
         case WM_GETTEXT:
             return copyOut(shownText(), static_cast<std::size_t>(wParam),
                            reinterpret_cast<LPSTR>(lParam));

@@ -118,4 +118,16 @@ std::vector<WrappedLine> wrapLines(const std::string& text, std::size_t width) {
     return lines;
 }
 
+std::string withoutSoftBreaks(const std::string& text) {
+    std::string whole;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 3, "\r\r\n") == 0) {
+            i += 2;
+        } else {
+            whole += text[i];
+        }
+    }
+    return whole;
+}
+
 } // namespace user

@@ -57,4 +57,9 @@ struct WrappedLine {
 // width itself.
 std::vector<WrappedLine> wrapLines(const std::string& text, std::size_t width);
 
+// A text whose soft breaks were marked (CR CR LF, as EM_FMTLINES reads it
+// back) made whole again: the marks are not part of the text, since the
+// field wraps by its own width.
+std::string withoutSoftBreaks(const std::string& text);
+
 } // namespace user

@@ -56,6 +56,8 @@ LRESULT ItemList::find(LPARAM start, const std::string& text, bool exact) const 
     return -1;
 }
 
+namespace {
+
 LRESULT copyItemText(const std::string& text, LPARAM buffer) {
     auto* out = reinterpret_cast<LPSTR>(buffer);
     if (out == nullptr) {
@@ -63,6 +65,35 @@ LRESULT copyItemText(const std::string& text, LPARAM buffer) {
     }
     std::memcpy(out, text.c_str(), text.size() + 1);
     return static_cast<LRESULT>(text.size());
+}
+
+} // namespace
+
+LRESULT answerItemRequest(ItemList& items, ItemRequest request, WPARAM wParam, LPARAM lParam) {
+    const LPARAM index = itemIndex(wParam);
+    switch (request) {
+    case ItemRequest::FindPrefix:
+        return items.find(index, itemText(lParam), false);
+    case ItemRequest::FindExact:
+        return items.find(index, itemText(lParam), true);
+    default:
+        break;
+    }
+    if (!items.valid(index)) {
+        return -1;
+    }
+    ListItem& item = items.at(static_cast<std::size_t>(index));
+    switch (request) {
+    case ItemRequest::GetText:
+        return copyItemText(item.text, lParam);
+    case ItemRequest::GetTextLength:
+        return static_cast<LRESULT>(item.text.size());
+    case ItemRequest::GetData:
+        return static_cast<LRESULT>(item.data);
+    default:
+        item.data = static_cast<DWORD>(lParam);
+        return 0;
+    }
 }
 
 } // namespace user

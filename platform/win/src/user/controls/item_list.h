@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,22 @@ class ItemList {
     std::vector<ListItem> items_;
 };
 
-// Copies an item's text for LB_GETTEXT and CB_GETLBTEXT; the length copied.
-LRESULT copyItemText(const std::string& text, LPARAM buffer);
+// The item messages that list boxes and combo boxes answer alike, under
+// their own numbers: LB_GETTEXT and CB_GETLBTEXT, LB_GETTEXTLEN and
+// CB_GETLBTEXTLEN, the item data, LB_FINDSTRING(EXACT) and
+// CB_FINDSTRING(EXACT). wParam is the index (the start of a search),
+// lParam the text, buffer or data; an index past the end answers -1
+// (LB_ERR, CB_ERR).
+enum class ItemRequest { GetText, GetTextLength, GetData, SetData, FindPrefix, FindExact };
+LRESULT answerItemRequest(ItemList& items, ItemRequest request, WPARAM wParam, LPARAM lParam);
+
+// The index a message carries in wParam (16 bits, -1 for none) and the
+// text it points to in lParam (null as empty).
+inline LPARAM itemIndex(WPARAM wParam) {
+    return static_cast<std::int16_t>(wParam);
+}
+inline std::string itemText(LPARAM lParam) {
+    return lParam != 0 ? std::string(reinterpret_cast<LPCSTR>(lParam)) : std::string();
+}
 
 } // namespace user

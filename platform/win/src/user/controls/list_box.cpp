@@ -19,14 +19,6 @@ namespace user {
 using namespace platform::cells;
 namespace {
 
-LPARAM indexFrom(WPARAM wParam) {
-    return static_cast<std::int16_t>(wParam);
-}
-
-std::string textFrom(LPARAM lParam) {
-    return lParam != 0 ? std::string(reinterpret_cast<LPCSTR>(lParam)) : std::string();
-}
-
 class ListBox final : public Control {
   public:
     explicit ListBox(Window& window)
@@ -37,11 +29,11 @@ class ListBox final : public Control {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case LB_ADDSTRING:
-            return added(static_cast<LRESULT>(items_.add(textFrom(lParam))));
+            return added(static_cast<LRESULT>(items_.add(itemText(lParam))));
         case LB_INSERTSTRING:
-            return added(items_.insert(indexFrom(wParam), textFrom(lParam)));
+            return added(items_.insert(itemIndex(wParam), itemText(lParam)));
         case LB_DELETESTRING:
-            return remove(indexFrom(wParam));
+            return remove(itemIndex(wParam));
         case LB_RESETCONTENT:
             items_.clear();
             caret_ = anchor_ = -1;
@@ -50,26 +42,19 @@ class ListBox final : public Control {
         case LB_GETCOUNT:
             return static_cast<LRESULT>(items_.size());
         case LB_GETTEXT:
-            return items_.valid(indexFrom(wParam)) ? copyItemText(item(wParam).text, lParam)
-                                                   : LB_ERR;
+            return answerItemRequest(items_, ItemRequest::GetText, wParam, lParam);
         case LB_GETTEXTLEN:
-            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).text.size())
-                                                   : LB_ERR;
+            return answerItemRequest(items_, ItemRequest::GetTextLength, wParam, lParam);
         case LB_GETITEMDATA:
-            return items_.valid(indexFrom(wParam)) ? static_cast<LRESULT>(item(wParam).data)
-                                                   : LB_ERR;
+            return answerItemRequest(items_, ItemRequest::GetData, wParam, lParam);
         case LB_SETITEMDATA:
-            if (!items_.valid(indexFrom(wParam))) {
-                return LB_ERR;
-            }
-            item(wParam).data = static_cast<DWORD>(lParam);
-            return LB_OKAY;
+            return answerItemRequest(items_, ItemRequest::SetData, wParam, lParam);
         case LB_GETSEL:
-            return items_.valid(indexFrom(wParam)) ? (item(wParam).selected ? 1 : 0) : LB_ERR;
+            return items_.valid(itemIndex(wParam)) ? (item(wParam).selected ? 1 : 0) : LB_ERR;
         case LB_SETSEL:
             return setSelection(wParam != 0, lParam);
         case LB_SETCURSEL:
-            return setCurrent(indexFrom(wParam));
+            return setCurrent(itemIndex(wParam));
         case LB_GETCURSEL:
             return current();
         case LB_GETSELCOUNT:
@@ -81,26 +66,26 @@ class ListBox final : public Control {
             return selectedIndexes(static_cast<std::size_t>(wParam),
                                    reinterpret_cast<INT*>(lParam));
         case LB_FINDSTRING:
-            return items_.find(indexFrom(wParam), textFrom(lParam), false);
+            return answerItemRequest(items_, ItemRequest::FindPrefix, wParam, lParam);
         case LB_FINDSTRINGEXACT:
-            return items_.find(indexFrom(wParam), textFrom(lParam), true);
+            return answerItemRequest(items_, ItemRequest::FindExact, wParam, lParam);
         case LB_SELECTSTRING: {
-            const LRESULT found = items_.find(indexFrom(wParam), textFrom(lParam), false);
+            const LRESULT found = items_.find(itemIndex(wParam), itemText(lParam), false);
             return found != LB_ERR && !extended() ? setCurrent(found) : found;
         }
         case LB_GETTOPINDEX:
             return top_;
         case LB_SETTOPINDEX:
-            if (!items_.valid(indexFrom(wParam))) {
+            if (!items_.valid(itemIndex(wParam))) {
                 return LB_ERR;
             }
-            top_ = static_cast<INT>(indexFrom(wParam));
+            top_ = static_cast<INT>(itemIndex(wParam));
             return LB_OKAY;
         case LB_SETCARETINDEX:
-            if (!items_.valid(indexFrom(wParam))) {
+            if (!items_.valid(itemIndex(wParam))) {
                 return LB_ERR;
             }
-            caret_ = static_cast<INT>(indexFrom(wParam));
+            caret_ = static_cast<INT>(itemIndex(wParam));
             scrollIntoView(caret_);
             return LB_OKAY;
         case LB_GETCARETINDEX:
@@ -125,7 +110,7 @@ class ListBox final : public Control {
             onCharacter(static_cast<char>(wParam));
             return 0;
         case WM_QV_ITEMPOINT:
-            return pointOf(indexFrom(wParam));
+            return pointOf(itemIndex(wParam));
         default:
             return DefWindowProc(self(), message, wParam, lParam);
         }
@@ -148,7 +133,7 @@ class ListBox final : public Control {
     INT visibleRows() const {
         return std::max<INT>(1, static_cast<INT>(rowsOf(window_.rect) - 2 * border()));
     }
-    ListItem& item(WPARAM index) { return items_.at(static_cast<std::size_t>(indexFrom(index))); }
+    ListItem& item(WPARAM index) { return items_.at(static_cast<std::size_t>(itemIndex(index))); }
     INT count() const { return static_cast<INT>(items_.size()); }
 
     // The scroll bar stands in the last column inside the border, shown

@@ -1,0 +1,51 @@
+// The --ui option; see desktop_option.h.
+#include "desktop_option.h"
+
+#include <string>
+
+#include "desktops/batch_desktop.h"
+#include "desktops/script_desktop.h"
+#include "desktops/terminal_desktop.h"
+#include "host.h"
+
+namespace qvfax {
+namespace {
+
+constexpr const char* ScriptPrefix = "script:";
+
+void installDesktop(const std::string& choice) {
+    std::string error;
+    if (choice == "batch") {
+        desktops::installBatchDesktop();
+        return;
+    }
+    if (choice == "terminal") {
+        if (!desktops::installTerminalDesktop(error)) {
+            throw UserError(error);
+        }
+        return;
+    }
+    if (choice.starts_with(ScriptPrefix) && choice.size() > std::string(ScriptPrefix).size()) {
+        if (!desktops::installScriptDesktop(choice.substr(std::string(ScriptPrefix).size()),
+                                            error)) {
+            throw UserError(error);
+        }
+        return;
+    }
+    throw UserError("--ui takes batch, script:FILE or terminal, not \"" + choice + "\"");
+}
+
+} // namespace
+
+void addDesktopOption(CLI::App& app) {
+    app.add_option_function<std::string>(
+        "--ui", installDesktop,
+        "Where dialogs are shown: batch (default), script:FILE or terminal");
+}
+
+bool finishDesktop() {
+    desktops::ScriptDesktop* script = desktops::installedScriptDesktop();
+    return script == nullptr || script->finish();
+}
+
+} // namespace qvfax

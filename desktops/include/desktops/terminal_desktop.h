@@ -1,0 +1,76 @@
+// The terminal desktop: a person at a terminal, keyboard and mouse. While
+// a dialog waits for input it paints the cell renderer's grid (the picture
+// the script desktop's `dump` prints) with the focus, the caret and the
+// renderer's attributes, reads one key or click and queues it as the
+// keyboard or mouse of the platform would. The terminal is held only while
+// a modal loop runs and given back (its modes restored) when the last one
+// ends, when the desktop goes, at exit and on a fatal signal.
+//
+// Keys: Tab, Shift+Tab, Enter, Esc, the arrows, Home, End, PgUp, PgDn,
+// Insert, Delete, Backspace, Space, F1 to F12, Ctrl+letter, and Alt+key
+// as the terminal sends it (ESC before the key, or xterm's modified keys).
+// Mouse: a click on a control, a list line, a menu bar item, the "[-]" of
+// the system menu or an item of the open menu; Shift and Ctrl with it; a
+// double click. A dialog below the active one takes no input.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "desktops/cell_renderer.h"
+#include "platform/desktop.h"
+
+namespace desktops {
+
+class TerminalScreen;
+
+class TerminalDesktop final : public platform::ui::Desktop {
+  public:
+    // A desktop on the terminal behind `input` and `output`, of terminal
+    // type `type` (null: $TERM). Nothing is sent to it before a dialog
+    // waits for input.
+    TerminalDesktop(std::FILE* input, std::FILE* output, const char* type = nullptr);
+    ~TerminalDesktop() override;
+    TerminalDesktop(const TerminalDesktop&) = delete;
+    TerminalDesktop& operator=(const TerminalDesktop&) = delete;
+
+    bool supplyInput(HWND dialog) override;
+    void modalLoopEnded() override;
+    // Whether the terminal is held (in full-screen mode) now.
+    bool holdsTerminal() const;
+
+  private:
+    void paint();
+    bool clickAt(HWND dialog, int x, int y, bool twice, unsigned modifiers);
+
+    std::unique_ptr<TerminalScreen> screen_;
+    CellGrid grid_{0, 0}; // the picture last painted, where clicks are aimed
+    bool inputEnded_ = false;
+    int beepsShown_ = 0;
+};
+
+// A key as the platform's keyboard gives it: either a typed character
+// (`typed`, Shift as the character needs) or a key press with modifiers
+// and the character it produces (0 for none).
+struct TerminalKey {
+    bool typed = false;
+    WPARAM key = 0;
+    unsigned modifiers = platform::ui::NoModifier;
+    char character = 0;
+    bool operator==(const TerminalKey&) const = default;
+};
+
+// The key that curses code `code` stands for; `name` is curses' name of
+// the code (the names of xterm's modified keys, "kDN3", carry the
+// modifiers), `escaped` when an ESC came just before it (Alt). Nothing for
+// codes that are no key of a dialog.
+std::optional<TerminalKey> keyFromTerminal(int code, const char* name, bool escaped);
+
+// Installs a terminal desktop on the process's standard input and output;
+// false with the error when they are no terminal or its type is unknown.
+// The desktop lives until the next installation.
+bool installTerminalDesktop(std::string& error);
+
+} // namespace desktops

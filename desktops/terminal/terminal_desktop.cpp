@@ -1,0 +1,230 @@
+// The terminal desktop; see terminal_desktop.h. Each request for input
+// paints the window stack and takes one event: a key or a click becomes
+// the platform's input and the request is answered; a resize repaints; a
+// key that means nothing to a dialog or a click beside the active dialog
+// beeps and waits on. When the terminal's input ends, no input will come:
+// the dialog is cancelled, and so is every later one.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+
+#include "desktops/cell_renderer.h"
+#include "desktops/terminal_desktop.h"
+#include "platform/cell_geometry.h"
+#include "platform/faults.h"
+#include "terminal_screen.h"
+
+// After the platform's headers: curses defines TRUE and FALSE as macros.
+#include <curses.h>
+
+namespace desktops {
+namespace {
+
+namespace ui = platform::ui;
+namespace cells = platform::cells;
+
+chtype cellLook(const Cell& cell, bool colours) {
+    chtype look = static_cast<unsigned char>(cell.character);
+    if ((cell.attributes & Selected) != 0) {
+        look |= colours ? COLOR_PAIR(SelectedPair) : A_REVERSE;
+    } else if ((cell.attributes & Disabled) != 0) {
+        look |= colours ? COLOR_PAIR(DisabledPair) : A_DIM;
+    }
+    if ((cell.attributes & Mnemonic) != 0) {
+        look |= A_UNDERLINE;
+    }
+    return look;
+}
+
+// The window a click on `target` goes to belongs to `dialog`, the one
+// that takes input.
+bool belongsTo(const CellTarget& target, HWND dialog) {
+    return target.window == dialog || GetParent(target.window) == dialog;
+}
+
+} // namespace
+
+TerminalDesktop::TerminalDesktop(std::FILE* input, std::FILE* output, const char* type)
+    : screen_(std::make_unique<TerminalScreen>(input, output, type)),
+      beepsShown_(platform::observe::beepCount()) {}
+
+TerminalDesktop::~TerminalDesktop() = default;
+
+bool TerminalDesktop::holdsTerminal() const {
+    return screen_->held();
+}
+
+void TerminalDesktop::modalLoopEnded() {
+    if (ui::activeModalDialog() == 0) {
+        screen_->leave();
+    }
+}
+
+void TerminalDesktop::paint() {
+    CellGrid grid(COLS, LINES);
+    renderScreen(grid);
+    const bool colours = has_colors() == TRUE;
+    int caretX = -1;
+    int caretY = -1;
+    for (int y = 0; y < grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x) {
+            const Cell& cell = grid.at(x, y);
+            mvwaddch(stdscr, y, x, cellLook(cell, colours));
+            if ((cell.attributes & Caret) != 0) {
+                caretX = x;
+                caretY = y;
+            }
+        }
+    }
+    if (caretX >= 0) {
+        wmove(stdscr, caretY, caretX);
+    }
+    curs_set(caretX >= 0 ? 1 : 0);
+    const int beeps = platform::observe::beepCount();
+    if (beeps != beepsShown_) {
+        beepsShown_ = beeps;
+        beep();
+    }
+    wrefresh(stdscr);
+    grid_ = std::move(grid);
+}
+
+bool TerminalDesktop::clickAt(HWND dialog, int x, int y, bool twice, unsigned modifiers) {
+    if (x < 0 || y < 0 || x >= grid_.width() || y >= grid_.height()) {
+        return false;
+    }
+    const CellTarget& target = grid_.at(x, y).target;
+    if (target.part == CellPart::Nothing || !belongsTo(target, dialog)) {
+        return false;
+    }
+    switch (target.part) {
+    case CellPart::Window: {
+        if (target.window == dialog) {
+            return false;
+        }
+        const POINT at{static_cast<INT>((x - target.originX) * cells::UnitsPerColumn + 1),
+                       static_cast<INT>((y - target.originY) * cells::UnitsPerRow + 1)};
+        if (twice) {
+            ui::doubleClick(target.window, at);
+        } else {
+            ui::click(target.window, at, modifiers);
+        }
+        return true;
+    }
+    case CellPart::SystemMenuBox:
+        ui::pressKey(VK_SPACE, ui::Alt, ' ');
+        return true;
+    case CellPart::MenuBarItem:
+        ui::pickMenuCommand(dialog, false, target.item);
+        return true;
+    case CellPart::SystemMenuItem:
+        if (target.item == 0) {
+            return false; // a separator
+        }
+        // The click closes the open menu, as any click does; then the
+        // command it was on is picked.
+        ui::click(dialog, {0, 0});
+        ui::pickMenuCommand(dialog, true, target.item);
+        return true;
+    case CellPart::Nothing:
+        break;
+    }
+    return false;
+}
+
+bool TerminalDesktop::supplyInput(HWND dialog) {
+    if (inputEnded_) {
+        return false;
+    }
+    std::string error;
+    if (!screen_->enter(error)) {
+        std::cerr << "qvfax: " << error << "\n";
+        inputEnded_ = true;
+        return false;
+    }
+    while (true) {
+        paint();
+        errno = 0;
+        int code = wgetch(stdscr);
+        if (code == ERR) {
+            if (errno == EINTR) {
+                continue;
+            }
+            inputEnded_ = true;
+            screen_->leave();
+            std::cerr << "qvfax: the terminal's input ended; the dialog \""
+                      << ui::describeWindow(dialog).text << "\" was cancelled\n";
+            return false;
+        }
+        bool escaped = false;
+        if (code == 27) {
+            // curses waited for the rest of a key sequence already; what
+            // follows the ESC at once is a key typed with Alt.
+            nodelay(stdscr, TRUE);
+            const int next = wgetch(stdscr);
+            nodelay(stdscr, FALSE);
+            if (next != ERR) {
+                escaped = true;
+                code = next;
+            }
+        }
+        if (code == KEY_RESIZE) {
+            continue;
+        }
+        if (code == KEY_MOUSE) {
+            MEVENT event{};
+            if (getmouse(&event) == OK &&
+                (event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0) {
+                unsigned modifiers = ui::NoModifier;
+                if ((event.bstate & BUTTON_SHIFT) != 0) {
+                    modifiers |= ui::Shift;
+                }
+                if ((event.bstate & BUTTON_CTRL) != 0) {
+                    modifiers |= ui::Control;
+                }
+                if (clickAt(dialog, event.x, event.y, (event.bstate & BUTTON1_DOUBLE_CLICKED) != 0,
+                            modifiers)) {
+                    return true;
+                }
+                beep();
+            }
+            continue;
+        }
+        const auto key = keyFromTerminal(code, keyname(code), escaped);
+        if (!key) {
+            beep();
+            continue;
+        }
+        if (key->typed) {
+            ui::typeCharacter(key->character);
+        } else {
+            ui::pressKey(key->key, key->modifiers, key->character);
+        }
+        return true;
+    }
+}
+
+namespace {
+std::unique_ptr<TerminalDesktop>& installedTerminal() {
+    static std::unique_ptr<TerminalDesktop> desktop;
+    return desktop;
+}
+} // namespace
+
+bool installTerminalDesktop(std::string& error) {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        error = "the terminal desktop needs a terminal as standard input and output";
+        return false;
+    }
+    if (!TerminalScreen::knowsType(nullptr, STDOUT_FILENO, error)) {
+        return false;
+    }
+    auto desktop = std::make_unique<TerminalDesktop>(stdin, stdout);
+    platform::ui::installDesktop(desktop.get());
+    installedTerminal() = std::move(desktop);
+    return true;
+}
+
+} // namespace desktops

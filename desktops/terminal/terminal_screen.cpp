@@ -1,0 +1,127 @@
+// Taking and giving back the terminal; see terminal_screen.h. curses runs
+// on its own screen (newterm), so a failure is an error to report rather
+// than an exit, and the terminal can be any pair of streams.
+#include "terminal_screen.h"
+
+#include <curses.h>
+#include <term.h>
+#include <termios.h>
+
+#include <cstdlib>
+
+namespace desktops {
+namespace {
+
+// What full-screen mode set that endwin would undo: attributes, the
+// cursor, keypad transmit mode, mouse reporting, the alternate screen.
+std::string leaveSequence() {
+    std::string sequence;
+    auto add = [&sequence](const char* capability) {
+        const char* value = tigetstr(capability);
+        if (value != nullptr && value != reinterpret_cast<const char*>(-1)) {
+            sequence += value;
+        }
+    };
+    add("sgr0");
+    add("cnorm");
+    add("rmkx");
+    const char* mouse = tigetstr("kmous");
+    if (mouse != nullptr && mouse != reinterpret_cast<const char*>(-1) &&
+        std::string(mouse).starts_with("\033[")) {
+        sequence += "\033[?1006l\033[?1002l\033[?1000l";
+    }
+    add("rmcup");
+    return sequence;
+}
+
+} // namespace
+
+TerminalScreen::TerminalScreen(std::FILE* input, std::FILE* output, const char* type)
+    : input_(input), output_(output), type_(type != nullptr ? type : ""),
+      hasType_(type != nullptr) {}
+
+TerminalScreen::~TerminalScreen() {
+    leave();
+    if (screen_ != nullptr) {
+        delscreen(screen_);
+    }
+}
+
+bool TerminalScreen::knowsType(const char* type, int fd, std::string& error) {
+    int status = 0;
+    if (setupterm(type, fd, &status) != OK) {
+        const char* name = type != nullptr ? type : std::getenv("TERM");
+        error =
+            std::string("the terminal type \"") + (name != nullptr ? name : "") + "\" is not known";
+        return false;
+    }
+    del_curterm(cur_term);
+    return true;
+}
+
+void TerminalScreen::configure() {
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    // Paint every picture whole even when keys are already waiting: what
+    // the person acts on is what the dialog shows.
+    typeahead(-1);
+    set_escdelay(100);
+    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
+    if (has_colors()) {
+        start_color();
+        use_default_colors();
+        init_pair(DisabledPair, COLOR_BLUE, -1);
+        init_pair(SelectedPair, COLOR_WHITE, COLOR_BLUE);
+    }
+}
+
+bool TerminalScreen::enter(std::string& error) {
+    if (held_) {
+        return true;
+    }
+    std::fflush(output_);
+    const int fd = fileno(output_);
+    struct termios modes {};
+    if (tcgetattr(fd, &modes) != 0) {
+        error = "the terminal desktop needs a terminal for its output";
+        return false;
+    }
+    if (screen_ == nullptr) {
+        // Our handlers go in first, so curses keeps its own for SIGINT and
+        // SIGTERM out; the bytes to write are known once terminfo is read.
+        armRestore(fd, modes, "");
+        screen_ = newterm(hasType_ ? type_.c_str() : nullptr, output_, input_);
+        if (screen_ == nullptr) {
+            disarmRestore();
+            const char* term = hasType_ ? type_.c_str() : std::getenv("TERM");
+            error = std::string("cannot run the terminal desktop on a terminal of type \"") +
+                    (term != nullptr ? term : "") + "\"";
+            return false;
+        }
+        set_term(screen_);
+        configure();
+    } else {
+        set_term(screen_);
+        reset_prog_mode();
+        clearok(curscr, TRUE);
+    }
+    armRestore(fd, modes, leaveSequence());
+    held_ = true;
+    return true;
+}
+
+void TerminalScreen::leave() {
+    if (!held_) {
+        return;
+    }
+    set_term(screen_);
+    endwin();
+    disarmRestore();
+    held_ = false;
+    std::fflush(output_);
+}
+
+} // namespace desktops

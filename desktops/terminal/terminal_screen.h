@@ -1,0 +1,55 @@
+// The terminal behind the terminal desktop: curses started on it the first
+// time it is entered, suspended (endwin) when left and resumed on the next
+// entry. While it is held, a fatal signal first gives the terminal back:
+// the modes it had before are set again and the sequences that leave
+// full-screen mode are written (see terminal_restore.cpp).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+struct screen;
+struct termios;
+
+namespace desktops {
+
+// The colour pairs that show the renderer's attributes where the terminal
+// has colours.
+constexpr short DisabledPair = 1;
+constexpr short SelectedPair = 2;
+
+class TerminalScreen {
+  public:
+    TerminalScreen(std::FILE* input, std::FILE* output, const char* type);
+    ~TerminalScreen();
+    TerminalScreen(const TerminalScreen&) = delete;
+    TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+    // Takes the terminal (full screen, keys one by one, no echo, mouse);
+    // false with the error when curses cannot run on it.
+    bool enter(std::string& error);
+    // Gives the terminal back as it was; nothing when it is not held.
+    void leave();
+    bool held() const { return held_; }
+
+    // Whether terminfo knows the terminal type (null: $TERM) of output
+    // `fd`; false with the error when not.
+    static bool knowsType(const char* type, int fd, std::string& error);
+
+  private:
+    void configure();
+
+    std::FILE* input_;
+    std::FILE* output_;
+    std::string type_;
+    bool hasType_;
+    struct screen* screen_ = nullptr;
+    bool held_ = false;
+};
+
+// Arms the restoration of terminal `fd` to `modes` on a fatal signal,
+// writing `leaveSequence` first; disarmRestore() takes it back.
+void armRestore(int fd, const struct termios& modes, const std::string& leaveSequence);
+void disarmRestore();
+
+} // namespace desktops

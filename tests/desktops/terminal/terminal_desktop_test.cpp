@@ -1,0 +1,336 @@
+// The terminal desktop on a pseudo-terminal, driving the test dialog as a
+// person would: keys as xterm sends them, mouse reports aimed at what the
+// screen shows, a resize, and the end of the terminal's input. Every
+// picture the terminal shows is checked against the cell renderer's at
+// the same moment, so the terminal and `dump` show the same.
+#include <termios.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "desktops/cell_renderer.h"
+#include "desktops/terminal_desktop.h"
+#include "platform/desktop.h"
+#include "pty_terminal.h"
+#include "temp_workstation.h"
+#include "test_dialog_module.h"
+#include "win/user.h"
+
+// After the platform's headers: curses defines TRUE and FALSE as macros.
+#include <curses.h>
+
+namespace {
+
+namespace ui = platform::ui;
+
+// One request for input: checks on the dialog as it waits, then the bytes
+// the terminal sends, aimed with the picture it is about to show.
+using Step = std::function<std::string(HWND dialog, const desktops::CellGrid& picture)>;
+
+// Feeds the terminal desktop one step per request and keeps what the
+// terminal showed beside what the renderer draws.
+class SteppedTerminal final : public ui::Desktop {
+  public:
+    SteppedTerminal(PtyTerminal& pty, std::vector<Step> steps)
+        : pty_(pty), terminal_(pty.input(), pty.output(), "xterm"), steps_(std::move(steps)) {}
+
+    bool supplyInput(HWND dialog) override {
+        if (next_ >= steps_.size()) {
+            ADD_FAILURE() << "the dialog asked for input after the last step";
+            return false;
+        }
+        desktops::CellGrid picture(pty_.columns(), pty_.rows());
+        desktops::renderScreen(picture);
+        const std::string bytes = steps_[next_++](dialog, picture);
+        if (bytes == "hang up") {
+            pty_.hangUp();
+        } else if (bytes.starts_with("resize ")) {
+            const auto x = bytes.find('x');
+            pty_.resize(std::stoi(bytes.substr(7, x - 7)), std::stoi(bytes.substr(x + 1)));
+            pty_.send("\033");
+        } else {
+            pty_.send(bytes);
+        }
+        const bool supplied = terminal_.supplyInput(dialog);
+        if (supplied) {
+            checkShownPicture();
+        }
+        return supplied;
+    }
+    void modalLoopEnded() override { terminal_.modalLoopEnded(); }
+
+    desktops::TerminalDesktop& terminal() { return terminal_; }
+    std::size_t stepsTaken() const { return next_; }
+
+    // What the terminal showed at each request: the screen, the cursor,
+    // and how each cell looked (curses attributes, row by row).
+    struct Shown {
+        desktops::CellGrid screen;
+        desktops::CellPoint cursor;
+        std::vector<unsigned long> looks;
+        unsigned long look(desktops::CellPoint at) const {
+            return looks[static_cast<std::size_t>(at.y * screen.width() + at.x)];
+        }
+    };
+    std::vector<Shown> shown;
+
+  private:
+    void checkShownPicture() {
+        desktops::CellGrid drawn(COLS, LINES);
+        desktops::renderScreen(drawn);
+        const desktops::CellGrid onScreen = shownScreen();
+        EXPECT_EQ(onScreen.width(), pty_.columns());
+        EXPECT_EQ(onScreen.height(), pty_.rows());
+        EXPECT_EQ(onScreen.text(), drawn.text()) << "at step " << next_;
+        Shown picture{onScreen, shownCursor(), {}};
+        for (int y = 0; y < onScreen.height(); ++y) {
+            for (int x = 0; x < onScreen.width(); ++x) {
+                picture.looks.push_back(shownLook(x, y));
+            }
+        }
+        shown.push_back(std::move(picture));
+    }
+
+    PtyTerminal& pty_;
+    desktops::TerminalDesktop terminal_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+};
+
+std::string textOf(HWND dialog, INT id) {
+    char text[128];
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+Step send(const std::string& bytes) {
+    return [bytes](HWND, const desktops::CellGrid&) { return bytes; };
+}
+
+// A click on the first place the picture shows `text` (the last with
+// `last`), one cell in.
+Step clickOnText(const std::string& text, unsigned modifiers = 0, bool twice = false,
+                 bool last = false) {
+    return [=](HWND, const desktops::CellGrid& picture) {
+        const desktops::CellPoint at = find(picture, text, last);
+        EXPECT_GE(at.x, 0) << "\"" << text << "\" is not on the screen:\n" << picture.text();
+        return clickAt(at.x + 1, at.y, modifiers, twice);
+    };
+}
+
+class TerminalDialog : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The window size comes from the terminal, as it does for a user
+        // who has not set LINES and COLUMNS.
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+        module = testdialog::load();
+        // A click that goes astray leaves the desktop waiting for input
+        // that never comes: end the test rather than wait for ever.
+        alarm(60);
+    }
+    void TearDown() override {
+        alarm(0);
+        ui::installDesktop(nullptr);
+    }
+
+    INT run(SteppedTerminal& desktop) {
+        ui::installDesktop(&desktop);
+        const INT result = testdialog::run(module);
+        ui::installDesktop(nullptr);
+        return result;
+    }
+
+    TempWorkstation workstation;
+    HINSTANCE module = 0;
+};
+
+TEST_F(TerminalDialog, KeysArriveAsTheKeyboardSendsThem) {
+    PtyTerminal pty(80, 30);
+    std::vector<Step> steps;
+    for (char c : std::string("Smith")) {
+        steps.push_back(send(std::string(1, c)));
+    }
+    steps.push_back([](HWND dialog, const desktops::CellGrid&) {
+        EXPECT_EQ(textOf(dialog, 101), "Smith");
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+        return std::string("\t");
+    });
+    steps.push_back([](HWND dialog, const desktops::CellGrid&) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 102));
+        return std::string("\033[Z"); // Shift+Tab
+    });
+    steps.push_back([](HWND dialog, const desktops::CellGrid&) {
+        // Back in the field, its whole text is selected.
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 101));
+        return std::string("\033OF"); // End
+    });
+    steps.push_back(send("\x7f"));      // Backspace
+    steps.push_back(send("\033[1;5H")); // Ctrl+Home
+    steps.push_back(send("\033[3~"));   // Delete
+    steps.push_back([](HWND dialog, const desktops::CellGrid&) {
+        EXPECT_EQ(textOf(dialog, 101), "mit");
+        return std::string("\033[1;2F"); // Shift+End
+    });
+    steps.push_back(send("X"));
+    steps.push_back([](HWND dialog, const desktops::CellGrid&) {
+        EXPECT_EQ(textOf(dialog, 101), "X");
+        return std::string("\033i"); // Alt+i
+    });
+    steps.push_back([](HWND dialog, const desktops::CellGrid&) {
+        EXPECT_TRUE(IsDlgButtonChecked(dialog, 108));
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 108));
+        return std::string(" "); // Space toggles the focused box back
+    });
+    steps.push_back([](HWND dialog, const desktops::CellGrid&) {
+        EXPECT_FALSE(IsDlgButtonChecked(dialog, 108));
+        return std::string("\033OP"); // F1
+    });
+    steps.push_back([](HWND, const desktops::CellGrid&) {
+        EXPECT_FALSE(ui::helpRequests().empty());
+        EXPECT_EQ(ui::helpRequests().back().data, 77u);
+        return std::string("\033 "); // Alt+Space opens the system menu
+    });
+    steps.push_back(send("\033OB")); // Down
+    steps.push_back(send("\033OB"));
+    steps.push_back(send("\r"));
+    steps.push_back([](HWND dialog, const desktops::CellGrid&) {
+        EXPECT_EQ(textOf(dialog, 111), "about");
+        return std::string("\033"); // Esc alone
+    });
+    SteppedTerminal desktop(pty, steps);
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    EXPECT_EQ(desktop.stepsTaken(), steps.size());
+    ASSERT_EQ(desktop.shown.size(), steps.size());
+    // When "Smith" was typed, the cursor stood where the caret of the
+    // focused field is, after the "h"; the mnemonic of "&Name:" is
+    // underlined.
+    const auto& typed = desktop.shown[5];
+    const desktops::CellPoint field = find(typed.screen, "Smith_");
+    EXPECT_EQ(typed.cursor.x, field.x + 5);
+    EXPECT_EQ(typed.cursor.y, field.y);
+    const desktops::CellPoint name = find(typed.screen, "Name:");
+    EXPECT_NE(typed.look(name) & A_UNDERLINE, 0u);
+    EXPECT_EQ(typed.look({name.x + 1, name.y}) & A_UNDERLINE, 0u);
+    // The last dialog gone, the terminal is back in the modes it had.
+    EXPECT_FALSE(desktop.terminal().holdsTerminal());
+    struct termios modes {};
+    ASSERT_EQ(tcgetattr(pty.slave(), &modes), 0);
+    EXPECT_NE(modes.c_lflag & ICANON, 0u);
+    EXPECT_NE(modes.c_lflag & ECHO, 0u);
+}
+
+TEST_F(TerminalDialog, ClicksLandOnWhatTheScreenShows) {
+    PtyTerminal pty(80, 30);
+    const std::vector<Step> steps{
+        clickOnText("Force"),
+        clickOnText("Adams, Ann"),
+        clickOnText("Young, Yves", 16), // Ctrl
+        [](HWND dialog, const desktops::CellGrid& picture) {
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, 109));
+            EXPECT_EQ(SendDlgItemMessage(dialog, 105, LB_GETSELCOUNT, 0, 0), 2);
+            return clickOnText("baker, bob", 4)(dialog, picture); // Shift
+        },
+        [](HWND dialog, const desktops::CellGrid& picture) {
+            // baker, Smith and Young from the anchor.
+            EXPECT_EQ(SendDlgItemMessage(dialog, 105, LB_GETSELCOUNT, 0, 0), 3);
+            testdialog::notifications.clear();
+            return clickOnText("Smith, John", 0, true)(dialog, picture);
+        },
+        [](HWND, const desktops::CellGrid& picture) {
+            const std::vector<std::string> doubleClick{"LBN_SELCHANGE 105", "LBN_DBLCLK 105"};
+            EXPECT_EQ(testdialog::notifications, doubleClick);
+            return clickOnText("[-]")(0, picture);
+        },
+        clickOnText("About..."),
+        [](HWND dialog, const desktops::CellGrid& picture) {
+            EXPECT_EQ(textOf(dialog, 111), "about");
+            return clickOnText("Ask")(dialog, picture);
+        },
+        [](HWND dialog, const desktops::CellGrid& picture) {
+            EXPECT_EQ(ui::describeWindow(dialog).text, "Error");
+            return clickOnText("No   ]")(dialog, picture);
+        },
+        [](HWND dialog, const desktops::CellGrid& picture) {
+            EXPECT_EQ(textOf(dialog, 111), "No");
+            return clickOnText("Nested")(dialog, picture);
+        },
+        [](HWND dialog, const desktops::CellGrid& picture) {
+            EXPECT_EQ(ui::describeWindow(dialog).text, "Nested");
+            // A click on the dialog below goes nowhere; the one after it
+            // reaches the nested dialog.
+            return clickOnText("OK   >", 0, false, true)(dialog, picture) +
+                   clickOnText("Cancel")(dialog, picture);
+        },
+        [](HWND dialog, const desktops::CellGrid& picture) {
+            EXPECT_EQ(ui::describeWindow(dialog).text, "Test Dialog");
+            ui::setClipboardText("pasted");
+            return clickOnText("Paste")(dialog, picture); // the menu bar's
+        },
+        [](HWND dialog, const desktops::CellGrid& picture) {
+            EXPECT_EQ(textOf(dialog, 102), "pasted");
+            return clickOnText("Cancel")(dialog, picture);
+        },
+    };
+    SteppedTerminal desktop(pty, steps);
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    EXPECT_EQ(desktop.stepsTaken(), steps.size());
+    // With baker, Smith and Young selected, a selected line looks
+    // different from the others.
+    ASSERT_GE(desktop.shown.size(), 5u);
+    const auto& selection = desktop.shown[4];
+    EXPECT_NE(selection.look(find(selection.screen, "baker, bob")),
+              selection.look(find(selection.screen, "Adams, Ann")));
+    EXPECT_EQ(selection.look(find(selection.screen, "baker, bob")),
+              selection.look(find(selection.screen, "Young, Yves")));
+}
+
+TEST_F(TerminalDialog, AResizeRedrawsTheDialogCentredOnTheNewSize) {
+    PtyTerminal pty(80, 30);
+    const std::vector<Step> steps{
+        send("a"),
+        send("resize 100x40"),
+    };
+    SteppedTerminal desktop(pty, steps);
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    ASSERT_EQ(desktop.shown.size(), 2u);
+    const desktops::CellPoint before = find(desktop.shown[0].screen, "Test Dialog");
+    const desktops::CellPoint after = find(desktop.shown[1].screen, "Test Dialog");
+    EXPECT_EQ(desktop.shown[1].screen.width(), 100);
+    EXPECT_EQ(after.x - before.x, 10);
+    EXPECT_EQ(after.y - before.y, 5);
+}
+
+TEST_F(TerminalDialog, WhenTheTerminalGoesEveryDialogIsCancelled) {
+    PtyTerminal pty(80, 30);
+    SteppedTerminal desktop(pty, {send("a"), send("hang up")});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    // No input will come for a later dialog either.
+    ui::installDesktop(&desktop.terminal());
+    EXPECT_EQ(MessageBox(0, "Later", "Later", MB_YESNO), IDCANCEL);
+    ui::installDesktop(nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "qvfax: the terminal's input ended; the dialog \"Test Dialog\" was cancelled\n");
+    EXPECT_FALSE(desktop.terminal().holdsTerminal());
+}
+
+TEST(TerminalInstallation, NeedsATerminal) {
+    const int savedInput = dup(STDIN_FILENO);
+    std::FILE* nothing = std::fopen("/dev/null", "r");
+    ASSERT_NE(nothing, nullptr);
+    dup2(fileno(nothing), STDIN_FILENO);
+    std::string error;
+    const bool installed = desktops::installTerminalDesktop(error);
+    dup2(savedInput, STDIN_FILENO);
+    ::close(savedInput);
+    std::fclose(nothing);
+    EXPECT_FALSE(installed);
+    EXPECT_EQ(error, "the terminal desktop needs a terminal as standard input and output");
+}
+
+} // namespace
