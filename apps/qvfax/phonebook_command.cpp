@@ -28,12 +28,16 @@ constexpr std::size_t NameLength = 15;
 
 void create(Host& host, const std::string& bookOption) {
     const std::string path = resolveBookPath(host, bookOption);
+    const std::string shown = shownBookPath(bookOption, path);
     if (PhoneBookFilesPresent(path.c_str())) {
-        throw UserError("the phonebook " + ansiToUtf8(path) + " exists already");
+        char data[PhoneBookFileNameSize];
+        PhoneBookFileName(path.c_str(), DataFileKind, data);
+        throw UserError("the phonebook " + shown + " exists already (its data file is " +
+                        ansiToUtf8(data) + ")");
     }
     PhoneBookHandle* book = CreatePhoneBook(path.c_str());
     if (book == nullptr) {
-        throw UserError("cannot create the phonebook " + ansiToUtf8(path));
+        throw UserError("cannot create the phonebook " + shown);
     }
     ClosePhoneBook(book);
 }
@@ -55,7 +59,8 @@ void use(Host& host, const std::string& bookPath) {
     if (mappedBefore.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) ==
         std::string::npos) {
         throw UserError(bookPath + " is on no drive of the workstation ([Drives] of " +
-                        "workstation.ini): give a DOS path or a path under a mapped drive");
+                        "workstation.ini), or its directory holds a \".\" where the library " +
+                        "would cut the path: give a DOS path or a path under a mapped drive");
     }
     const std::size_t slash = path.rfind('\\');
     const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash);
@@ -67,7 +72,7 @@ void use(Host& host, const std::string& bookPath) {
                         "most " + std::to_string(NameLength) + ": " + ansiToUtf8(path));
     }
     if (!OpenCurrentPhoneBook(0, path.c_str())) {
-        throw UserError("cannot open or create the phonebook " + ansiToUtf8(path));
+        throw UserError("cannot open or create the phonebook " + shownBookPath(bookPath, path));
     }
     ClosePhoneBook(Shared.CurrentPhoneBook);
     Shared.CurrentPhoneBook = nullptr;

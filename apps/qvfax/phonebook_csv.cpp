@@ -5,6 +5,7 @@
 // An import is checked whole before anything is written: a value too long
 // for its field, an unknown column or a line with the wrong number of
 // values is reported with its line, and then nothing is imported.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -105,12 +106,14 @@ std::string joinCsv(const std::vector<std::string>& values) {
     return line + "\n";
 }
 
+// The group names of a row, each once: a person listed twice for one
+// group would make the library link none of the group's new members.
 std::vector<std::string> splitGroups(const std::string& text) {
     std::vector<std::string> names;
     std::stringstream stream(text);
     std::string name;
     while (std::getline(stream, name, GroupSeparator)) {
-        if (!name.empty()) {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
         }
     }
@@ -244,7 +247,13 @@ void importCsv(const Book& book, const std::string& text) {
         }
     }
     for (const auto& [group, members] : newMembers) {
-        AddGroupMembers(book.handle(), group, static_cast<WORD>(members.size()), members.data());
+        const WORD linked = AddGroupMembers(book.handle(), group,
+                                            static_cast<WORD>(members.size()), members.data());
+        if (linked != members.size()) {
+            throw UserError(std::to_string(done) + " persons were imported, but only " +
+                            std::to_string(linked) + " of the " + std::to_string(members.size()) +
+                            " of group " + std::to_string(group) + " could be linked");
+        }
     }
     std::cout << done << '\n';
 }

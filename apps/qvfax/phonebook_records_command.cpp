@@ -74,6 +74,9 @@ nlohmann::ordered_json describe(const Book& book, WORD id) {
         record["members"] = book.members(id);
         return record;
     }
+    if (!book.isPerson(id)) {
+        throw UserError("no person or group has the ID " + std::to_string(id));
+    }
     const PersonRecord person = book.person(id);
     record["kind"] = "person";
     for (const PersonField& field : personFields()) {

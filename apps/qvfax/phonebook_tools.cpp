@@ -34,14 +34,38 @@ bool isDosPath(const std::string& path) {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
+// A drive of its own for the directory, for this run: the first free
+// letter from the end of the alphabet.
+std::optional<std::string> mapOwnDrive(const std::filesystem::path& directory) {
+    for (char letter = 'Z'; letter > 'C'; --letter) {
+        if (!platform::driveRoot(letter)) {
+            platform::mapDrive(letter, directory);
+            return std::string(1, letter) + ":\\";
+        }
+    }
+    return std::nullopt;
+}
+
+// The library cuts a phonebook path at its first ".", so the DOS directory
+// of a host file must hold none: a directory reached through a drive that
+// maps one of its parents gets a drive of its own when its DOS path would.
 std::string hostBookPath(const std::string& option) {
     const std::filesystem::path file = std::filesystem::absolute(option);
-    const std::optional<std::string> directory = platform::dosPathFor(file.parent_path());
-    if (!directory || file.filename().empty()) {
+    const std::filesystem::path directory = file.parent_path();
+    std::error_code ignored;
+    if (file.filename().empty() || !std::filesystem::is_directory(directory, ignored)) {
+        throw UserError("cannot reach the phonebook " + option + ": no such directory " +
+                        directory.string());
+    }
+    std::optional<std::string> dosDirectory = platform::dosPathFor(directory);
+    if (dosDirectory && dosDirectory->find('.') != std::string::npos) {
+        dosDirectory = mapOwnDrive(directory);
+    }
+    if (!dosDirectory) {
         throw UserError("cannot reach the phonebook " + option);
     }
-    std::string path = *directory;
-    if (path.empty() || path.back() != '\\') {
+    std::string path = *dosDirectory;
+    if (path.back() != '\\') {
         path += '\\';
     }
     return path + file.filename().string();
@@ -165,13 +189,24 @@ std::string resolveBookPath(Host& host, const std::string& bookOption) {
     return path;
 }
 
-Book::Book(Host& host, const std::string& bookOption, INT mode)
-    : path_(resolveBookPath(host, bookOption)) {
-    handle_ = OpenPhoneBook(path_.c_str(), mode);
-    if (handle_ == nullptr) {
-        throw UserError("cannot open the phonebook " + ansiToUtf8(path_) +
-                        " (its files are missing, damaged or cannot be opened)");
+std::string shownBookPath(const std::string& bookOption, const std::string& path) {
+    return bookOption.empty() ? ansiToUtf8(path) : bookOption;
+}
+
+Book::Book(Host& host, const std::string& bookOption, INT mode) {
+    const std::string path = resolveBookPath(host, bookOption);
+    handle_ = OpenPhoneBook(path.c_str(), mode);
+    if (handle_ != nullptr) {
+        return;
     }
+    const std::string shown = shownBookPath(bookOption, path);
+    if (!PhoneBookFilesPresent(path.c_str())) {
+        throw UserError("there is no phonebook " + shown +
+                        " (qvfax phonebook create makes an empty one)");
+    }
+    throw UserError("cannot open the phonebook " + shown +
+                    ": its files are damaged, incomplete or refused (qvfax phonebook check " +
+                    "names what is wrong)");
 }
 
 Book::~Book() {
@@ -206,7 +241,8 @@ PersonRecord Book::person(WORD id) const {
     PersonRecord person = {};
     person.Id = id;
     if (ReadPerson(handle_, FALSE, &person, nullptr) != 0) {
-        throw UserError("no person has the ID " + std::to_string(id));
+        throw UserError(isGroup(id) ? "the ID " + std::to_string(id) + " is a group, not a person"
+                                    : "no person has the ID " + std::to_string(id));
     }
     return person;
 }

@@ -48,6 +48,8 @@ WORD parseRecordId(const std::string& text);
 // or a host path (reached through a drive mapped to its directory), else
 // the current phonebook of the settings.
 std::string resolveBookPath(Host& host, const std::string& bookOption);
+// The phonebook as messages name it: --book as given, else the DOS path.
+std::string shownBookPath(const std::string& bookOption, const std::string& path);
 
 // An open phonebook, closed when the object goes.
 class Book {
@@ -58,7 +60,6 @@ class Book {
     Book& operator=(const Book&) = delete;
 
     PhoneBookHandle* handle() const { return handle_; }
-    const std::string& path() const { return path_; }
 
     std::vector<PersonRecord> persons() const; // in ordinal order
     std::vector<GroupRecord> groups() const;   // in ordinal order
@@ -71,7 +72,6 @@ class Book {
     std::vector<WORD> groupsOf(WORD person) const;
 
   private:
-    std::string path_;
     PhoneBookHandle* handle_ = nullptr;
 };
 

@@ -61,7 +61,7 @@ TEST_F(PhoneBookToolTest, BadInputIsRefusedWithAClearMessage) {
         {{"add-group", std::string(40, 'g')}, "1 to 39 characters"},
         {{"show", "0"}, "not a phonebook ID: 0"},
         {{"show", "12x"}, "not a phonebook ID: 12x"},
-        {{"show", "9"}, "no person has the ID 9"},
+        {{"show", "9"}, "no person or group has the ID 9"},
         {{"members", "9"}, "no group has the ID 9"},
         {{"unlink", "9", "--all"}, "no group has the ID 9"},
     };
@@ -71,6 +71,44 @@ TEST_F(PhoneBookToolTest, BadInputIsRefusedWithAClearMessage) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
     EXPECT_EQ(run({"list"}), "") << "nothing was written";
+}
+
+TEST_F(PhoneBookToolTest, AHostDirectoryWithADotIsNotCutByTheNameRule) {
+    // Under drive C: the DOS path would be C:\A.B\Office.PBF, which the
+    // library cuts to C:\A.pbf.
+    const std::filesystem::path dotted = home / "drive_c" / "a.b";
+    std::filesystem::create_directories(dotted);
+    book = (dotted / "Office.PBF").string();
+    run({"create"});
+    EXPECT_TRUE(std::filesystem::exists(dotted / "Office.pbf"));
+    EXPECT_TRUE(std::filesystem::exists(dotted / "Office.idx"));
+    EXPECT_FALSE(std::filesystem::exists(home / "drive_c" / "a.pbf"));
+    EXPECT_EQ(run({"add-group", "Here"}), "1\n");
+    EXPECT_EQ(run({"list"}), "1\tgroup\t[Here]\n");
+
+    const ProgramResult used = qvfax({"phonebook", "use", book});
+    EXPECT_EQ(used.exitCode, 1);
+    EXPECT_NE(used.err.find("holds a \".\""), std::string::npos) << used.err;
+
+    book = (home / "nowhere" / "B.PBF").string();
+    const ProgramResult missing = tool({"create"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("no such directory"), std::string::npos) << missing.err;
+}
+
+TEST_F(PhoneBookToolTest, AMissingOrDamagedPhoneBookIsToldApart) {
+    const ProgramResult missing = tool({"list"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("there is no phonebook " + book), std::string::npos)
+        << missing.err;
+    run({"create"});
+    std::filesystem::remove(indexFile());
+    const ProgramResult damaged = tool({"list"});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.err.find("cannot open the phonebook " + book), std::string::npos)
+        << damaged.err;
+    EXPECT_NE(tool({"create"}).exitCode, 0) << "the data file left is never emptied";
+    EXPECT_EQ(readHostFile(dataFile()).size(), 12u);
 }
 
 TEST_F(PhoneBookToolTest, TextIsUtf8OutsideAndOemInTheFile) {

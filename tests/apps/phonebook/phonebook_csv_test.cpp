@@ -32,6 +32,13 @@ TEST_F(PhoneBookToolTest, ExportedPersonsImportIntoAnotherPhoneBook) {
     EXPECT_EQ(readHostFile(written), exported);
 }
 
+TEST_F(PhoneBookToolTest, AGroupNamedTwiceInARowLinksEveryRowOnce) {
+    run({"create"});
+    EXPECT_EQ(run({"import", file("twice.csv", "last,fax,groups\nA,1,G;G\nB,2,G\n")}), "2\n");
+    EXPECT_EQ(run({"members", "2"}), "1\tperson\tA\n3\tperson\tB\n");
+    EXPECT_EQ(run({"check"}), "ok\n");
+}
+
 TEST_F(PhoneBookToolTest, AValueTooLongIsReportedWithItsLineAndNothingIsImported) {
     run({"create"});
     const std::string csv = "last,fax,groups\r\n"

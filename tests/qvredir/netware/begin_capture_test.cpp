@@ -9,8 +9,8 @@
 #include "capture_fixture.h"
 #include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
+#include "message_box_watcher.h"
 #include "nwshell/faults.h"
-#include "platform/desktop.h"
 #include "win/user.h"
 
 namespace {
@@ -21,43 +21,6 @@ constexpr const char* NoQueueMessage =
     "Couldn't locate preferred fax queue\r\nCheck the [FaxQueue] section of Quovel.ini";
 
 class BeginCaptureTest : public CaptureLibraryTest {};
-
-// Notes each message box as the user sees it (caption, text, icon, buttons)
-// and its owner, then answers it with its default button.
-class MessageBoxWatcher : public platform::ui::Desktop {
-  public:
-    struct Seen {
-        std::string caption, text;
-        const IconImage* icon = nullptr;
-        std::vector<std::string> buttons;
-        HWND owner = 0;
-    };
-    MessageBoxWatcher() { platform::ui::installDesktop(this); }
-    ~MessageBoxWatcher() override { platform::ui::installDesktop(nullptr); }
-    MessageBoxWatcher(const MessageBoxWatcher&) = delete;
-    MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
-
-    bool supplyInput(HWND dialog) override {
-        const platform::ui::WindowView box = platform::ui::describeWindow(dialog);
-        if (box.isMessageBox) {
-            Seen seen{box.text, {}, nullptr, {}, GetParent(dialog)};
-            for (HWND child : platform::ui::childWindows(dialog)) {
-                const platform::ui::WindowView part = platform::ui::describeWindow(child);
-                if (part.kind == platform::ui::WindowKind::StaticText) {
-                    seen.text += part.text;
-                } else if (part.kind == platform::ui::WindowKind::Icon) {
-                    seen.icon = part.icon;
-                } else if (part.kind == platform::ui::WindowKind::PushButton) {
-                    seen.buttons.push_back(part.text);
-                }
-            }
-            shown.push_back(seen);
-        }
-        return platform::ui::answerAsBatch(dialog);
-    }
-
-    std::vector<Seen> shown;
-};
 
 TEST_F(BeginCaptureTest, RedirectOffLeavesTheDeviceAloneAndRestoreDoesNothing) {
     captureThroughShell(0, 1, "PRINTQ_FAX");
@@ -78,10 +41,7 @@ TEST_F(BeginCaptureTest, RedirectOffLeavesTheDeviceAloneAndRestoreDoesNothing) {
 
 TEST_F(BeginCaptureTest, EmptyOrSlashlessFaxQueueIsRefusedWithAMessage) {
     MessageBoxWatcher watcher;
-    // The exclamation icon as any warning of the platform shows it.
-    MessageBox(0, "reference", nullptr, MB_OK | MB_ICONEXCLAMATION);
-    ASSERT_EQ(watcher.shown.size(), 1u);
-    const IconImage* exclamation = watcher.shown[0].icon;
+    const IconImage* exclamation = watcher.iconOfStyle(MB_ICONEXCLAMATION);
     ASSERT_NE(exclamation, nullptr);
 
     captureThroughShell(0, 1, "PRINTQ_FAX");

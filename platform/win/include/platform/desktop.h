@@ -43,7 +43,7 @@ bool answerAsBatch(HWND dialog);
 // ---- Input ---------------------------------------------------------------------
 enum Modifier : unsigned { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
 
-// A key press: key down, the character it produces (0 for none) and key up.
+// A key press: key down and the character it produces (0 for none).
 // With Alt the key comes as a system key (WM_SYSKEYDOWN, WM_SYSCHAR).
 void pressKey(WPARAM virtualKey, unsigned modifiers, char character = 0);
 // A printable character typed on the keyboard (Shift as the character needs).
