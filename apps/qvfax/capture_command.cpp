@@ -79,8 +79,7 @@ void restore(Host& host, WORD portNumber) {
     const nwshell::DeviceCapture before = nwshell::deviceCapture(portNumber - 1);
     restoreCapture(static_cast<WORD>(portNumber - 1));
     const nwshell::DeviceCapture after = nwshell::deviceCapture(portNumber - 1);
-    if (before.queued == after.queued && before.started == after.started &&
-        before.connection == after.connection && before.queueId == after.queueId) {
+    if (before == after) {
         std::cout << portName(portNumber)
                   << ": nothing to restore (the library notes the capture it replaces only "
                      "for the run that began it); it stays "
@@ -104,7 +103,7 @@ void endCapture(Host& host, WORD portNumber) {
 
 void show(Host& host) {
     host.ensureSession();
-    for (WORD portNumber = 1; portNumber <= 3; ++portNumber) {
+    for (WORD portNumber = 1; portNumber <= NW_LPT_DEVICES; ++portNumber) {
         std::cout << portName(portNumber) << "  " << describeCapture(portNumber) << '\n';
     }
 }

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <map>
 #include <set>
 
 #include "phonebook/file_format.h"
+#include "phonebook_tools.h"
 
 namespace qvfax::phonebook {
 
@@ -184,32 +184,18 @@ class PairCheck {
         if (storedId != record.header.Id) {
             breach(name + ": its fixed part holds the ID " + std::to_string(storedId));
         }
-        struct Text {
-            const char* field;
-            std::size_t offset, width;
-        };
-#define TEXT_FIELD(record, member)                                                                 \
-    Text {                                                                                         \
-#member, offsetof(record, member), sizeof(record::member)                                  \
-    }
-        static const Text personTexts[] = {
-            TEXT_FIELD(PersonRecord, LastName),         TEXT_FIELD(PersonRecord, FirstName),
-            TEXT_FIELD(PersonRecord, Company),          TEXT_FIELD(PersonRecord, Notes),
-            TEXT_FIELD(PersonRecord, FaxCountryCode),   TEXT_FIELD(PersonRecord, FaxAreaCode),
-            TEXT_FIELD(PersonRecord, FaxNumber),        TEXT_FIELD(PersonRecord, BillingCode),
-            TEXT_FIELD(PersonRecord, VoiceCountryCode), TEXT_FIELD(PersonRecord, VoiceAreaCode),
-            TEXT_FIELD(PersonRecord, VoiceNumber),
-        };
-        static const Text groupTexts[] = {TEXT_FIELD(GroupRecord, GroupName)};
-#undef TEXT_FIELD
-        const bool person = record.kind == RecordKindPerson;
-        const Text* texts = person ? personTexts : groupTexts;
-        const std::size_t count = person ? std::size(personTexts) : std::size(groupTexts);
-        for (std::size_t i = 0; i < count; ++i) {
-            const char* text = data_.data() + fixed + texts[i].offset;
-            if (std::memchr(text, '\0', texts[i].width) == nullptr) {
-                breach(name + ": " + texts[i].field + " is not terminated within its field");
+        const auto unterminated = [&](std::size_t offset, std::size_t width, const char* field) {
+            if (std::memchr(data_.data() + fixed + offset, '\0', width) == nullptr) {
+                breach(name + ": " + field + " is not terminated within its field");
             }
+        };
+        if (record.kind == RecordKindGroup) {
+            unterminated(offsetof(GroupRecord, GroupName), sizeof(GroupRecord::GroupName),
+                         "Group name");
+            return;
+        }
+        for (const PersonField& field : personFields()) {
+            unterminated(field.offset, field.width, field.help);
         }
     }
 

@@ -247,8 +247,8 @@ void importCsv(const Book& book, const std::string& text) {
         }
     }
     for (const auto& [group, members] : newMembers) {
-        const WORD linked = AddGroupMembers(book.handle(), group,
-                                            static_cast<WORD>(members.size()), members.data());
+        const WORD linked = AddGroupMembers(book.handle(), group, static_cast<WORD>(members.size()),
+                                            members.data());
         if (linked != members.size()) {
             throw UserError(std::to_string(done) + " persons were imported, but only " +
                             std::to_string(linked) + " of the " + std::to_string(members.size()) +

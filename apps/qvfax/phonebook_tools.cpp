@@ -87,6 +87,21 @@ std::vector<WORD> listLinks(PhoneBookHandle* book, WORD owner,
     return ids;
 }
 
+// Every record of a kind that can be read, in ordinal order.
+template <typename Record>
+std::vector<Record> recordsByOrdinal(PhoneBookHandle* book, WORD count,
+                                     INT (*read)(PhoneBookHandle*, BOOL, Record*, WORD*)) {
+    std::vector<Record> records;
+    for (WORD ordinal = 0; ordinal < count; ++ordinal) {
+        Record record = {};
+        record.Id = ordinal;
+        if (read(book, TRUE, &record, nullptr) == 0) {
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
 template <std::size_t Width> std::string fieldString(const char (&field)[Width]) {
     return std::string(field, strnlen(field, Width));
 }
@@ -214,27 +229,11 @@ Book::~Book() {
 }
 
 std::vector<PersonRecord> Book::persons() const {
-    std::vector<PersonRecord> persons;
-    for (WORD ordinal = 0; ordinal < handle_->PersonCount; ++ordinal) {
-        PersonRecord person = {};
-        person.Id = ordinal;
-        if (ReadPerson(handle_, TRUE, &person, nullptr) == 0) {
-            persons.push_back(person);
-        }
-    }
-    return persons;
+    return recordsByOrdinal(handle_, handle_->PersonCount, ReadPerson);
 }
 
 std::vector<GroupRecord> Book::groups() const {
-    std::vector<GroupRecord> groups;
-    for (WORD ordinal = 0; ordinal < handle_->GroupCount; ++ordinal) {
-        GroupRecord group = {};
-        group.Id = ordinal;
-        if (ReadGroup(handle_, TRUE, &group, nullptr) == 0) {
-            groups.push_back(group);
-        }
-    }
-    return groups;
+    return recordsByOrdinal(handle_, handle_->GroupCount, ReadGroup);
 }
 
 PersonRecord Book::person(WORD id) const {

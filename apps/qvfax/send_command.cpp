@@ -154,17 +154,9 @@ void poke(Host& host, const AddressingStep& step) {
     }
 }
 
-WORD lptNumber(const std::string& port) {
-    if (port.size() == 4 && (port.rfind("LPT", 0) == 0 || port.rfind("lpt", 0) == 0) &&
-        port[3] >= '1' && port[3] <= '3') {
-        return static_cast<WORD>(port[3] - '0');
-    }
-    throw UserError("--port must be LPT1, LPT2 or LPT3, got \"" + port + "\"");
-}
-
 std::string jobOutput(const SendOptions& options) {
     if (options.out.empty()) {
-        return "LPT" + std::to_string(lptNumber(options.port)) + ":";
+        return "LPT" + std::to_string(portNumberOf(options.port)) + ":";
     }
     const std::filesystem::path out = std::filesystem::absolute(options.out);
     std::error_code ignored;
@@ -186,7 +178,7 @@ std::string jobOutput(const SendOptions& options) {
 void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
     const DriverKind driverKind =
         options.driver == "upd" ? DriverKind::Universal : DriverKind::PostScript;
-    const WORD port = lptNumber(options.port);
+    const WORD port = portNumberOf(options.port);
     std::string jobName = options.jobName;
     if (jobName.empty()) {
         jobName = options.files.empty()

@@ -9,7 +9,11 @@ void CellGrid::put(int x, int y, char character, std::uint8_t attributes) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    cells_[static_cast<std::size_t>(y * width_ + x)] = Cell{character, attributes, target_};
+    // A control character (a CR or a tab a text may hold) would move a
+    // terminal's cursor and break a dump's lines: it shows as "?".
+    const auto code = static_cast<unsigned char>(character);
+    const char shown = code < ' ' || code == 0x7F ? '?' : character;
+    cells_[static_cast<std::size_t>(y * width_ + x)] = Cell{shown, attributes, target_};
 }
 
 void CellGrid::claim(int x, int y, int width, int height) {

@@ -140,9 +140,11 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
                                                    yesNo(*wanted) + ", found " + yesNo(actual));
     }
     if (what == "focus") {
+        const HWND focus = GetFocus();
         return view.focused ||
-               fail(line, "expected the focus on " + name + ", found it on control " +
-                              std::to_string(GetDlgCtrlID(GetFocus())));
+               fail(line, "expected the focus on " + name + ", found " +
+                              (focus != 0 ? "it on control " + std::to_string(GetDlgCtrlID(focus))
+                                          : std::string("no control with the focus")));
     }
     if (what == "items" || what == "selected") {
         std::vector<std::string> wanted;

@@ -37,7 +37,7 @@ void writeFile(const std::filesystem::path& file, const std::uint8_t* bytes, std
 }
 
 void exercise(PhoneBookHandle* book) {
-    WORD ids[64];
+    WORD ids[64] = {};
     for (WORD k = 0; k < book->PersonCount && k < 64; ++k) {
         PersonRecord person = {};
         person.Id = k;

@@ -74,13 +74,15 @@ void EmitGroup(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, WO
 
 void ExpandDestinations() {
     const DWORD head = Shared.DestinationList[0];
+    // Both halves are signed 16-bit: a count of 0 or less means no entries.
     const INT count = static_cast<INT>(LOWORD(head));
     const INT capacity = static_cast<INT>(HIWORD(head));
     const DWORD listCapacity = capacity > 0 ? static_cast<DWORD>(capacity) : 0;
     PersonRecord work = {};
     MemberBuffer members = {};
     WORD remembered = 0;
-    for (INT i = 1; i <= count; ++i) {
+    // A wider index, so that a count of 32767 ends the loop.
+    for (int i = 1; i <= count; ++i) {
         const DWORD entry = Shared.DestinationList[i];
         const WORD id = LOWORD(entry);
         if (HIWORD(entry) != 0) {

@@ -27,47 +27,30 @@ void BeginIndexScan(IndexScan& scan, HFILE file, DWORD start, DWORD limit) {
     scan.File = file;
     scan.Next = start;
     scan.Limit = limit;
-    scan.BufferEntries = 0;
-    scan.BufferNext = 0;
 }
 
-namespace {
-
-// Makes sure an entry is buffered at scan.Next.
-bool FillIndexBuffer(IndexScan& scan) {
+UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset) {
     if (scan.Next >= scan.Limit || scan.Limit - scan.Next < sizeof(IndexEntry)) {
-        return false;
-    }
-    if (scan.BufferNext < scan.BufferEntries) {
-        return true;
+        return 0;
     }
     const DWORD wanted =
         std::min<DWORD>(IndexScanEntries, (scan.Limit - scan.Next) / sizeof(IndexEntry));
     const UINT read =
         ReadUpTo(scan.File, scan.Next, scan.Buffer, static_cast<UINT>(wanted * sizeof(IndexEntry)));
-    scan.BufferEntries = read / sizeof(IndexEntry);
-    scan.BufferNext = 0;
-    return scan.BufferEntries != 0;
-}
-
-} // namespace
-
-UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset) {
-    if (!FillIndexBuffer(scan)) {
-        return 0;
-    }
-    const UINT count = scan.BufferEntries - scan.BufferNext;
-    entries = scan.Buffer + scan.BufferNext;
+    const UINT count = read / sizeof(IndexEntry);
+    entries = scan.Buffer;
     offset = scan.Next;
-    scan.BufferNext = scan.BufferEntries;
     scan.Next += count * sizeof(IndexEntry);
     return count;
 }
 
-bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry, DWORD& offset) {
-    if (id == 0 || id == FreeEntryId) {
-        return false;
-    }
+namespace {
+
+// The first entry of the kind's section that is `wanted`, searched from
+// the section's start and ended by the first entry that `ends` it.
+template <typename Wanted, typename Ends>
+bool SearchSection(PhoneBookHandle* book, WORD kind, Wanted wanted, Ends ends, IndexEntry& entry,
+                   DWORD& offset) {
     IndexScan scan;
     BeginIndexScan(scan, book->IndexFile, SectionStart(book, kind), SectionLimit(book, kind));
     const IndexEntry* entries;
@@ -75,10 +58,10 @@ bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry
     // The hot loop of every lookup that misses the cache: a block at a time.
     while (const UINT count = TakeIndexBlock(scan, entries, first)) {
         for (UINT i = 0; i < count; ++i) {
-            if (IsEndEntry(entries[i])) {
+            if (ends(entries[i])) {
                 return false;
             }
-            if (entries[i].Id == id) {
+            if (wanted(entries[i])) {
                 entry = entries[i];
                 offset = first + i * sizeof(IndexEntry);
                 return true;
@@ -86,6 +69,17 @@ bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry
         }
     }
     return false;
+}
+
+} // namespace
+
+bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry, DWORD& offset) {
+    if (id == 0 || id == FreeEntryId) {
+        return false;
+    }
+    return SearchSection(
+        book, kind, [id](const IndexEntry& candidate) { return candidate.Id == id; }, IsEndEntry,
+        entry, offset);
 }
 
 bool WriteRecordCounts(PhoneBookHandle* book, DWORD addDeletedBytes) {
@@ -126,24 +120,16 @@ bool HasEndEntries(const PhoneBookHandle* book, DWORD indexSize) {
            IsEndEntryAt(book->IndexFile, indexSize - sizeof(IndexEntry));
 }
 
-// The first free entry of the section, searched up to its end entry.
+// The first free entry of the section; an entry with data offset 0 (the
+// end entry) ends the search.
 bool FindFreeEntry(PhoneBookHandle* book, WORD kind, DWORD& offset) {
-    IndexScan scan;
-    BeginIndexScan(scan, book->IndexFile, SectionStart(book, kind), SectionLimit(book, kind));
-    const IndexEntry* entries;
-    DWORD first;
-    while (const UINT count = TakeIndexBlock(scan, entries, first)) {
-        for (UINT i = 0; i < count; ++i) {
-            if (entries[i].DataOffset == 0 || IsEndEntry(entries[i])) {
-                return false;
-            }
-            if (entries[i].Id == FreeEntryId) {
-                offset = first + i * sizeof(IndexEntry);
-                return true;
-            }
-        }
-    }
-    return false;
+    IndexEntry entry;
+    return SearchSection(
+        book, kind, [](const IndexEntry& candidate) { return candidate.Id == FreeEntryId; },
+        [](const IndexEntry& candidate) {
+            return candidate.DataOffset == 0 || IsEndEntry(candidate);
+        },
+        entry, offset);
 }
 
 bool ExtendPersonSection(PhoneBookHandle* book, DWORD indexSize, const IndexEntry& newEntry) {

@@ -13,10 +13,8 @@ constexpr UINT IndexScanEntries = 682; // 4092 bytes a block
 
 struct IndexScan {
     HFILE File;
-    DWORD Next;  // offset of the next entry to hand out
+    DWORD Next;  // offset of the next block
     DWORD Limit; // no entry is read at or past this offset
-    UINT BufferEntries;
-    UINT BufferNext; // the buffered entry at offset Next
     IndexEntry Buffer[IndexScanEntries];
 };
 
@@ -25,9 +23,8 @@ DWORD SectionStart(const PhoneBookHandle* book, WORD kind);
 DWORD SectionLimit(const PhoneBookHandle* book, WORD kind);
 
 void BeginIndexScan(IndexScan& scan, HFILE file, DWORD start, DWORD limit);
-// The entries not handed out yet of the current block (reading the next
-// block when it is used up), all taken at once: their count, 0 at the
-// limit or a short read. The first one lies at `offset`.
+// Reads the next block of whole entries: their count, 0 at the limit or
+// when nothing could be read. The first one lies at `offset`.
 UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset);
 
 // The index entry of the live record with the ID, read from the start of

@@ -28,4 +28,10 @@ TEST(CellGrid, TextLeavesOutTrailingBlanksAndEmptyRowsAround) {
     EXPECT_EQ(grid.text(), "  ab\n\nclip\n");
 }
 
+TEST(CellGrid, ControlCharactersShowAsQuestionMarks) {
+    desktops::CellGrid grid(8, 1);
+    grid.write(0, 0, "a\r\tb\x7f", 8);
+    EXPECT_EQ(grid.text(), "a??b?\n");
+}
+
 } // namespace

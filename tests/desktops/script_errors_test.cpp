@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "script line 1: expected expect text ID \"TEXT\", found expect text 101"},
         ErrorCase{"expect checked 108 \"yes\"\n", "script line 1: expected expect checked ID "
                                                   "true|false, found expect checked 108 \"yes\""},
+        ErrorCase{"expect focus 102\n",
+                  "script line 1: expected the focus on control 102, found it on control 101"},
         ErrorCase{"expect focus first\n",
                   "script line 1: expected a control ID after \"expect focus\", found first"}));
 

@@ -3,6 +3,8 @@
 // folder exists, notes the login time of each attached server the first
 // time the workstation sees it, and routes printed jobs of captured ports
 // to their queues. At the end it forgets the network and its faults.
+// Also here: the lookups in the running network (servers by connection or
+// name, queues by name, object IDs) and the names of the LPT devices.
 #include <algorithm>
 #include <array>
 #include <cctype>

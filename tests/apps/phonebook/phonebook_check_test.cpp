@@ -78,7 +78,7 @@ TEST_F(CheckTest, EachKindOfDamageIsNamed) {
              put16(data, 872 + 4, 2);
              put16(data, 442 + 2, 0xFFFF);
          }},
-        {"person 1: LastName is not terminated within its field",
+        {"person 1: Last name is not terminated within its field",
          [](std::string& data, std::string&) { data.replace(12 + 8 + 2, 20, 20, 'x'); }},
         {"data file: no whole record at offset 1050",
          [](std::string& data, std::string&) { data += "tail"; }},

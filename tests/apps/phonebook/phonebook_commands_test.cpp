@@ -99,8 +99,7 @@ TEST_F(PhoneBookToolTest, AHostDirectoryWithADotIsNotCutByTheNameRule) {
 TEST_F(PhoneBookToolTest, AMissingOrDamagedPhoneBookIsToldApart) {
     const ProgramResult missing = tool({"list"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.err.find("there is no phonebook " + book), std::string::npos)
-        << missing.err;
+    EXPECT_NE(missing.err.find("there is no phonebook " + book), std::string::npos) << missing.err;
     run({"create"});
     std::filesystem::remove(indexFile());
     const ProgramResult damaged = tool({"list"});

@@ -78,4 +78,28 @@ TEST_F(ComboBoxTest, UserChoicesAndTypingNotify) {
                      }});
 }
 
+TEST_F(ComboBoxTest, KeysThatLeaveTheSelectionInPlaceDoNotNotify) {
+    run("Controls",
+        {[](HWND d) {
+             for (const char* name : {"General", "Personal", "System"}) {
+                 sendText(d, DropList, CB_ADDSTRING, 0, name);
+             }
+             send(d, DropList, CB_SETCURSEL, 0);
+             SetFocus(GetDlgItem(d, DropList));
+             ui::pressKey(VK_UP, ui::NoModifier); // already on the first line
+             ui::pressKey('G', ui::NoModifier, 'g');
+             ui::pressKey(VK_DOWN, ui::NoModifier);
+         },
+         [](HWND d) {
+             EXPECT_EQ(textOf(d, DropList), "Personal");
+             EXPECT_EQ(notifications, std::vector<std::string>{"30:1"});
+             // Choosing the selected line again with the mouse still tells.
+             ui::click(GetDlgItem(d, DropList), {57, 1});
+             clickItem(d, DropList, 1);
+         },
+         [](HWND) {
+             EXPECT_EQ(notifications, (std::vector<std::string>{"30:1", "30:7", "30:1"}));
+         }});
+}
+
 } // namespace

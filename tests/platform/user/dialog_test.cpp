@@ -238,6 +238,60 @@ TEST_F(DialogTest, SubclassedControlsGetTheirMessagesFirst) {
         }});
 }
 
+// A multi-line field that keeps every key for itself and takes Enter as a
+// new line, and whose selection cannot be set by message.
+WNDPROC editClassProc = nullptr;
+LRESULT allKeysProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS | DLGC_HASSETSEL;
+    case EM_SETSEL:
+        return 1;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        if (wParam == 13) {
+            wParam = 10;
+        }
+        break;
+    default:
+        break;
+    }
+    return CallWindowProc(editClassProc, window, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, AControlThatWantsAllKeysGetsEnterTabAndEsc) {
+    const INT result =
+        run("Controls",
+            {[](HWND d) {
+                 HWND field = GetDlgItem(d, MultiEdit);
+                 SetDlgItemText(d, MultiEdit, "kept");
+                 editClassProc = reinterpret_cast<WNDPROC>(
+                     SetWindowLong(field, GWL_WNDPROC, reinterpret_cast<LPARAM>(allKeysProc)));
+                 SetFocus(GetDlgItem(d, NarrowEdit));
+                 ui::pressKey(VK_TAB, ui::NoModifier, '\t'); // into the field
+                 typeText("ab");
+                 ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
+                 ui::pressKey(VK_TAB, ui::NoModifier, '\t');
+                 ui::pressKey(VK_ESCAPE, ui::NoModifier, 0x1B);
+                 typeText("c");
+             },
+             [](HWND d) {
+                 // The dialog manager's select-all was refused, so the typing
+                 // went in front of the old text; Enter made a new line and Tab
+                 // a tab character.
+                 EXPECT_EQ(textOf(d, MultiEdit), "ab\r\n\tckept");
+                 EXPECT_EQ(ui::describeWindow(GetDlgItem(d, MultiEdit)).lines[1], " ckept");
+                 EXPECT_EQ(GetFocus(), GetDlgItem(d, MultiEdit));
+                 // Only the field's changes: Enter, Tab and Esc pressed nothing.
+                 EXPECT_EQ(notifications, std::vector<std::string>(5, "22:768"));
+                 // Without the subclass, Enter in the field presses OK.
+                 SetWindowLong(GetDlgItem(d, MultiEdit), GWL_WNDPROC,
+                               reinterpret_cast<LPARAM>(editClassProc));
+                 ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
+             }});
+    EXPECT_EQ(result, IDOK);
+}
+
 TEST_F(DialogTest, ScrollBarArrowsSendLineUpAndDown) {
     run("Controls", {[](HWND d) {
             HWND bar = GetDlgItem(d, Scroll);

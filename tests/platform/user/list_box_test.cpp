@@ -155,6 +155,23 @@ TEST_F(ListBoxTest, ClickingTheSelectedLineAgainNotifies) {
                      }});
 }
 
+TEST_F(ListBoxTest, KeysThatLeaveTheSingleSelectionInPlaceDoNotNotify) {
+    run("Controls", {[](HWND d) {
+                         fill(d, SingleList); // [Sales] Adams adams Baker smith, john
+                         send(d, SingleList, LB_SETCURSEL, 4);
+                         SetFocus(GetDlgItem(d, SingleList));
+                         ui::pressKey(VK_DOWN, ui::NoModifier); // already on the last line
+                         ui::pressKey(VK_END, ui::NoModifier);
+                         ui::pressKey(VK_UP, ui::NoModifier);
+                         ui::pressKey('S', ui::NoModifier, 's'); // the only line with "s"
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 4);
+                         // Up moved to Baker, "s" back to smith, john.
+                         EXPECT_EQ(notifications, (std::vector<std::string>{"11:1", "11:1"}));
+                     }});
+}
+
 TEST_F(ListBoxTest, ClicksOnLinesScrolledIntoViewHitThem) {
     run("Controls", {[](HWND d) {
                          for (int i = 0; i < 12; ++i) {

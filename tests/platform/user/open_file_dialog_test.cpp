@@ -106,6 +106,25 @@ TEST_F(OpenFileTest, TypingANameWithoutExtensionTakesTheDefault) {
     EXPECT_EQ(request.nFileOffset, 11U);
 }
 
+TEST_F(OpenFileTest, AnotherFileTypeListsItsFilesAndIsReturned) {
+    EXPECT_TRUE(
+        open({[](HWND d) {
+                  HWND types = GetDlgItem(d, IDC_FILE_TYPES);
+                  EXPECT_EQ(lines(d, IDC_FILE_TYPES),
+                            (std::vector<std::string>{"Phonebook Files(*.PBF)", "All Files(*.*)"}));
+                  ui::click(types, {1, 1});
+                  ui::click(types, ui::pointOfItem(types, 1));
+              },
+              [](HWND d) {
+                  EXPECT_EQ(lines(d, IDC_FILE_LIST),
+                            (std::vector<std::string>{"default.idx", "default.pbf", "win.ini"}));
+                  EXPECT_EQ(ui::describeWindow(GetDlgItem(d, IDC_FILE_NAME)).text, "*.*");
+                  pickLine(d, IDC_FILE_LIST, "win.ini", true);
+              }}));
+    EXPECT_STREQ(file, "c:\\windows\\win.ini");
+    EXPECT_EQ(request.nFilterIndex, 2U);
+}
+
 TEST_F(OpenFileTest, ThroughTheListsAndTheDrives) {
     EXPECT_TRUE(open({[](HWND d) { pickLine(d, IDC_DIRECTORY_LIST, "[..]", true); },
                       [](HWND d) {

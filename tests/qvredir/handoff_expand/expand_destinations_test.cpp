@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "handoff/expand_destinations.h"
+#include "handoff/global_block.h"
 #include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
@@ -95,6 +97,23 @@ TEST_F(ExpandDestinationsTest, EveryMemberIsWrittenWhateverTheCapacity) {
         ASSERT_EQ(REGISTERDISPATCH("job", nullptr, ids.data()), 1);
         EXPECT_EQ(dispatchAs("QVPS", "job"), commands(SalesMembers));
     }
+}
+
+TEST_F(ExpandDestinationsTest, ANegativeCountMeansNoEntries) {
+    // Only the count word: entries behind it must not be read.
+    Shared.DestinationList = static_cast<DWORD*>(AllocateBlock(SharedBlockFlags, sizeof(DWORD)));
+    ASSERT_NE(Shared.DestinationList, nullptr);
+    Shared.DestinationList[0] = MAKELONG(0xFFFF, 10);
+    Shared.CurrentPhoneBook = OpenPhoneBook(BookPath, OF_READWRITE);
+    ASSERT_NE(Shared.CurrentPhoneBook, nullptr);
+    setSetting("LastDestination", "42");
+    const int beeps = platform::observe::beepCount();
+    ExpandDestinations();
+    EXPECT_EQ(platform::observe::beepCount(), beeps);
+    EXPECT_EQ(lastDestination(), 42);
+    ClosePhoneBook(Shared.CurrentPhoneBook);
+    Shared.CurrentPhoneBook = nullptr;
+    ReleaseBlock(Shared.DestinationList);
 }
 
 TEST_F(ExpandDestinationsTest, UnreadableEntriesBeepAndLeaveLastDestination) {

@@ -81,6 +81,8 @@ TEST_F(RestoreCaptureTest, FailuresLeaveCaptureActiveForAnotherTry) {
     };
     const Case cases[] = {
         {"end of the fax capture", Call::EndCapture, "FS1/FAXQ", 1},
+        // The preference has no result; the capture names its connection.
+        {"preferred connection", Call::SetPreferredConnection, "FS2/LASER", 0},
         {"capture queue", Call::SetCaptureQueue, "none", 1},
         // The start's result is not looked at.
         {"start of the saved capture", Call::StartCapture, "queued FS2/LASER", 0},

@@ -18,6 +18,8 @@ struct Damage {
     std::function<void(std::string& data, std::string& index)> apply;
     Ids readablePersons;
     bool canAdd;
+    // The unsound record, which no operation may write: offset and size.
+    std::size_t untouchedAt = 0, untouchedSize = 0;
 };
 
 void Put16(std::string& bytes, std::size_t at, unsigned value) {
@@ -71,19 +73,27 @@ TEST_F(DamagedFilesTest, ReadsAsFarAsSoundAndWritesOnlyInsideRecords) {
         {"a data offset past the end of the file",
          [](std::string&, std::string& index) { Put32(index, 8, 5000); },
          {P2},
-         true},
+         true,
+         12,
+         430},
         {"a BlockCount that does not fit the file",
          [](std::string& data, std::string&) { Put16(data, 442 + 6, 50); },
          {P1},
-         true},
+         true,
+         442,
+         430},
         {"a LinkCount beyond the record's blocks",
          [](std::string& data, std::string&) { Put16(data, 12 + 4, 65); },
          {P2},
-         true},
+         true,
+         12,
+         430},
         {"a record header of the other kind",
          [](std::string& data, std::string&) { Put16(data, 12, RecordKindGroup); },
          {P2},
-         true},
+         true,
+         12,
+         430},
         {"header counts beyond the index",
          [](std::string& data, std::string&) { Put16(data, 4, 200); },
          {P1, P2},
@@ -129,7 +139,10 @@ TEST_F(DamagedFilesTest, ReadsAsFarAsSoundAndWritesOnlyInsideRecords) {
         // Only whole records or link growth are appended; nothing in front
         // of the records moved.
         EXPECT_GE(after.size(), sizeBefore);
+        EXPECT_LT(after.size(), 5000u) << "nothing written at a damaged data offset";
         EXPECT_EQ(after.substr(0, 4), data.substr(0, 4));
+        EXPECT_EQ(after.substr(damage.untouchedAt, damage.untouchedSize),
+                  data.substr(damage.untouchedAt, damage.untouchedSize));
         ClosePhoneBook(book);
     }
 }

@@ -89,22 +89,20 @@ class PhoneBookTest : public testing::Test {
 
     // The IDs of a kind in ordinal order.
     std::vector<WORD> PersonOrdinals(PhoneBookHandle* book) {
-        std::vector<WORD> ids;
-        for (WORD k = 0; k < book->PersonCount; ++k) {
-            PersonRecord person = {};
-            person.Id = k;
-            EXPECT_EQ(ReadPerson(book, TRUE, &person, nullptr), 0) << "ordinal " << k;
-            ids.push_back(person.Id);
-        }
-        return ids;
+        return Ordinals<PersonRecord>(book, book->PersonCount, ReadPerson);
     }
     std::vector<WORD> GroupOrdinals(PhoneBookHandle* book) {
+        return Ordinals<GroupRecord>(book, book->GroupCount, ReadGroup);
+    }
+    template <typename Record>
+    std::vector<WORD> Ordinals(PhoneBookHandle* book, WORD count,
+                               INT (*read)(PhoneBookHandle*, BOOL, Record*, WORD*)) {
         std::vector<WORD> ids;
-        for (WORD k = 0; k < book->GroupCount; ++k) {
-            GroupRecord group = {};
-            group.Id = k;
-            EXPECT_EQ(ReadGroup(book, TRUE, &group, nullptr), 0) << "ordinal " << k;
-            ids.push_back(group.Id);
+        for (WORD k = 0; k < count; ++k) {
+            Record record = {};
+            record.Id = k;
+            EXPECT_EQ(read(book, TRUE, &record, nullptr), 0) << "ordinal " << k;
+            ids.push_back(record.Id);
         }
         return ids;
     }

@@ -152,7 +152,7 @@ TEST_F(PhoneBookTest, FreeGroupEntriesAreNotTakenForPersons) {
     const std::string index = IndexBytes();
     const std::size_t groups = 14 + 6;
     EXPECT_EQ(index.substr(8 + 4, 2), Le16(smith));
-    EXPECT_EQ(index.substr(14), EndEntry().append(index.substr(20)));
+    EXPECT_EQ(index.substr(14, 6), EndEntry()) << "the person end entry";
     EXPECT_EQ(index.substr(groups + 4, 2), Le16(b));
     EXPECT_EQ(index.substr(groups + 10, 2), Le16(a));
     EXPECT_EQ(index.substr(groups + 16, 2), Le16(0xFFFF));

@@ -94,6 +94,7 @@ struct DeviceCapture {
     DWORD queueId = 0;   // host value
     bool queued = false; // a queue is set
     bool started = false;
+    bool operator==(const DeviceCapture&) const = default;
 };
 DeviceCapture deviceCapture(int device);
 // The server and queue names a device is captured to, when it is captured

@@ -93,8 +93,9 @@ bool openChosenDirectory(HWND dialog, OpenState& state) {
     return true;
 }
 
-// The chosen file goes into the caller's buffers; false when it does not fit.
-bool deliver(OpenState& state, const std::string& path) {
+// The chosen file goes into the caller's buffers, with the file type shown;
+// false when it does not fit.
+bool deliver(HWND dialog, OpenState& state, const std::string& path) {
     OPENFILENAME& r = *state.request;
     if (r.lpstrFile == nullptr || path.size() + 1 > r.nMaxFile) {
         if (r.lpstrFile != nullptr && r.nMaxFile >= 2) {
@@ -112,6 +113,10 @@ bool deliver(OpenState& state, const std::string& path) {
     r.nFileOffset = static_cast<UINT>(slash + 1);
     const std::size_t dot = name.rfind('.');
     r.nFileExtension = static_cast<UINT>(dot == std::string::npos ? path.size() : slash + 2 + dot);
+    const LRESULT type = SendDlgItemMessage(dialog, IDC_FILE_TYPES, CB_GETCURSEL, 0, 0);
+    if (type != CB_ERR) {
+        r.nFilterIndex = static_cast<DWORD>(type + 1); // the file type shown at the end
+    }
     return true;
 }
 
@@ -164,7 +169,7 @@ void takeFileName(HWND dialog, OpenState& state) {
     } else {
         state.request->Flags &= ~OFN_READONLY;
     }
-    EndDialog(dialog, deliver(state, path) ? IDOK : -1);
+    EndDialog(dialog, deliver(dialog, state, path) ? IDOK : -1);
 }
 
 void initialise(HWND dialog, OPENFILENAME* request) {

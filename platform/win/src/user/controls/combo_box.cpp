@@ -4,8 +4,9 @@
 // under the first line. The user opens the list by clicking the arrow (or
 // the whole box of a drop-down list) or with Alt+Down or F4, and picks an
 // item by clicking it or with the arrow keys. CBN_SELCHANGE follows each
-// selection by the user, CBN_EDITCHANGE each change the user makes to the
-// edit field's text; neither follows a change made by message.
+// click on a line and each key that moves the selection, CBN_EDITCHANGE
+// each change the user makes to the edit field's text; neither follows a
+// change made by message.
 #include <algorithm>
 
 #include "../user_internal.h"
@@ -179,12 +180,19 @@ class ComboBox final : public Control {
         }
     }
 
-    void userSelects(INT index) {
+    // A click on a line of the list tells even when that line was selected
+    // already; a key tells only when it moves the selection.
+    enum class By { Click, Key };
+    void userSelects(INT index, By by) {
         if (count() == 0) {
             return;
         }
-        select(std::clamp<INT>(index, 0, static_cast<INT>(count() - 1)));
-        notifyParent(CBN_SELCHANGE);
+        const INT chosen = std::clamp<INT>(index, 0, static_cast<INT>(count() - 1));
+        const bool moved = chosen != selected_;
+        select(chosen);
+        if (moved || by == By::Click) {
+            notifyParent(CBN_SELCHANGE);
+        }
     }
 
     void toggleList() {
@@ -222,7 +230,7 @@ class ComboBox final : public Control {
         const INT index = static_cast<INT>(top_ + row - 1);
         if (index < count()) {
             dropped_ = false;
-            userSelects(index);
+            userSelects(index, By::Click);
         }
     }
 
@@ -236,10 +244,10 @@ class ComboBox final : public Control {
         }
         switch (key) {
         case VK_UP:
-            userSelects(static_cast<INT>(selected_ > 0 ? selected_ - 1 : 0));
+            userSelects(static_cast<INT>(selected_ > 0 ? selected_ - 1 : 0), By::Key);
             return;
         case VK_DOWN:
-            userSelects(static_cast<INT>(selected_ + 1));
+            userSelects(static_cast<INT>(selected_ + 1), By::Key);
             return;
         case VK_RETURN:
         case VK_ESCAPE:
@@ -281,7 +289,7 @@ class ComboBox final : public Control {
             if (code > ' ') {
                 const LRESULT found = items_.find(selected_, std::string(1, c), false);
                 if (found != CB_ERR) {
-                    userSelects(static_cast<INT>(found));
+                    userSelects(static_cast<INT>(found), By::Key);
                 }
             }
             return;

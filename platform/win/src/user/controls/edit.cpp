@@ -8,6 +8,8 @@
 // EM_FMTLINES TRUE, the text read back marks each soft break as CR CR LF;
 // such marks in a text set by WM_SETTEXT are taken out, as the field
 // wraps by its own width.
+// A multi-line field takes a typed tab as a character (it is typed only
+// where the field keeps every key), shown as one blank.
 // Both: EM_LIMITTEXT caps the user's typing and pasting, and typing past it
 // beeps; WM_CUT, WM_COPY, WM_PASTE and WM_CLEAR work on the clipboard.
 #include <algorithm>
@@ -123,7 +125,10 @@ class Edit final : public Control {
         view.text = buffer_.text();
         const auto wrapped = lines();
         for (const WrappedLine& line : wrapped) {
-            view.lines.push_back(buffer_.text().substr(line.start, line.length));
+            // A tab takes one cell, shown as a blank.
+            std::string shown = buffer_.text().substr(line.start, line.length);
+            std::replace(shown.begin(), shown.end(), '\t', ' ');
+            view.lines.push_back(shown);
         }
         std::size_t caretLine = 0;
         std::size_t caretColumn = 0;
@@ -294,7 +299,9 @@ class Edit final : public Control {
             }
             return;
         }
-        if (code < 0x20) {
+        // A tab reaches a field only when the field wants it (a multi-line
+        // field that keeps every key); it is part of the text there.
+        if (code < 0x20 && !(code == '\t' && multiLine())) {
             return;
         }
         replaceSelection(std::string(1, c));

@@ -3,9 +3,10 @@
 // selects from the anchor to the line, and the arrow keys move the caret
 // and the selection (Shift extends it, Ctrl moves only the caret; Space
 // selects the caret's line). LBN_SELCHANGE (with LBS_NOTIFY) follows every
-// click and selecting key of the user, also a click on the line that was
-// already selected, and never a selection made by message. An index past
-// the end answers LB_ERR.
+// click of the user, also on the line that was already selected, and every
+// key of the user that moves the selection (in an extended list every
+// arrow key, even one that moves only the caret); never a selection made
+// by message. An index past the end answers LB_ERR.
 #include <algorithm>
 #include <cctype>
 
@@ -307,6 +308,10 @@ class ListBox final : public Control {
         index = std::clamp<INT>(index, 0, static_cast<INT>(count() - 1));
         const bool shift = GetKeyState(VK_SHIFT) < 0;
         const bool control = GetKeyState(VK_CONTROL) < 0;
+        // A key that leaves the one selected line where it is (Up on the
+        // first line) changes nothing and tells nothing; an extended list
+        // tells of every key.
+        const bool unchanged = !extended() && current() == index;
         caret_ = index;
         if (!extended() || (!shift && !control)) {
             selectOnly(index);
@@ -314,7 +319,11 @@ class ListBox final : public Control {
         } else if (shift) {
             selectRange(anchor_ >= 0 ? anchor_ : index, index);
         }
-        userChanged();
+        if (unchanged) {
+            scrollIntoView(caret_);
+        } else {
+            userChanged();
+        }
     }
 
     void onKey(WPARAM key) {
