@@ -17,6 +17,11 @@ struct ErrorCase {
     const char* error;
 };
 
+// Names the case in test listings by the error it expects.
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << c.error;
+}
+
 class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ScriptErrors, NameTheLineAndWhatWasExpected) {

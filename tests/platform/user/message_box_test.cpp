@@ -78,6 +78,11 @@ struct BoxCase {
     INT result;
 };
 
+// Names the case in test listings by what the box shows and answers.
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.shownCaption << ", " << c.buttons.size() << " buttons, answers " << c.result;
+}
+
 class MessageBoxCases : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(MessageBoxCases, ShowAndAnswer) {
