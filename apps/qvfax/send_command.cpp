@@ -14,6 +14,7 @@
 #include "fax_driver.h"
 #include "handoff/qvredir.h"
 #include "host.h"
+#include "job_decoder.h"
 #include "phonebook/records.h"
 #include "phonebook_tools.h"
 #include "platform/dos_namespace.h"
@@ -71,6 +72,12 @@ std::vector<AddressingStep> addressingSteps(const CLI::App& send) {
         steps.push_back({name, option->results().at(index)});
     }
     return steps;
+}
+
+bool hasRecipient(const DecodedJob& job) {
+    return std::any_of(job.items.begin(), job.items.end(), [](const JobItem& item) {
+        return item.kind == JobItem::Kind::Recipient;
+    });
 }
 
 std::string unescapeCommands(const std::string& text) {
@@ -232,6 +239,11 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
 
     const std::optional<std::filesystem::path> delivered = platform::spool::lastDeliveredJob();
     const std::string where = delivered ? delivered->string() : options.out;
+    if (launched == 1 && delivered && !hasRecipient(decodeJob(readInputFile(where)))) {
+        // Phonebook IDs that name nobody, or a typed recipient without a
+        // number, leave the fax server nobody to send to.
+        std::cerr << "qvfax: warning: the job has no recipient\n";
+    }
     std::cout << (launched == 1 ? "Fax job" : "Print job") << " \"" << jobName << "\" written to "
               << where << '\n';
 }

@@ -37,6 +37,7 @@ TEST_F(SendCommandTest, WritesTheAddressingThenTheLetter) {
         qvfax({"send", "--to", "ACME=5551234", "--sender", "Bob", "--out", out, letter});
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_NE(sent.out.find(out), std::string::npos) << sent.out;
+    EXPECT_EQ(sent.err, "");
     EXPECT_EQ(readHostFile(out), "\x1b[SBob\x1b[NACME\x1b[D5551234\x1b[RDear ACME,\n");
 
     ProgramResult decoded = qvfax({"job", "decode", out});
@@ -120,6 +121,15 @@ TEST_F(SendCommandTest, BadInputIsReportedWithANonZeroExit) {
         EXPECT_NE(result.exitCode, 0);
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
+}
+
+TEST_F(SendCommandTest, AJobThatReachesNobodyIsSentWithAWarning) {
+    // No phonebook exists, so the registered ID names nobody at dispatch.
+    const std::string out = (home / "job.prn").string();
+    ProgramResult sent = qvfax({"send", "--id", "77", "--sender", "Bob", "--out", out}, "x");
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_EQ(readHostFile(out), "\x1b[SBobx");
+    EXPECT_NE(sent.err.find("warning: the job has no recipient"), std::string::npos) << sent.err;
 }
 
 TEST_F(SendCommandTest, DecodeReportsABrokenStream) {
