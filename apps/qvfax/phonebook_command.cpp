@@ -101,7 +101,7 @@ void check(Host& host, const std::string& bookOption) {
         std::cout << breach << '\n';
     }
     if (!breaches.empty()) {
-        throw UserError(ansiToUtf8(path) + ": " + std::to_string(breaches.size()) +
+        throw UserError(shownBookPath(bookOption, path) + ": " + std::to_string(breaches.size()) +
                         (breaches.size() == 1 ? " breach" : " breaches"));
     }
     std::cout << "ok\n";

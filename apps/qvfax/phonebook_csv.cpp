@@ -124,6 +124,11 @@ void exportCsv(const Book& book, std::ostream& out) {
     std::map<WORD, std::string> groupNames;
     for (const GroupRecord& group : book.groups()) {
         groupNames[group.Id] = groupName(group);
+        if (groupNames[group.Id].find(GroupSeparator) != std::string::npos) {
+            std::cerr << "qvfax: the name of group " << group.Id << " \"" << groupNames[group.Id]
+                      << "\" holds \"" << GroupSeparator
+                      << "\", which separates the groups of a person: an import splits it\n";
+        }
     }
     out << joinCsv(headerColumns());
     for (const PersonRecord& person : book.persons()) {

@@ -47,13 +47,16 @@ std::optional<std::string> mapOwnDrive(const std::filesystem::path& directory) {
 }
 
 // The library cuts a phonebook path at its first ".", so the DOS directory
-// of a host file must hold none: a directory reached through a drive that
-// maps one of its parents gets a drive of its own when its DOS path would.
+// of a host file must hold none: a directory whose DOS path through a drive
+// mapped to one of its parents would hold a "." gets a drive of its own.
 std::string hostBookPath(const std::string& option) {
     const std::filesystem::path file = std::filesystem::absolute(option);
     const std::filesystem::path directory = file.parent_path();
+    if (file.filename().empty()) {
+        throw UserError("the phonebook " + option + " names a directory, not a file");
+    }
     std::error_code ignored;
-    if (file.filename().empty() || !std::filesystem::is_directory(directory, ignored)) {
+    if (!std::filesystem::is_directory(directory, ignored)) {
         throw UserError("cannot reach the phonebook " + option + ": no such directory " +
                         directory.string());
     }

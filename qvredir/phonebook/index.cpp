@@ -78,8 +78,8 @@ bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry
         return false;
     }
     return SearchSection(
-        book, kind, [id](const IndexEntry& candidate) { return candidate.Id == id; }, IsEndEntry,
-        entry, offset);
+        book, kind, [id](const IndexEntry& candidate) { return candidate.Id == id; },
+        [](const IndexEntry& candidate) { return IsEndEntry(candidate); }, entry, offset);
 }
 
 bool WriteRecordCounts(PhoneBookHandle* book, DWORD addDeletedBytes) {

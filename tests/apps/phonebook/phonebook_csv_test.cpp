@@ -37,6 +37,11 @@ TEST_F(PhoneBookToolTest, AGroupNamedTwiceInARowLinksEveryRowOnce) {
     EXPECT_EQ(run({"import", file("twice.csv", "last,fax,groups\nA,1,G;G\nB,2,G\n")}), "2\n");
     EXPECT_EQ(run({"members", "2"}), "1\tperson\tA\n3\tperson\tB\n");
     EXPECT_EQ(run({"check"}), "ok\n");
+
+    run({"add-group", "Semi;colon"});
+    const ProgramResult exported = tool({"export"});
+    EXPECT_EQ(exported.exitCode, 0);
+    EXPECT_NE(exported.err.find("group 4 \"Semi;colon\""), std::string::npos) << exported.err;
 }
 
 TEST_F(PhoneBookToolTest, AValueTooLongIsReportedWithItsLineAndNothingIsImported) {
