@@ -1,9 +1,12 @@
 // The terminal desktop; see terminal_desktop.h. Each request for input
 // paints the window stack and takes one event: a key or a click becomes
 // the platform's input and the request is answered; a resize repaints; a
-// key that means nothing to a dialog or a click beside the active dialog
-// beeps and waits on. When the terminal's input ends, no input will come:
-// the dialog is cancelled, and so is every later one.
+// key that means nothing to a dialog, a typed character the ANSI code
+// page lacks or a click beside the active dialog beeps and waits on. When
+// the terminal's input ends, no input will come: the dialog is cancelled,
+// and so is every later one. Text crosses the terminal's edge as
+// characters (see terminal_characters.h): cells are drawn as the
+// characters of their ANSI bytes, typed characters come in as their bytes.
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,17 +28,45 @@ namespace {
 namespace ui = platform::ui;
 namespace cells = platform::cells;
 
-chtype cellLook(const Cell& cell, bool colours) {
-    chtype look = static_cast<unsigned char>(cell.character);
+// How a cell is drawn: the character the terminal shows for its byte, in
+// the look of its attributes.
+cchar_t cellLook(const Cell& cell, bool colours, const AnsiCharacters& characters) {
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
     if ((cell.attributes & Selected) != 0) {
-        look |= colours ? COLOR_PAIR(SelectedPair) : A_REVERSE;
+        if (colours) {
+            pair = SelectedPair;
+        } else {
+            attributes |= A_REVERSE;
+        }
     } else if ((cell.attributes & Disabled) != 0) {
-        look |= colours ? COLOR_PAIR(DisabledPair) : A_DIM;
+        if (colours) {
+            pair = DisabledPair;
+        } else {
+            attributes |= A_DIM;
+        }
     }
     if ((cell.attributes & Mnemonic) != 0) {
-        look |= A_UNDERLINE;
+        attributes |= A_UNDERLINE;
     }
+    const wchar_t text[] = {characters.shown(static_cast<unsigned char>(cell.character)), L'\0'};
+    cchar_t look{};
+    setcchar(&look, text, attributes, pair, nullptr);
     return look;
+}
+
+// A key read from the terminal (wget_wch's `status` and `value`) as a
+// curses code: a function key as curses names it, a control character as
+// it is, a typed character as its ANSI byte; nothing when the code page
+// lacks the character.
+std::optional<int> cursesCode(int status, wint_t value, const AnsiCharacters& characters) {
+    if (status == KEY_CODE_YES || value < 0x20 || value == 0x7F) {
+        return static_cast<int>(value);
+    }
+    if (const auto byte = characters.byteOf(static_cast<wchar_t>(value))) {
+        return *byte;
+    }
+    return std::nullopt;
 }
 
 // The window a click on `target` goes to belongs to `dialog`, the one
@@ -71,7 +102,8 @@ void TerminalDesktop::paint() {
     for (int y = 0; y < grid.height(); ++y) {
         for (int x = 0; x < grid.width(); ++x) {
             const Cell& cell = grid.at(x, y);
-            mvwaddch(stdscr, y, x, cellLook(cell, colours));
+            const cchar_t look = cellLook(cell, colours, screen_->characters());
+            mvwadd_wch(stdscr, y, x, &look);
             if ((cell.attributes & Caret) != 0) {
                 caretX = x;
                 caretY = y;
@@ -147,8 +179,9 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
     while (true) {
         paint();
         errno = 0;
-        int code = wgetch(stdscr);
-        if (code == ERR) {
+        wint_t value = 0;
+        const int status = wget_wch(stdscr, &value);
+        if (status == ERR) {
             if (errno == EINTR) {
                 continue;
             }
@@ -158,17 +191,23 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
                       << ui::describeWindow(dialog).text << "\" was cancelled\n";
             return false;
         }
+        const AnsiCharacters& characters = screen_->characters();
+        std::optional<int> code = cursesCode(status, value, characters);
         bool escaped = false;
         if (code == 27) {
             // curses waited for the rest of a key sequence already; what
             // follows the ESC at once is a key typed with Alt.
             nodelay(stdscr, TRUE);
-            const int next = wgetch(stdscr);
+            const int next = wget_wch(stdscr, &value);
             nodelay(stdscr, FALSE);
             if (next != ERR) {
                 escaped = true;
-                code = next;
+                code = cursesCode(next, value, characters);
             }
+        }
+        if (!code) {
+            beep();
+            continue;
         }
         if (code == KEY_RESIZE) {
             continue;
@@ -192,7 +231,7 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
             }
             continue;
         }
-        const auto key = keyFromTerminal(code, keyname(code), escaped);
+        const auto key = keyFromTerminal(*code, keyname(*code), escaped);
         if (!key) {
             beep();
             continue;

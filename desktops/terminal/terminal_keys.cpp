@@ -1,10 +1,12 @@
 // Curses key codes as the platform's keys. Plain printable characters are
-// typed; everything else is a key press with the character Windows would
+// typed (codes 128 to 255 are the ANSI bytes of the characters beyond
+// ASCII); everything else is a key press with the character Windows would
 // translate it to (Tab, Enter, Esc, Backspace, Space, Ctrl+letter) or none.
+// Alt with a character names the key of an ASCII letter or digit only:
+// the other characters have no key of their own.
 // xterm reports a modified cursor key as "ESC [ 1 ; m X", which curses
 // names after the key with m as suffix ("kDN3"): m - 1 holds Shift (1),
 // Alt (2) and Ctrl (4).
-#include <cctype>
 #include <cstring>
 
 #include "desktops/terminal_desktop.h"
@@ -89,6 +91,15 @@ std::optional<TerminalKey> modifiedKey(const char* name) {
     return std::nullopt;
 }
 
+// The virtual key of an ASCII letter (its capital) or digit; 0 for others.
+WPARAM keyOfCharacter(int code) {
+    if (code >= 'a' && code <= 'z') {
+        return static_cast<WPARAM>(code - 'a' + 'A');
+    }
+    const bool named = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+    return named ? static_cast<WPARAM>(code) : 0;
+}
+
 } // namespace
 
 std::optional<TerminalKey> keyFromTerminal(int code, const char* name, bool escaped) {
@@ -105,15 +116,12 @@ std::optional<TerminalKey> keyFromTerminal(int code, const char* name, bool esca
         return TerminalKey{false, static_cast<WPARAM>('A' + code - 1), ui::Control | alt,
                            static_cast<char>(code)};
     }
-    if (code > ' ' && code < 127) {
+    if ((code > ' ' && code < 127) || (code >= 128 && code <= 255)) {
         const char c = static_cast<char>(code);
         if (!escaped) {
             return TerminalKey{true, 0, ui::NoModifier, c};
         }
-        const bool named = std::isalnum(static_cast<unsigned char>(c)) != 0;
-        const auto key =
-            static_cast<WPARAM>(named ? std::toupper(static_cast<unsigned char>(c)) : 0);
-        return TerminalKey{false, key, ui::Alt, c};
+        return TerminalKey{false, keyOfCharacter(code), ui::Alt, c};
     }
     if (auto key = modifiedKey(name)) {
         key->modifiers |= alt;

@@ -1,12 +1,16 @@
 // Taking and giving back the terminal; see terminal_screen.h. curses runs
 // on its own screen (newterm), so a failure is an error to report rather
-// than an exit, and the terminal can be any pair of streams.
+// than an exit, and the terminal can be any pair of streams. Only the
+// character type of the locale is taken from the environment, just before
+// curses starts: it is what curses encodes and decodes the terminal's
+// bytes with.
 #include "terminal_screen.h"
 
 #include <curses.h>
 #include <term.h>
 #include <termios.h>
 
+#include <clocale>
 #include <cstdlib>
 
 namespace desktops {
@@ -93,6 +97,7 @@ bool TerminalScreen::enter(std::string& error) {
         // Our handlers go in first, so curses keeps its own for SIGINT and
         // SIGTERM out; the bytes to write are known once terminfo is read.
         armRestore(fd, modes, "");
+        std::setlocale(LC_CTYPE, "");
         screen_ = newterm(hasType_ ? type_.c_str() : nullptr, output_, input_);
         if (screen_ == nullptr) {
             disarmRestore();
@@ -108,6 +113,7 @@ bool TerminalScreen::enter(std::string& error) {
         reset_prog_mode();
         clearok(curscr, TRUE);
     }
+    characters_ = AnsiCharacters::ofWorkstation();
     armRestore(fd, modes, leaveSequence());
     held_ = true;
     return true;

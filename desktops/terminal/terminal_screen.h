@@ -1,12 +1,16 @@
 // The terminal behind the terminal desktop: curses started on it the first
-// time it is entered, suspended (endwin) when left and resumed on the next
-// entry. While it is held, a fatal signal first gives the terminal back:
-// the modes it had before are set again and the sequences that leave
+// time it is entered (in the encoding of the locale the environment names),
+// suspended (endwin) when left and resumed on the next entry. Each entry
+// reads the workstation's ANSI code page again for the text that crosses.
+// While it is held, a fatal signal first gives the terminal back: the
+// modes it had before are set again and the sequences that leave
 // full-screen mode are written (see terminal_restore.cpp).
 #pragma once
 
 #include <cstdio>
 #include <string>
+
+#include "terminal_characters.h"
 
 struct screen;
 struct termios;
@@ -31,6 +35,8 @@ class TerminalScreen {
     // Gives the terminal back as it was; nothing when it is not held.
     void leave();
     bool held() const { return held_; }
+    // The characters of the code page, as of the last entry.
+    const AnsiCharacters& characters() const { return characters_; }
 
     // Whether terminfo knows the terminal type (null: $TERM) of output
     // `fd`; false with the error when not.
@@ -45,6 +51,7 @@ class TerminalScreen {
     bool hasType_;
     struct screen* screen_ = nullptr;
     bool held_ = false;
+    AnsiCharacters characters_;
 };
 
 // Arms the restoration of terminal `fd` to `modes` on a fatal signal,

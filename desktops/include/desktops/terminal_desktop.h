@@ -62,10 +62,10 @@ struct TerminalKey {
     bool operator==(const TerminalKey&) const = default;
 };
 
-// The key that curses code `code` stands for; `name` is curses' name of
-// the code (the names of xterm's modified keys, "kDN3", carry the
-// modifiers), `escaped` when an ESC came just before it (Alt). Nothing for
-// codes that are no key of a dialog.
+// The key that curses code `code` stands for (below 256, a character: its
+// ANSI byte); `name` is curses' name of the code (the names of xterm's
+// modified keys, "kDN3", carry the modifiers), `escaped` when an ESC came
+// just before it (Alt). Nothing for codes that are no key of a dialog.
 std::optional<TerminalKey> keyFromTerminal(int code, const char* name, bool escaped);
 
 // Installs a terminal desktop on the process's standard input and output;

@@ -1,19 +1,28 @@
 // The pseudo-terminal of the terminal desktop's tests; see pty_terminal.h.
 #include "pty_terminal.h"
 
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
+
+#include "platform/session.h"
 
 // After the platform's headers: curses defines TRUE and FALSE as macros.
 #include <curses.h>
 
 PtyTerminal::PtyTerminal(int columns, int rows, bool readOutput) : columns_(columns), rows_(rows) {
+    if (const char* locale = std::getenv("LC_ALL")) {
+        localeBefore_ = locale;
+    }
+    setenv("LC_ALL", "C.UTF-8", 1);
     struct winsize size {};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
@@ -37,6 +46,7 @@ PtyTerminal::PtyTerminal(int columns, int rows, bool readOutput) : columns_(colu
                 }
                 std::lock_guard<std::mutex> lock(mutex_);
                 written_.append(buffer, static_cast<std::size_t>(n));
+                grown_.notify_all();
             }
         });
     }
@@ -53,6 +63,11 @@ PtyTerminal::~PtyTerminal() {
     ::close(slave_);
     ::close(stop_[0]);
     ::close(stop_[1]);
+    if (localeBefore_) {
+        setenv("LC_ALL", localeBefore_->c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
 }
 
 void PtyTerminal::hangUp() {
@@ -93,6 +108,12 @@ std::string PtyTerminal::written() {
     return written_;
 }
 
+bool PtyTerminal::hasWritten(const std::string& wanted) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return grown_.wait_for(lock, std::chrono::seconds(10),
+                           [&] { return written_.find(wanted) != std::string::npos; });
+}
+
 std::string clickAt(int x, int y, unsigned modifiers, bool twice) {
     const std::string at =
         std::to_string(modifiers) + ";" + std::to_string(x + 1) + ";" + std::to_string(y + 1);
@@ -118,6 +139,31 @@ desktops::CellPoint find(const desktops::CellGrid& picture, const std::string& t
     return found;
 }
 
+namespace {
+
+// The byte of `character` in the workstation's ANSI code page, by iconv.
+char ansiByteOf(wchar_t character) {
+    if (character < 128) {
+        return static_cast<char>(character);
+    }
+    const std::string codePage = "CP" + platform::workstationSetting("CodePages", "ANSI", "1252");
+    const iconv_t converter = iconv_open(codePage.c_str(), "WCHAR_T");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "iconv does not know " << codePage;
+        return '?';
+    }
+    char* in = reinterpret_cast<char*>(&character);
+    std::size_t inLeft = sizeof character;
+    char byte = '?';
+    char* out = &byte;
+    std::size_t outLeft = 1;
+    iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    return inLeft == 0 ? byte : '?';
+}
+
+} // namespace
+
 desktops::CellGrid shownScreen() {
     WINDOW* copy = dupwin(curscr);
     int rows = 0;
@@ -126,7 +172,13 @@ desktops::CellGrid shownScreen() {
     desktops::CellGrid grid(columns, rows);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
-            grid.put(x, y, static_cast<char>(mvwinch(copy, y, x) & A_CHARTEXT));
+            cchar_t cell{};
+            wchar_t text[CCHARW_MAX + 1] = {};
+            attr_t attributes = 0;
+            short pair = 0;
+            mvwin_wch(copy, y, x, &cell);
+            getcchar(&cell, text, &attributes, &pair, nullptr);
+            grid.put(x, y, ansiByteOf(text[0]));
         }
     }
     delwin(copy);

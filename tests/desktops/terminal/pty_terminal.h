@@ -1,12 +1,16 @@
 // A pseudo-terminal for the terminal desktop's tests: the desktop reads
 // and writes the slave side through stdio streams; the test writes keys
 // to the master side, and a reader thread keeps what the desktop sent so
-// that its writes never block. Also the pieces of xterm input the tests
-// send: mouse reports and the screen as curses holds it.
+// that its writes never block. The terminal speaks UTF-8: the locale the
+// environment names for the program is C.UTF-8 while it lives. Also the
+// pieces of xterm input the tests send: mouse reports and the screen as
+// curses holds it.
 #pragma once
 
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -34,6 +38,9 @@ class PtyTerminal {
     void hangUp();
     // What the desktop wrote so far.
     std::string written();
+    // Whether the desktop wrote `wanted`, waiting a while for the reader to
+    // take in what was written before.
+    bool hasWritten(const std::string& wanted);
 
   private:
     int master_ = -1;
@@ -43,7 +50,9 @@ class PtyTerminal {
     std::FILE* output_ = nullptr;
     int columns_;
     int rows_;
+    std::optional<std::string> localeBefore_; // $LC_ALL
     std::mutex mutex_;
+    std::condition_variable grown_;
     std::string written_;
     std::thread reader_;
 };
@@ -57,8 +66,9 @@ std::string clickAt(int x, int y, unsigned modifiers = 0, bool twice = false);
 desktops::CellPoint find(const desktops::CellGrid& picture, const std::string& text,
                          bool last = false);
 
-// The screen as curses last sent it to the terminal: characters, the
-// attributes of one cell, where the cursor stands.
+// The screen as curses last sent it to the terminal: characters (as the
+// bytes of the workstation's ANSI code page, "?" for a character it
+// lacks), the attributes of one cell, where the cursor stands.
 desktops::CellGrid shownScreen();
 unsigned long shownLook(int x, int y);
 desktops::CellPoint shownCursor();

@@ -2,10 +2,15 @@
 // person would: keys as xterm sends them, mouse reports aimed at what the
 // screen shows, a resize, and the end of the terminal's input. Every
 // picture the terminal shows is checked against the cell renderer's at
-// the same moment, so the terminal and `dump` show the same.
+// the same moment, so the terminal and `dump` show the same. The terminal
+// speaks UTF-8 and the windows' text is in the workstation's ANSI code
+// page: what crosses is converted both ways.
+#include <iconv.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -14,6 +19,8 @@
 #include "desktops/cell_renderer.h"
 #include "desktops/terminal_desktop.h"
 #include "platform/desktop.h"
+#include "platform/ini_file.h"
+#include "platform/session.h"
 #include "pty_terminal.h"
 #include "temp_workstation.h"
 #include "test_dialog_module.h"
@@ -121,6 +128,35 @@ Step clickOnText(const std::string& text, unsigned modifiers = 0, bool twice = f
     };
 }
 
+// A new session in the same home, with ANSI code page `codePage`.
+void useAnsiCodePage(const TempWorkstation& workstation, const std::string& codePage) {
+    platform::endSession();
+    const auto file = workstation.path("workstation.ini");
+    platform::IniFile ini;
+    std::string error;
+    ASSERT_TRUE(ini.load(file, error)) << error;
+    ASSERT_TRUE(ini.set("CodePages", "ANSI", codePage));
+    ASSERT_TRUE(ini.save(file, error)) << error;
+    ASSERT_TRUE(platform::startSession(workstation.home(), error)) << error;
+}
+
+// Whether `text` is UTF-8 throughout (no byte of a code page slipped in).
+bool validUtf8(const std::string& text) {
+    const iconv_t converter = iconv_open("WCHAR_T", "UTF-8");
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    bool valid = true;
+    while (valid && inLeft > 0) {
+        wchar_t buffer[256];
+        char* out = reinterpret_cast<char*>(buffer);
+        std::size_t outLeft = sizeof buffer;
+        valid = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) ||
+                errno == E2BIG;
+    }
+    iconv_close(converter);
+    return valid;
+}
+
 class TerminalDialog : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -222,6 +258,63 @@ TEST_F(TerminalDialog, KeysArriveAsTheKeyboardSendsThem) {
     ASSERT_EQ(tcgetattr(pty.slave(), &modes), 0);
     EXPECT_NE(modes.c_lflag & ICANON, 0u);
     EXPECT_NE(modes.c_lflag & ECHO, 0u);
+}
+
+struct EncodingCase {
+    const char* codePage;
+    std::vector<std::string> keys; // the characters typed, in UTF-8
+    std::string ansi;              // the same text in the code page
+    std::string lacking;           // a character the code page lacks, in UTF-8
+};
+
+TEST_F(TerminalDialog, TextCrossesTheTerminalInItsOwnEncoding) {
+    const EncodingCase cases[] = {
+        // M u-diaeresis ller; l stroke is not in 1252.
+        {"1252", {"M", "\xC3\xBC", "l", "l", "e", "r"}, "M\xFCller", "\xC5\x82"},
+        // L stroke, o acute, d, z acute; Cyrillic Zhe is not in 1250.
+        {"1250", {"\xC5\x81", "\xC3\xB3", "d", "\xC5\xBA"}, "\xA3\xF3\x64\x9F", "\xD0\x96"},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        useAnsiCodePage(workstation, c.codePage);
+        module = testdialog::load();
+        PtyTerminal pty(80, 30);
+        std::vector<Step> steps;
+        for (const std::string& key : c.keys) {
+            steps.push_back(send(key));
+        }
+        steps.push_back([&c](HWND dialog, const desktops::CellGrid&) {
+            EXPECT_EQ(textOf(dialog, 101), c.ansi);
+            SetDlgItemText(dialog, 111, c.ansi.c_str());
+            // The character the code page lacks is refused with a beep;
+            // the key after it is typed.
+            return c.lacking + "x";
+        });
+        steps.push_back([&c](HWND dialog, const desktops::CellGrid&) {
+            EXPECT_EQ(textOf(dialog, 101), c.ansi + "x");
+            return std::string("\033");
+        });
+        SteppedTerminal desktop(pty, steps);
+        EXPECT_EQ(run(desktop), IDCANCEL);
+        EXPECT_EQ(desktop.stepsTaken(), steps.size());
+        ASSERT_EQ(desktop.shown.size(), steps.size());
+        EXPECT_GE(find(desktop.shown.back().screen, c.ansi + "x").x, 0) << "the field";
+        EXPECT_GE(find(desktop.shown.back().screen, c.ansi, true).y,
+                  find(desktop.shown.back().screen, c.ansi + "x").y + 1)
+            << "the static below it";
+
+        // Everything written (up to leaving full-screen mode) is UTF-8, the
+        // static's text among it, and one beep.
+        ASSERT_TRUE(pty.hasWritten("\033[?1049l"));
+        const std::string written = pty.written();
+        std::string utf8;
+        for (const std::string& key : c.keys) {
+            utf8 += key;
+        }
+        EXPECT_NE(written.find(utf8), std::string::npos);
+        EXPECT_TRUE(validUtf8(written));
+        EXPECT_EQ(std::count(written.begin(), written.end(), '\a'), 1);
+    }
 }
 
 TEST_F(TerminalDialog, ClicksLandOnWhatTheScreenShows) {

@@ -1,6 +1,7 @@
 // Curses key codes as the platform's keys: the keys a dialog knows, with
 // the modifiers that an ESC before them (Alt) or xterm's modified key
-// names carry, and the characters they translate to.
+// names carry, and the characters they translate to; codes 128 to 255 are
+// the ANSI bytes of typed characters.
 #include <gtest/gtest.h>
 
 #include "desktops/terminal_desktop.h"
@@ -50,6 +51,12 @@ TEST(TerminalKeys, CursesCodesBecomeThePlatformsKeys) {
         {'i', "i", true, press('I', ui::Alt, 'i')},
         {'7', "7", true, press('7', ui::Alt, '7')},
         {22, "^V", false, press('V', ui::Control, 22)},
+        // Characters beyond ASCII: typed, or with Alt a key press of no key.
+        {0xFC, "M-|", false, typed('\xFC')},
+        {0x80, "M-^@", false, typed('\x80')},
+        {0xA0, "M- ", false, typed('\xA0')},
+        {0xFC, "M-|", true, press(0, ui::Alt, '\xFC')},
+        {'&', "&", true, press(0, ui::Alt, '&')},
         // xterm's modified keys, named by curses with the modifiers after
         // the key: 3 Alt, 5 Ctrl, 6 Ctrl+Shift.
         {600, "kDN3", false, press(VK_DOWN, ui::Alt)},
