@@ -7,6 +7,7 @@
 #include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
+#include "message_box_watcher.h"
 #include "phonebook/store.h"
 #include "platform/desktop.h"
 #include "platform/faults.h"
@@ -23,45 +24,6 @@ std::vector<char> nameAndNumber(const std::string& name, const std::string& numb
     std::memcpy(data.data() + PokeNumberOffset, number.data(), number.size());
     return data;
 }
-
-// Notes what each message box shows, then answers it as the batch desktop
-// does (with its default button).
-class MessageBoxRecorder : public platform::ui::Desktop {
-  public:
-    struct Shown {
-        std::string caption;
-        std::string text;
-        std::vector<std::string> buttons;
-        bool hasIcon = false;
-        HWND owner = 0;
-    };
-
-    MessageBoxRecorder() { platform::ui::installDesktop(this); }
-    ~MessageBoxRecorder() override { platform::ui::installDesktop(nullptr); }
-    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
-
-    bool supplyInput(HWND dialog) override {
-        const platform::ui::WindowView box = platform::ui::describeWindow(dialog);
-        if (box.isMessageBox) {
-            Shown seen{box.text, {}, {}, false, GetParent(dialog)};
-            for (HWND child : platform::ui::childWindows(dialog)) {
-                const platform::ui::WindowView part = platform::ui::describeWindow(child);
-                if (part.kind == platform::ui::WindowKind::StaticText) {
-                    seen.text += part.text;
-                } else if (part.kind == platform::ui::WindowKind::PushButton) {
-                    seen.buttons.push_back(part.text);
-                } else if (part.kind == platform::ui::WindowKind::Icon) {
-                    seen.hasIcon = true;
-                }
-            }
-            shown.push_back(seen);
-        }
-        return platform::ui::answerAsBatch(dialog);
-    }
-
-    std::vector<Shown> shown;
-};
 
 TEST_F(JobEntryPointsTest, RegisteredJobGoesOutWithoutADialogInOrder) {
     ASSERT_EQ(REGISTERDISPATCH("letter.txt", "\x1b[TX", nullptr), 1);
@@ -272,16 +234,18 @@ TEST_F(JobEntryPointsTest, APokeThatCannotBeStoredShowsTheAllocationError) {
     const int before = platform::observe::liveGlobalBlocks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MessageBoxRecorder boxes;
+        MessageBoxWatcher boxes;
+        const IconImage* stopIcon = boxes.iconOfStyle(MB_ICONSTOP);
         platform::faults::failNextAllocations(1);
         EXPECT_EQ(DDEPOKEDESTINATION(c.data, c.kind), 0);
         platform::faults::clear();
         ASSERT_EQ(boxes.shown.size(), 1u);
-        const MessageBoxRecorder::Shown& box = boxes.shown.front();
+        const MessageBoxWatcher::Seen& box = boxes.shown.front();
         EXPECT_EQ(box.caption, "Error") << "no caption of its own";
         EXPECT_EQ(box.text, "DDEPoke allocation error");
         EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
-        EXPECT_TRUE(box.hasIcon);
+        EXPECT_EQ(box.icon, stopIcon);
+        EXPECT_NE(box.icon, nullptr);
         EXPECT_EQ(box.owner, 0);
         EXPECT_EQ(Shared.PokedCount, 0);
         EXPECT_EQ(Shared.PokedDestinations, nullptr);
