@@ -64,7 +64,7 @@ struct SharedState {
     HWND FaxDialogWindow;
     FARPROC PreviousFilterHook;
     WORD ManualEntry;
-    WORD ShownEntryIndex;
+    INT ShownEntryIndex; // -1: no entry is shown
     DWORD HelpContext;
     HINSTANCE LibraryInstance;
     char SettingsSection[16];

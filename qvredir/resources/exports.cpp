@@ -1,6 +1,7 @@
 // The export table of the library: every entry point with its ordinal.
 // An entry whose procedure is null is not yet part of the library;
 // GetProcAddress finds nothing for it.
+#include "dialogs/addressing/phonebook_browse.h"
 #include "handoff/qvredir.h"
 #include "resources/module_resources.h"
 
@@ -33,7 +34,7 @@ const ModuleExport ExportTable[] = {
     {19, "REGISTERDISPATCH", Export(REGISTERDISPATCH)},
     {20, "DDEPOKEDESTINATION", Export(DDEPOKEDESTINATION)},
     {21, "FNFILTERFUNC", nullptr},
-    {22, "FILEOPENHOOKPROC", nullptr},
+    {22, "FILEOPENHOOKPROC", Export(FILEOPENHOOKPROC)},
 };
 // clang-format on
 const std::size_t ExportTableCount = sizeof ExportTable / sizeof ExportTable[0];

@@ -12,6 +12,13 @@ constexpr WORD LocalHeapSize = 8 * 1024;
 } // namespace
 
 const ModuleDefinition QvredirModule = {
-    "QVREDIR", ExportTable,   ExportTableCount, StringTable, StringTableCount,
-    Imports,   LocalHeapSize, LibMain,          WEP,
+    .name = "QVREDIR",
+    .exports = ExportTable,
+    .exportCount = ExportTableCount,
+    .resources = ResourceTable,
+    .resourceCount = ResourceTableCount,
+    .imports = Imports,
+    .localHeapSize = LocalHeapSize,
+    .initialize = LibMain,
+    .exit = WEP,
 };

@@ -1,13 +1,14 @@
-// The parts of the module definition, each kept in its own file: the
-// string table, the dialog templates, menus and icons, the export table.
+// The parts of the module definition: the resource table (strings, and the
+// dialog templates, menus and icons declared below, each defined in a file
+// of its own) and the export table.
 #pragma once
 
 #include <cstddef>
 
 #include "win/module.h"
 
-extern const ModuleResource StringTable[];
-extern const std::size_t StringTableCount;
+extern const ModuleResource ResourceTable[];
+extern const std::size_t ResourceTableCount;
 
 extern const ModuleExport ExportTable[];
 extern const std::size_t ExportTableCount;

@@ -5,10 +5,12 @@
 
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
+#include "netware/netware.h"
 #include "phonebook/file_pair.h"
 #include "phonebook/store.h"
 #include "resources/string_ids.h"
 #include "win/kernel.h"
+#include "win/strings.h"
 #include "win/user.h"
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 constexpr UINT PhoneBookDirectorySize = 96;
 constexpr UINT PhoneBookNameSize = 16;
 constexpr UINT MessageSize = 128;
+constexpr const char* EditorsGroup = "FAX_ADMIN";
+constexpr const char* EditorsProperty = "GROUP_MEMBERS";
 
 // Fields of records from other programs may fill their whole width.
 template <std::size_t Width> std::size_t FieldLength(const char (&field)[Width]) {
@@ -79,4 +83,29 @@ BOOL OpenCurrentPhoneBook(HWND owner, LPCSTR path) {
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL IsFaxAdministrator() {
+    return NwIsGroupMember(NwGroupType, EditorsGroup, EditorsProperty, NwUserType,
+                           Shared.UserName) == 0
+               ? TRUE
+               : FALSE;
+}
+
+BOOL CheckSystemPhoneBookAccess(HWND) {
+    char path[PhoneBookPathSize];
+    BuildPhoneBookPath(path);
+    if (lstrcmpi(path, Shared.SystemPhoneBookPath) == 0) {
+        Shared.CanEditPhoneBook = IsFaxAdministrator();
+        return TRUE;
+    }
+    Shared.CanEditPhoneBook = TRUE;
+    return FALSE;
+}
+
+BOOL IsPersonalPhoneBook(HWND) {
+    Shared.CanEditPhoneBook = TRUE;
+    char path[PhoneBookPathSize];
+    BuildPhoneBookPath(path);
+    return lstrcmpi(path, Shared.PersonalPhoneBookPath) == 0 ? TRUE : FALSE;
 }

@@ -1,6 +1,10 @@
 // Finding, opening and showing the current phonebook: the helpers that the
 // addressing dialog, the phonebook dialogs and the job's destinations share.
 //
+// Which phonebook is current decides what the user may do with it: every
+// phonebook may be edited but the system one, which only members of the
+// NetWare group FAX_ADMIN may change (CanEditPhoneBook).
+//
 // The current phonebook is named by the settings "PhoneBookPath" (a
 // directory) and "PhoneBook" (a file name); its full path is the two joined
 // by a backslash. Shared.CurrentPhoneBook is replaced only here, the old
@@ -31,3 +35,15 @@ void BuildPhoneBookPath(LPSTR path);
 // nothing is open afterwards, message 102 is shown over `owner`. 1 when a
 // phonebook is open, else 0.
 BOOL OpenCurrentPhoneBook(HWND owner, LPCSTR path);
+
+// Whether UserName is a member of the NetWare group FAX_ADMIN; any failure
+// of the network counts as no membership.
+BOOL IsFaxAdministrator();
+// 1 when the current phonebook is the system one (its full path equals
+// SystemPhoneBookPath, letter case aside). Sets CanEditPhoneBook: for the
+// system phonebook whether UserName is a member of FAX_ADMIN (asked anew
+// on every call), else 1. The window is not used.
+BOOL CheckSystemPhoneBookAccess(HWND dialog);
+// 1 when the current phonebook is the personal one (PersonalPhoneBookPath,
+// letter case aside). Sets CanEditPhoneBook to 1. The window is not used.
+BOOL IsPersonalPhoneBook(HWND dialog);

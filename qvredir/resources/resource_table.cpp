@@ -1,9 +1,10 @@
-// The string table of the library.
+// The library's resources: the string table, then the dialog templates,
+// menus and icons, each of which is defined in a file of its own.
 #include "resources/module_resources.h"
 #include "resources/string_ids.h"
 
 // clang-format off
-const ModuleResource StringTable[] = {
+const ModuleResource ResourceTable[] = {
     {RT_STRING, nullptr, IDS_SETTINGS_SECTION, "QVRedir"},
     {RT_STRING, nullptr, IDS_SETTINGS_FILE, "quovel.ini"},
     {RT_STRING, nullptr, IDS_CANT_OPEN_PHONEBOOK,
@@ -35,4 +36,4 @@ const ModuleResource StringTable[] = {
     {RT_STRING, nullptr, IDS_KIND_SYSTEM, "System"},
 };
 // clang-format on
-const std::size_t StringTableCount = sizeof StringTable / sizeof StringTable[0];
+const std::size_t ResourceTableCount = sizeof ResourceTable / sizeof ResourceTable[0];

@@ -1,0 +1,136 @@
+// The shared lists of persons and groups; see phonebook_lists.h.
+#include "dialogs/addressing/phonebook_lists.h"
+
+#include "dialogs/addressing/fax_dialog_ids.h"
+#include "dialogs/addressing/phonebook_access.h"
+#include "handoff/settings.h"
+#include "handoff/shared_state.h"
+#include "phonebook/store.h"
+#include "win/strings.h"
+#include "win/user.h"
+
+namespace {
+
+constexpr INT CaptionSize = 16;
+// "[" + a group name of at most 39 characters + "]".
+constexpr INT GroupEntrySize = sizeof(GroupRecord::GroupName) + 2;
+
+void AddListEntry(HWND listBox, LPCSTR text, WORD id) {
+    const LRESULT index = SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (index >= 0) {
+        SendMessage(listBox, LB_SETITEMDATA, static_cast<WPARAM>(index), id);
+    }
+}
+
+void AddComboEntry(HWND comboBox, LPCSTR text, WORD id) {
+    const LRESULT index = SendMessage(comboBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (index >= 0) {
+        SendMessage(comboBox, CB_SETITEMDATA, static_cast<WPARAM>(index), id);
+    }
+}
+
+} // namespace
+
+void FillPersonList(HWND listBox, BOOL reset) {
+    if (reset) {
+        SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+    }
+    PhoneBookHandle* book = Shared.CurrentPhoneBook;
+    if (book == nullptr) {
+        return;
+    }
+    for (WORD ordinal = 0; ordinal < book->PersonCount; ++ordinal) {
+        PersonRecord person{};
+        person.Id = ordinal;
+        if (ReadPerson(book, TRUE, &person, nullptr) != 0) {
+            continue;
+        }
+        char name[EntryNameSize];
+        FormatEntryName(&person, name);
+        AddListEntry(listBox, name, person.Id);
+    }
+}
+
+void FillGroupList(HWND control, BOOL reset, BOOL isListBox) {
+    if (reset) {
+        SendMessage(control, isListBox ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
+    }
+    PhoneBookHandle* book = Shared.CurrentPhoneBook;
+    if (book == nullptr) {
+        return;
+    }
+    for (WORD ordinal = 0; ordinal < book->GroupCount; ++ordinal) {
+        GroupRecord group{};
+        group.Id = ordinal;
+        if (ReadGroup(book, TRUE, &group, nullptr) != 0 || group.GroupName[0] == '\0') {
+            continue;
+        }
+        if (isListBox) {
+            char entry[GroupEntrySize];
+            wsprintf(entry, "[%s]", group.GroupName);
+            AddListEntry(control, entry, group.Id);
+        } else {
+            AddComboEntry(control, group.GroupName, group.Id);
+        }
+    }
+}
+
+void ReloadDestinationList(HWND listBox) {
+    char path[PhoneBookPathSize];
+    BuildPhoneBookPath(path);
+    if (!OpenCurrentPhoneBook(GetParent(listBox), path)) {
+        return;
+    }
+    FillPersonList(listBox, TRUE);
+    FillGroupList(listBox, FALSE, TRUE);
+
+    const UINT lastDestination = ReadSettingInt("LastDestination", 0);
+    if (lastDestination == 0) {
+        SendMessage(listBox, LB_SETCARETINDEX, 0, 0);
+        return;
+    }
+    const LRESULT count = SendMessage(listBox, LB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        const auto data = SendMessage(listBox, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+        if (static_cast<DWORD>(data) == lastDestination) {
+            SendMessage(listBox, LB_SETCARETINDEX, static_cast<WPARAM>(index), 0);
+            return;
+        }
+    }
+}
+
+void SelectNewEntry(HWND faxDialog) {
+    if (Shared.NewEntryName[0] == '\0') {
+        return;
+    }
+    HWND list = GetDlgItem(faxDialog, IDC_DESTINATIONS);
+    // The search begins after entry 0 and wraps round to it.
+    const LRESULT found =
+        SendMessage(list, LB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(Shared.NewEntryName));
+    if (found == LB_ERR) {
+        return;
+    }
+    Shared.ShownEntryIndex = -1;
+    SendMessage(list, LB_SETSEL, FALSE, MAKELONG(static_cast<WORD>(-1), 0));
+    SendMessage(list, LB_SETSEL, TRUE, MAKELONG(static_cast<WORD>(found), 0));
+    SendMessage(faxDialog, WM_COMMAND, IDC_DESTINATIONS, MAKELONG(list, LBN_SELCHANGE));
+}
+
+INT FirstSelectedIndex(HWND listBox) {
+    // Past the last entry the list answers LB_ERR, which ends the search.
+    INT index = 0;
+    while (SendMessage(listBox, LB_GETSEL, static_cast<WPARAM>(index), 0) == 0) {
+        ++index;
+    }
+    return index;
+}
+
+void SetEditButtonMode(HWND button, BOOL update) {
+    char caption[CaptionSize] = "";
+    GetWindowText(button, caption, sizeof caption);
+    if (update) {
+        SetWindowText(button, Shared.UpdateCaption);
+    } else if (caption[1] != Shared.EditCaption[1]) {
+        SetWindowText(button, Shared.EditCaption);
+    }
+}

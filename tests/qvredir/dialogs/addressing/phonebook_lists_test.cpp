@@ -1,0 +1,175 @@
+// The lists of persons and groups the dialogs share, the rights that the
+// current phonebook gives, and the selection helpers, on list boxes of
+// their own over a phonebook of the workstation.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/addressing/fax_dialog_ids.h"
+#include "dialogs/addressing/phonebook_access.h"
+#include "dialogs/addressing/phonebook_browse.h"
+#include "dialogs/addressing/phonebook_lists.h"
+#include "handoff/settings.h"
+#include "handoff/shared_state.h"
+#include "library_fixture.h"
+#include "phonebook/store.h"
+#include "win/commdlg.h"
+#include "win/user.h"
+
+namespace {
+
+class PhoneBookListsTest : public LibraryTest {
+  protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        WriteSettingText("PhoneBookPath", "C:\\WINDOWS");
+        WriteSettingText("PhoneBook", "TEAM.PBF");
+        Shared.CurrentPhoneBook = CreatePhoneBook("C:\\WINDOWS\\TEAM.PBF");
+        ASSERT_NE(Shared.CurrentPhoneBook, nullptr);
+        adams = addPerson("Adams", "Ann", "");
+        smith = addPerson("smith", "", "");
+        acme = addPerson("", "", "ACME");
+        sales = addGroup("Sales");
+        addGroup(""); // a group without a name shows nowhere
+        list =
+            CreateWindow("LISTBOX", "", LBS_SORT | LBS_EXTENDEDSEL, 0, 0, 80, 40, 0, 0, 0, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(list);
+        LibraryTest::TearDown();
+    }
+
+    WORD addPerson(const char* last, const char* first, const char* company) {
+        PersonRecord record = person(first, last, company, "555");
+        EXPECT_EQ(WritePerson(Shared.CurrentPhoneBook, &record), 0);
+        return record.Id;
+    }
+    WORD addGroup(const char* name) {
+        GroupRecord group{};
+        std::strcpy(group.GroupName, name);
+        EXPECT_EQ(WriteGroup(Shared.CurrentPhoneBook, &group), 0);
+        return group.Id;
+    }
+    std::vector<std::string> items() const {
+        std::vector<std::string> texts;
+        const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            char text[64];
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            texts.emplace_back(text);
+        }
+        return texts;
+    }
+    DWORD dataOf(const char* text) const {
+        const LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(text));
+        return static_cast<DWORD>(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+    }
+
+    HWND list = 0;
+    WORD adams = 0, smith = 0, acme = 0, sales = 0;
+};
+
+TEST_F(PhoneBookListsTest, TheDestinationListHoldsPersonsAndNamedGroupsWithTheirIds) {
+    ReloadDestinationList(list);
+    EXPECT_EQ(items(), (std::vector<std::string>{"[Sales]", "ACME", "Adams, Ann", "smith"}));
+    EXPECT_EQ(dataOf("[Sales]"), sales);
+    EXPECT_EQ(dataOf("ACME"), acme);
+    EXPECT_EQ(dataOf("Adams, Ann"), adams);
+    EXPECT_EQ(dataOf("smith"), smith);
+    EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), 0);
+
+    HWND combo = CreateWindow("COMBOBOX", "", CBS_DROPDOWN | CBS_SORT | CBS_HASSTRINGS, 0, 0, 40,
+                              40, 0, 0, 0, nullptr);
+    FillGroupList(combo, TRUE, FALSE);
+    ASSERT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 1);
+    char text[48];
+    SendMessage(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "Sales");
+    EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 0, 0), sales);
+    DestroyWindow(combo);
+}
+
+TEST_F(PhoneBookListsTest, TheCaretGoesToTheLastDestinationWhenAnEntryHasIt) {
+    struct Case {
+        int lastDestination; // -1: Adams's ID
+        int caret;
+    };
+    // An ID that no entry has leaves the caret where the refilled list has it.
+    const Case cases[] = {{0, 0}, {-1, 2}, {0x7777, 0}};
+    for (const Case& c : cases) {
+        const int id = c.lastDestination == -1 ? adams : c.lastDestination;
+        WriteSettingInt("LastDestination", static_cast<INT>(id));
+        ReloadDestinationList(list);
+        EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), c.caret) << id;
+        EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 0);
+    }
+}
+
+TEST_F(PhoneBookListsTest, AListKeepsItsEntriesWhenThePhoneBookDoesNotOpen) {
+    ReloadDestinationList(list);
+    WriteSettingText("PhoneBookPath", "C:\\NOWHERE");
+    testing::internal::CaptureStderr();
+    ReloadDestinationList(list);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("Can't open phonebook!"), std::string::npos) << shown;
+    EXPECT_EQ(items().size(), 4U);
+}
+
+TEST_F(PhoneBookListsTest, TheFirstSelectedIndexIsTheCountWhenNoneIsSelected) {
+    ReloadDestinationList(list);
+    EXPECT_EQ(FirstSelectedIndex(list), 4);
+    SendMessage(list, LB_SETSEL, TRUE, 3);
+    EXPECT_EQ(FirstSelectedIndex(list), 3);
+    SendMessage(list, LB_SETSEL, TRUE, 1);
+    EXPECT_EQ(FirstSelectedIndex(list), 1);
+}
+
+TEST_F(PhoneBookListsTest, TheEditButtonSwitchesBetweenItsTwoCaptions) {
+    struct Case {
+        const char* before;
+        BOOL update;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"&Edit", TRUE, "&Update"},
+        {"&Update", FALSE, "&Edit"},
+        {"E&dit", FALSE, "&Edit"},
+        {"", FALSE, "&Edit"},
+    };
+    for (const Case& c : cases) {
+        HWND button =
+            CreateWindow("BUTTON", c.before, BS_PUSHBUTTON, 0, 0, 40, 12, 0, 0, 0, nullptr);
+        SetEditButtonMode(button, c.update);
+        char caption[16];
+        GetWindowText(button, caption, sizeof caption);
+        EXPECT_STREQ(caption, c.after) << c.before;
+        DestroyWindow(button);
+    }
+}
+
+TEST_F(PhoneBookListsTest, TheSystemPhoneBookIsEditableOnlyByFaxAdministrators) {
+    std::strcpy(Shared.UserName, "NOBODY");
+    std::strcpy(Shared.SystemPhoneBookPath, "c:\\windows\\team.pbf");
+    std::strcpy(Shared.PersonalPhoneBookPath, "C:\\WINDOWS\\OTHER.PBF");
+    EXPECT_TRUE(CheckSystemPhoneBookAccess(0));
+    EXPECT_FALSE(Shared.CanEditPhoneBook);
+    EXPECT_FALSE(IsPersonalPhoneBook(0));
+    EXPECT_TRUE(Shared.CanEditPhoneBook);
+
+    Shared.CanEditPhoneBook = FALSE;
+    std::strcpy(Shared.SystemPhoneBookPath, "");
+    std::strcpy(Shared.PersonalPhoneBookPath, "C:\\Windows\\Team.pbf");
+    EXPECT_FALSE(CheckSystemPhoneBookAccess(0));
+    EXPECT_TRUE(Shared.CanEditPhoneBook);
+    EXPECT_TRUE(IsPersonalPhoneBook(0));
+}
+
+TEST_F(PhoneBookListsTest, TheFileOpenHookBeepsForTheFileListOnly) {
+    EXPECT_EQ(FILEOPENHOOKPROC(0, WM_INITDIALOG, 0, 0), 1U);
+    EXPECT_EQ(FILEOPENHOOKPROC(0, WM_COMMAND, IDC_FILE_LIST, 0), 1U);
+    EXPECT_EQ(FILEOPENHOOKPROC(0, WM_COMMAND, IDOK, 0), 0U);
+}
+
+} // namespace
