@@ -75,9 +75,8 @@ std::vector<AddressingStep> addressingSteps(const CLI::App& send) {
 }
 
 bool hasRecipient(const DecodedJob& job) {
-    return std::any_of(job.items.begin(), job.items.end(), [](const JobItem& item) {
-        return item.kind == JobItem::Kind::Recipient;
-    });
+    return std::any_of(job.items.begin(), job.items.end(),
+                       [](const JobItem& item) { return item.kind == JobItem::Kind::Recipient; });
 }
 
 std::string unescapeCommands(const std::string& text) {

@@ -54,5 +54,5 @@ const ModuleDefinition unidrvModule = {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const ModuleDefinition* const
-    QvModuleDefinition = &unidrvModule;
+extern "C" __attribute__((visibility("default"))) const ModuleDefinition* const QvModuleDefinition =
+    &unidrvModule;

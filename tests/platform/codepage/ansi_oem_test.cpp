@@ -24,7 +24,9 @@ std::string toAnsi(std::string text) {
     return text;
 }
 
-std::string byte(int value) { return std::string(1, static_cast<char>(value)); }
+std::string byte(int value) {
+    return std::string(1, static_cast<char>(value));
+}
 
 struct Pair {
     int ansi;
@@ -68,13 +70,13 @@ TEST(AnsiOem, CharacterWithoutCounterpartBecomesItsClosestOrAQuestionMark) {
         int to;
     };
     const Closest ansiToOem[] = {
-        {0xC0, 'A'},  // A grave
-        {0x8A, 'S'},  // S caron
-        {0x93, '"'},  // left double quotation mark
-        {0x96, '-'},  // en dash
-        {0x80, '?'},  // euro sign: only "EUR" comes close
-        {0xA9, '?'},  // copyright sign: only "(C)"
-        {0x81, '?'},  // no character in code page 1252
+        {0xC0, 'A'}, // A grave
+        {0x8A, 'S'}, // S caron
+        {0x93, '"'}, // left double quotation mark
+        {0x96, '-'}, // en dash
+        {0x80, '?'}, // euro sign: only "EUR" comes close
+        {0xA9, '?'}, // copyright sign: only "(C)"
+        {0x81, '?'}, // no character in code page 1252
     };
     for (const auto& c : ansiToOem) {
         EXPECT_EQ(toOem(byte(c.from)), byte(c.to)) << std::hex << c.from;

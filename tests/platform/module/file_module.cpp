@@ -10,7 +10,9 @@ namespace {
 
 char loadedName[16];
 
-INT answer() { return 42; }
+INT answer() {
+    return 42;
+}
 
 INT initialize(HINSTANCE instance, WORD, WORD, LPSTR) {
     return LoadString(instance, 1, loadedName, sizeof loadedName) > 0 ? 1 : 0;
@@ -22,10 +24,11 @@ const ModuleExport exports[] = {
 };
 const ModuleResource resources[] = {{RT_STRING, nullptr, 1, TEST_MODULE_NAME}};
 
-const ModuleDefinition definition = {TEST_MODULE_NAME, exports, std::size(exports), resources,
-                                     std::size(resources), nullptr, 0, initialize, nullptr};
+const ModuleDefinition definition = {
+    TEST_MODULE_NAME, exports, std::size(exports), resources, std::size(resources),
+    nullptr,          0,       initialize,         nullptr};
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const ModuleDefinition* const
-    QvModuleDefinition = &definition;
+extern "C" __attribute__((visibility("default"))) const ModuleDefinition* const QvModuleDefinition =
+    &definition;

@@ -85,8 +85,9 @@ TEST_F(LoadLibraryTest, FailedStartUpUndoesTheLoad) {
     };
     const Failure failures[] = {
         // The initialisation returns 0: its import is freed again, no WEP of its own.
-        {"FAILINIT", false, {"init TESTMOD heap=8192 locked", "init FAILINIT heap=1024 locked",
-                             "wep TESTMOD 0"}},
+        {"FAILINIT",
+         false,
+         {"init TESTMOD heap=8192 locked", "init FAILINIT heap=1024 locked", "wep TESTMOD 0"}},
         // The local heap cannot be set up: the initialisation never runs.
         {"TESTMOD", true, {}},
         {"BADIMPORT", false, {}},
@@ -106,8 +107,14 @@ TEST_F(LoadLibraryTest, FailedStartUpUndoesTheLoad) {
 }
 
 TEST_F(LoadLibraryTest, RefusesNamesThatAreNoPlainModuleNames) {
-    const LPCSTR names[] = {"", "../TESTMOD", "C:\\WINDOWS\\TESTMOD.DLL", "lib/testmod",
-                            "TESTMOD.", "TESTMOD.LONG", "TEST MOD", nullptr};
+    const LPCSTR names[] = {"",
+                            "../TESTMOD",
+                            "C:\\WINDOWS\\TESTMOD.DLL",
+                            "lib/testmod",
+                            "TESTMOD.",
+                            "TESTMOD.LONG",
+                            "TEST MOD",
+                            nullptr};
     for (LPCSTR name : names) {
         EXPECT_LT(LoadLibrary(name), 32) << (name != nullptr ? name : "null");
         EXPECT_EQ(GetModuleHandle(name), 0);
@@ -124,9 +131,10 @@ TEST_F(LoadLibraryTest, FindsExportsByOrdinalOrByNameWithoutRegardToCase) {
         FARPROC expected;
     };
     const Lookup lookups[] = {
-        {"FNDATEPROC", dateProc},    {"fnDateProc", dateProc}, {"fndateproc", dateProc},
-        {MAKEINTRESOURCE(2), dateProc}, {"NOPROC", nullptr},   {MAKEINTRESOURCE(3), nullptr},
-        {"FNDATE", nullptr},         {MAKEINTRESOURCE(99), nullptr},
+        {"FNDATEPROC", dateProc}, {"fnDateProc", dateProc},
+        {"fndateproc", dateProc}, {MAKEINTRESOURCE(2), dateProc},
+        {"NOPROC", nullptr},      {MAKEINTRESOURCE(3), nullptr},
+        {"FNDATE", nullptr},      {MAKEINTRESOURCE(99), nullptr},
     };
     for (const auto& lookup : lookups) {
         EXPECT_EQ(GetProcAddress(module, lookup.name), lookup.expected);

@@ -29,12 +29,9 @@ TEST_F(ResourcesTest, LoadStringCopiesAtMostSizeMinusOneCharacters) {
         INT result;
     };
     const Load loads[] = {
-        {100, 16, "QVRedir", 7},
-        {100, 8, "QVRedir", 7}, // exactly room for the text and its NUL
-        {100, 7, "QVRedi", 6},
-        {101, 4, "quo", 3},
-        {101, 1, "", 0},
-        {102, 16, "Needs a fax num", 15},
+        {100, 16, "QVRedir", 7}, {100, 8, "QVRedir", 7}, // exactly room for the text and its NUL
+        {100, 7, "QVRedi", 6},   {101, 4, "quo", 3},
+        {101, 1, "", 0},         {102, 16, "Needs a fax num", 15},
         {999, 16, "", 0}, // no such string
     };
     for (const auto& load : loads) {
@@ -64,18 +61,18 @@ TEST_F(ResourcesTest, FindsResourcesByNameWithoutRegardToCaseOrByNumber) {
     const Find finds[] = {
         {RT_DIALOG, "FaxDlg", &testDialogTemplate},
         {RT_DIALOG, "FAXDLG", &testDialogTemplate},
-        {RT_MENU, "FaxDlg", nullptr},           // same name, other type
+        {RT_MENU, "FaxDlg", nullptr}, // same name, other type
         {RT_DIALOG, "FaxDlg2", nullptr},
         {RT_ICON, MAKEINTRESOURCE(102), &testIcon},
-        {RT_ICON, "102", nullptr},               // a text name is not a number
+        {RT_ICON, "102", nullptr}, // a text name is not a number
         {RT_DIALOG, MAKEINTRESOURCE(0), nullptr},
     };
     for (const auto& find : finds) {
         EXPECT_EQ(FindModuleResource(module, find.type, find.name), find.expected);
     }
-    EXPECT_STREQ(static_cast<const char*>(
-                     FindModuleResource(module, RT_STRING, MAKEINTRESOURCE(101))),
-                 "quovel.ini");
+    EXPECT_STREQ(
+        static_cast<const char*>(FindModuleResource(module, RT_STRING, MAKEINTRESOURCE(101))),
+        "quovel.ini");
     EXPECT_EQ(FindModuleResource(0, RT_DIALOG, "FaxDlg"), nullptr);
 }
 

@@ -11,7 +11,9 @@ std::vector<std::string> moduleEvents;
 const int testDialogTemplate = 5;
 const int testIcon = 3;
 
-INT testDateProc() { return 3; }
+INT testDateProc() {
+    return 3;
+}
 
 namespace {
 
@@ -57,8 +59,7 @@ const LPCSTR badImports[] = {"MISSING", nullptr};
 const LPCSTR cycleAImports[] = {"CYCLEB", nullptr};
 const LPCSTR cycleBImports[] = {"CYCLEA", nullptr};
 
-template <Module M>
-constexpr ModuleDefinition plainModule(const LPCSTR* imports, WORD heap = 0) {
+template <Module M> constexpr ModuleDefinition plainModule(const LPCSTR* imports, WORD heap = 0) {
     return {names[M], nullptr, 0, nullptr, 0, imports, heap, initialize<M>, exitRoutine<M>};
 }
 

@@ -8,26 +8,22 @@ namespace {
 struct Comparison {
     const char* a;
     const char* b;
-    INT exact;    // lstrcmp
-    INT anyCase;  // lstrcmpi
+    INT exact;   // lstrcmp
+    INT anyCase; // lstrcmpi
 };
 
 TEST(Lstr, ComparesBytesOrLettersWithoutRegardToCase) {
     const Comparison cases[] = {
-        {"abc", "abc", 0, 0},
-        {"abc", "abd", -1, -1},
-        {"abd", "abc", 1, 1},
-        {"ab", "abc", -1, -1},
-        {"", "a", -1, -1},
-        {"Smith", "SMITH", 1, 0},
-        {"B", "a", -1, 1},          // bytes: 'B' < 'a'; letters: a < b
-        {"_x", "ax", -1, -1},       // "_" sorts before letters either way
-        {"_x", "Ax", 1, -1},
-        {"\xE9t\xE9", "\xC9T\xC9", 1, 0}, // e acute and E acute (ANSI)
-        {"\x8A", "\x9A", -1, 0},          // S caron
-        {"\x9F", "\xFF", -1, 0},          // Y diaeresis
-        {"\xD7", "\xF7", -1, -1},         // multiplication and division signs are no letters
-        {"\xE9", "z", 1, 1},              // bytes above 127 compare unsigned
+        {"abc", "abc", 0, 0},     {"abc", "abd", -1, -1},
+        {"abd", "abc", 1, 1},     {"ab", "abc", -1, -1},
+        {"", "a", -1, -1},        {"Smith", "SMITH", 1, 0},
+        {"B", "a", -1, 1},    // bytes: 'B' < 'a'; letters: a < b
+        {"_x", "ax", -1, -1}, // "_" sorts before letters either way
+        {"_x", "Ax", 1, -1},      {"\xE9t\xE9", "\xC9T\xC9", 1, 0}, // e acute and E acute (ANSI)
+        {"\x8A", "\x9A", -1, 0},                                    // S caron
+        {"\x9F", "\xFF", -1, 0},                                    // Y diaeresis
+        {"\xD7", "\xF7", -1, -1}, // multiplication and division signs are no letters
+        {"\xE9", "z", 1, 1},      // bytes above 127 compare unsigned
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lstrcmp(c.a, c.b), c.exact) << c.a << " vs " << c.b;

@@ -118,7 +118,8 @@ void buildTables() {
     const std::string oem = configuredCodePage("OEM", DEFAULT_OEM);
     const std::string ansi = configuredCodePage("ANSI", DEFAULT_ANSI);
     const locale_t transliteration = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    const locale_t previous = transliteration != locale_t{} ? uselocale(transliteration) : locale_t{};
+    const locale_t previous =
+        transliteration != locale_t{} ? uselocale(transliteration) : locale_t{};
     tables = Tables{buildTable(ansi, oem), buildTable(oem, ansi)};
     if (transliteration != locale_t{}) {
         uselocale(previous);
@@ -126,7 +127,9 @@ void buildTables() {
     }
 }
 
-void dropTables() { tables.reset(); }
+void dropTables() {
+    tables.reset();
+}
 
 [[maybe_unused]] const bool registered = [] {
     addSessionStartHook(buildTables);
@@ -136,7 +139,11 @@ void dropTables() { tables.reset(); }
 
 } // namespace
 
-const Table* ansiToOemTable() { return tables ? &tables->ansiToOem : nullptr; }
-const Table* oemToAnsiTable() { return tables ? &tables->oemToAnsi : nullptr; }
+const Table* ansiToOemTable() {
+    return tables ? &tables->ansiToOem : nullptr;
+}
+const Table* oemToAnsiTable() {
+    return tables ? &tables->oemToAnsi : nullptr;
+}
 
 } // namespace platform::codepage

@@ -38,7 +38,9 @@ HINSTANCE freeInstance() {
     return nextInstance++;
 }
 
-void addLoaded(LoadedModule module) { loaded.push_back(std::move(module)); }
+void addLoaded(LoadedModule module) {
+    loaded.push_back(std::move(module));
+}
 
 void removeLoaded(HINSTANCE instance) {
     std::erase_if(loaded, [instance](const auto& m) { return m.instance == instance; });
@@ -47,7 +49,9 @@ void removeLoaded(HINSTANCE instance) {
     }
 }
 
-LoadedModule* lastLoaded() { return loaded.empty() ? nullptr : &loaded.back(); }
+LoadedModule* lastLoaded() {
+    return loaded.empty() ? nullptr : &loaded.back();
+}
 
 const ModuleDefinition* findBuiltin(const std::string& name) {
     const auto found = std::find_if(builtins.begin(), builtins.end(),

@@ -44,7 +44,8 @@ INT LoadString(HINSTANCE module, UINT id, LPSTR buffer, INT size) {
     if (buffer == nullptr || size <= 0) {
         return 0;
     }
-    const auto* text = static_cast<const char*>(FindModuleResource(module, RT_STRING, MAKEINTRESOURCE(id)));
+    const auto* text =
+        static_cast<const char*>(FindModuleResource(module, RT_STRING, MAKEINTRESOURCE(id)));
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
     const std::size_t copied = std::min(length, static_cast<std::size_t>(size - 1));
     std::memcpy(buffer, text != nullptr ? text : "", copied);

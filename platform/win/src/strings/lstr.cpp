@@ -29,7 +29,9 @@ unsigned char ansiLower(char c) {
     }
 }
 
-unsigned char asIs(char c) { return static_cast<unsigned char>(c); }
+unsigned char asIs(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 template <typename Fold> INT compare(LPCSTR a, LPCSTR b, Fold fold) {
     a = a != nullptr ? a : "";
@@ -48,12 +50,18 @@ template <typename Fold> INT compare(LPCSTR a, LPCSTR b, Fold fold) {
 
 } // namespace
 
-INT lstrcmp(LPCSTR a, LPCSTR b) { return compare(a, b, asIs); }
+INT lstrcmp(LPCSTR a, LPCSTR b) {
+    return compare(a, b, asIs);
+}
 
-INT lstrcmpi(LPCSTR a, LPCSTR b) { return compare(a, b, ansiLower); }
+INT lstrcmpi(LPCSTR a, LPCSTR b) {
+    return compare(a, b, ansiLower);
+}
 
 // The length is a 16-bit result, as texts of this platform are short.
-INT lstrlen(LPCSTR text) { return text != nullptr ? static_cast<INT>(std::strlen(text)) : 0; }
+INT lstrlen(LPCSTR text) {
+    return text != nullptr ? static_cast<INT>(std::strlen(text)) : 0;
+}
 
 LPSTR lstrcpy(LPSTR destination, LPCSTR source) {
     if (destination == nullptr || source == nullptr) {

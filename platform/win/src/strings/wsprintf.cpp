@@ -127,8 +127,8 @@ void putNumber(Output& out, const Conversion& conversion, int argument) {
         const std::int32_t value = conversion.wide ? static_cast<std::int32_t>(argument)
                                                    : static_cast<std::int16_t>(argument);
         negative = value < 0;
-        magnitude = negative ? 0u - static_cast<std::uint32_t>(value)
-                             : static_cast<std::uint32_t>(value);
+        magnitude =
+            negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     } else {
         magnitude = conversion.wide ? static_cast<std::uint32_t>(argument)
                                     : static_cast<std::uint16_t>(argument);
