@@ -9,5 +9,5 @@ scripts/install-dependencies.sh
 if [ ! -f "build/$preset/CMakeCache.txt" ]; then
   cmake --preset "$preset" >/dev/null
 fi
-jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+jobs=${QVFAX_JOBS:-$(( $(nproc) > 8 ? 8 : $(nproc) ))}
 cmake --build --preset "$preset" -j "$jobs" "$@"
