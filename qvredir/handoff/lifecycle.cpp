@@ -1,10 +1,13 @@
 // Loading and unloading of the library, and its trace entry.
 //
-// Loading fills only LibraryInstance and the four resource strings;
-// nothing else (no setting, no network call) is read before a call comes.
+// Loading fills LibraryInstance and the four resource strings, and loads
+// the user's saved job preferences (person names, high priority), so that
+// every job follows them from the start; nothing else (no other setting,
+// no network call) is read before a call comes.
 #include "handoff/lifecycle.h"
 
 #include "handoff/qvredir.h"
+#include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "resources/string_ids.h"
 #include "win/kernel.h"
@@ -19,6 +22,8 @@ INT LibMain(HINSTANCE instance, WORD dataSegment, WORD heapSize, LPSTR) {
     LoadString(instance, IDS_SETTINGS_FILE, Shared.SettingsFile, sizeof Shared.SettingsFile);
     LoadString(instance, IDS_UPDATE_CAPTION, Shared.UpdateCaption, sizeof Shared.UpdateCaption);
     LoadString(instance, IDS_EDIT_CAPTION, Shared.EditCaption, sizeof Shared.EditCaption);
+    LoadUsePersonName();
+    LoadHighPriority();
     return 1;
 }
 

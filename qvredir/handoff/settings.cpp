@@ -23,3 +23,11 @@ void WriteSettingInt(LPCSTR key, INT value) {
     wsprintf(text, "%i", value);
     WriteSettingText(key, text);
 }
+
+void LoadUsePersonName() {
+    Shared.UsePersonName = static_cast<WORD>(ReadSettingInt("SendToPerson", 0));
+}
+
+void LoadHighPriority() {
+    Shared.HighPriority = static_cast<WORD>(ReadSettingInt("DefaultPriority", 0));
+}

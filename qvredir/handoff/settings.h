@@ -10,3 +10,9 @@ void ReadSettingText(LPCSTR key, LPCSTR defaultValue, LPSTR buffer, INT size);
 void WriteSettingText(LPCSTR key, LPCSTR value);
 // Written as decimal text ("%i").
 void WriteSettingInt(LPCSTR key, INT value);
+
+// The user's job preferences kept in the shared state, each read with
+// default 0: UsePersonName from "SendToPerson", HighPriority from
+// "DefaultPriority".
+void LoadUsePersonName();
+void LoadHighPriority();

@@ -2,6 +2,9 @@
 // An entry whose procedure is null is not yet part of the library;
 // GetProcAddress finds nothing for it.
 #include "dialogs/addressing/phonebook_browse.h"
+#include "dialogs/preferences/preferences_dialog.h"
+#include "dialogs/schedule_cover/cover_dialog.h"
+#include "dialogs/schedule_cover/schedule_dialog.h"
 #include "handoff/qvredir.h"
 #include "resources/module_resources.h"
 
@@ -14,11 +17,11 @@ template <typename Procedure> FARPROC Export(Procedure procedure) {
 // clang-format off
 const ModuleExport ExportTable[] = {
     {1, "WEP", Export(WEP)},
-    {2, "FNEDITPROC", nullptr},
-    {3, "FNDATEPROC", nullptr},
-    {4, "FNTIMEPROC", nullptr},
-    {5, "FNSCHEDULEDLG", nullptr},
-    {6, "FNCOVERDLG", nullptr},
+    {2, "FNEDITPROC", Export(FNEDITPROC)},
+    {3, "FNDATEPROC", Export(FNDATEPROC)},
+    {4, "FNTIMEPROC", Export(FNTIMEPROC)},
+    {5, "FNSCHEDULEDLG", Export(FNSCHEDULEDLG)},
+    {6, "FNCOVERDLG", Export(FNCOVERDLG)},
     {7, "FAXDLGLAUNCH", Export(FAXDLGLAUNCH)},
     {8, "FAXDISPATCH", Export(FAXDISPATCH)},
     {9, "FNFAXDLG", nullptr},
@@ -26,8 +29,8 @@ const ModuleExport ExportTable[] = {
     {11, "FNPHONEBOOKDLG", nullptr},
     {12, "FNGROUPDLG", nullptr},
     {13, "FNNEWGROUPDLG", nullptr},
-    {14, "FNPREFERENCESDLG", nullptr},
-    {15, "FNABOUTDLG", nullptr},
+    {14, "FNPREFERENCESDLG", Export(FNPREFERENCESDLG)},
+    {15, "FNABOUTDLG", Export(FNABOUTDLG)},
     {16, "_PRINTF_DEBUG", Export(_PRINTF_DEBUG)},
     {17, "BEGINCAPTURE", Export(BEGINCAPTURE)},
     {18, "RESTORECAPTURE", Export(RESTORECAPTURE)},

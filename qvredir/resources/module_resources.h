@@ -6,9 +6,16 @@
 #include <cstddef>
 
 #include "win/module.h"
+#include "win/resource_templates.h"
 
 extern const ModuleResource ResourceTable[];
 extern const std::size_t ResourceTableCount;
 
 extern const ModuleExport ExportTable[];
 extern const std::size_t ExportTableCount;
+
+extern const DialogTemplate ScheduleDialogTemplate;
+extern const DialogTemplate CoverDialogTemplate;
+extern const MenuTemplate CoverMenu;
+extern const DialogTemplate PreferencesDialogTemplate;
+extern const DialogTemplate AboutDialogTemplate;

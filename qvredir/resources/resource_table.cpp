@@ -1,5 +1,6 @@
 // The library's resources: the string table, then the dialog templates,
 // menus and icons, each of which is defined in a file of its own.
+#include "dialogs/schedule_cover/schedule_dialog_ids.h"
 #include "resources/module_resources.h"
 #include "resources/string_ids.h"
 
@@ -34,6 +35,11 @@ const ModuleResource ResourceTable[] = {
     {RT_STRING, nullptr, IDS_KIND_GENERAL, "General"},
     {RT_STRING, nullptr, IDS_KIND_PERSONAL, "Personal"},
     {RT_STRING, nullptr, IDS_KIND_SYSTEM, "System"},
+    {RT_DIALOG, "SCHEDULEDLG", 0, &ScheduleDialogTemplate},
+    {RT_DIALOG, "COVERDLG", 0, &CoverDialogTemplate},
+    {RT_MENU, nullptr, CoverMenuId, &CoverMenu},
+    {RT_DIALOG, "PREFERENCESDLG", 0, &PreferencesDialogTemplate},
+    {RT_DIALOG, "ABOUTDLG", 0, &AboutDialogTemplate},
 };
 // clang-format on
 const std::size_t ResourceTableCount = sizeof ResourceTable / sizeof ResourceTable[0];

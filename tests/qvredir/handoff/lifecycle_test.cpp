@@ -3,7 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs/preferences/preferences_dialog.h"
+#include "dialogs/schedule_cover/cover_dialog.h"
+#include "dialogs/schedule_cover/schedule_dialog.h"
 #include "handoff/qvredir.h"
+#include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
 #include "platform/faults.h"
@@ -22,6 +26,23 @@ TEST_F(LifecycleTest, LoadFillsTheResourceStringsAndNothingElse) {
     EXPECT_EQ(Shared.LibraryInstance, library);
     EXPECT_EQ(Shared.EmbedBuffer, nullptr);
     EXPECT_EQ(Shared.HelpContext, 0u);
+}
+
+TEST_F(LifecycleTest, LoadTakesTheSavedPersonNameAndPriorityPreferences) {
+    struct Case {
+        const char* saved; // SendToPerson and DefaultPriority, null for none
+        WORD loaded;
+    };
+    const Case cases[] = {{"1", 1}, {"0", 0}, {nullptr, 0}};
+    for (const Case& c : cases) {
+        FreeLibrary(library);
+        WriteSettingText("SendToPerson", c.saved);
+        WriteSettingText("DefaultPriority", c.saved);
+        Shared.UsePersonName = Shared.HighPriority = 7;
+        library = LoadLibrary("QVREDIR");
+        EXPECT_EQ(Shared.UsePersonName, c.loaded) << (c.saved ? c.saved : "none");
+        EXPECT_EQ(Shared.HighPriority, c.loaded) << (c.saved ? c.saved : "none");
+    }
 }
 
 TEST_F(LifecycleTest, TheStringTableHoldsTheLibrarysTexts) {
@@ -95,6 +116,11 @@ TEST_F(LifecycleTest, ExportsAreFoundByNameAndOrdinal) {
     };
     const Case implemented[] = {
         {1, reinterpret_cast<FARPROC>(WEP)},
+        {2, reinterpret_cast<FARPROC>(FNEDITPROC)},
+        {3, reinterpret_cast<FARPROC>(FNDATEPROC)},
+        {4, reinterpret_cast<FARPROC>(FNTIMEPROC)},
+        {5, reinterpret_cast<FARPROC>(FNSCHEDULEDLG)},
+        {6, reinterpret_cast<FARPROC>(FNCOVERDLG)},
         {7, reinterpret_cast<FARPROC>(FAXDLGLAUNCH)},
         {8, reinterpret_cast<FARPROC>(FAXDISPATCH)},
         {16, reinterpret_cast<FARPROC>(_PRINTF_DEBUG)},
@@ -102,6 +128,8 @@ TEST_F(LifecycleTest, ExportsAreFoundByNameAndOrdinal) {
         {18, reinterpret_cast<FARPROC>(RESTORECAPTURE)},
         {19, reinterpret_cast<FARPROC>(REGISTERDISPATCH)},
         {20, reinterpret_cast<FARPROC>(DDEPOKEDESTINATION)},
+        {14, reinterpret_cast<FARPROC>(FNPREFERENCESDLG)},
+        {15, reinterpret_cast<FARPROC>(FNABOUTDLG)},
     };
     for (const Case& c : implemented) {
         EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(c.ordinal)), c.procedure) << c.ordinal;

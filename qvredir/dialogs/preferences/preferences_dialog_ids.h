@@ -1,0 +1,16 @@
+// Control IDs of the Preferences dialog (template PREFERENCESDLG) and the
+// resource number of the product icon that the About dialog shows.
+#pragma once
+
+#include "win/types.h"
+
+enum PreferencesDialogControl : INT {
+    IDC_ALWAYS_INCLUDE_COVER = 209,
+    IDC_FORCE_CONNECTION = 800,
+    IDC_FAX_QUEUE = 801,
+    IDC_SAVE_COVERPAGES = 802,
+    IDC_USE_PERSON_NAME = 803,
+    IDC_HIGH_PRIORITY = 806,
+};
+
+constexpr WORD ProductIconId = 102;

@@ -1,0 +1,140 @@
+// The Coverpage Text dialog and the window procedure of its text field;
+// see cover_dialog.h.
+//
+// The field keeps every key (DLGC_WANTALLKEYS), so Enter starts a new line
+// instead of pressing "&Ok" and Tab is typed into the text; the buttons are
+// reached by mouse and by their Alt mnemonics. It refuses to have its
+// selection set by message, so the dialog manager does not select the
+// whole text when the field gets the focus.
+//
+// CoverTextBuffer changes only on OK. Recall shows a saved text in the
+// field without touching the buffer, so Cancel leaves the buffer as it was
+// when the dialog opened, still in the OEM character set that the job
+// expects.
+#include "dialogs/schedule_cover/cover_dialog.h"
+
+#include "dialogs/schedule_cover/message_files.h"
+#include "dialogs/schedule_cover/schedule_dialog_ids.h"
+#include "handoff/settings.h"
+#include "handoff/shared_state.h"
+#include "win/kernel.h"
+#include "win/keyboard.h"
+#include "win/strings.h"
+
+namespace {
+
+constexpr WPARAM CarriageReturn = 13;
+constexpr WPARAM LineFeed = 10;
+// Three characters less than the buffer holds: the text may grow a little
+// by the soft line breaks that OK marks in it.
+constexpr WPARAM CoverTextLimit = 1020;
+constexpr DWORD CoverPageHelpContext = 263;
+
+// The dialog's own state while it is open.
+WNDPROC SavedEditProcedure;
+INT RecallCount;
+
+void OpenCover(HWND dialog) {
+    RecallCount = 0;
+    Shared.AutoSaveCounter = static_cast<INT>(ReadSettingInt("AutoSave", 0));
+    SendDlgItemMessage(dialog, IDC_COVER_TEXT, EM_LIMITTEXT, CoverTextLimit, 0);
+    const FARPROC procedure = GetProcAddress(Shared.LibraryInstance, "fnEditProc");
+    SavedEditProcedure = reinterpret_cast<WNDPROC>(SetWindowLong(
+        GetDlgItem(dialog, IDC_COVER_TEXT), GWL_WNDPROC, reinterpret_cast<LPARAM>(procedure)));
+    Shared.HelpContext = CoverPageHelpContext;
+}
+
+// The text as the field shows it, each wrapped line ending in a soft line
+// break (CR CR LF), in the OEM character set; saved as the next message
+// file while saving is on.
+void ConfirmCover(HWND dialog) {
+    char text[CoverTextBufferSize];
+    SendDlgItemMessage(dialog, IDC_COVER_TEXT, EM_FMTLINES, TRUE, 0);
+    GetDlgItemText(dialog, IDC_COVER_TEXT, text, sizeof text);
+    AnsiToOem(text, text);
+    if (Shared.CoverTextBuffer != nullptr) {
+        lstrcpy(Shared.CoverTextBuffer, text);
+    }
+    if (Shared.AutoSaveCounter > 0) {
+        // A file that cannot be written is skipped; its number is used up.
+        SaveMessageFile(Shared.AutoSaveCounter, text);
+        ++Shared.AutoSaveCounter;
+        WriteSettingInt("AutoSave", Shared.AutoSaveCounter);
+    }
+}
+
+// Each Recall shows the next older saved text, from the newest down to
+// message file 1.
+void RecallMessage(HWND dialog) {
+    const INT number = static_cast<INT>(Shared.AutoSaveCounter - RecallCount - 1);
+    if (number <= 0) {
+        return;
+    }
+    char text[MessageTextLimit + 1];
+    switch (LoadMessageFile(number, text)) {
+    case MessageFileRead::CannotOpen:
+        MessageBox(0, "Couldn't open message file", nullptr, MB_OK | MB_ICONSTOP);
+        return;
+    case MessageFileRead::CannotRead:
+        ++RecallCount;
+        return;
+    case MessageFileRead::Read:
+        ++RecallCount;
+        OemToAnsi(text, text);
+        SetDlgItemText(dialog, IDC_COVER_TEXT, text);
+        return;
+    }
+}
+
+} // namespace
+
+BOOL FNCOVERDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        OpenCover(dialog);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) {
+        return FALSE;
+    }
+    switch (wParam) {
+    case IDOK:
+        ConfirmCover(dialog);
+        EndDialog(dialog, 1);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        return TRUE;
+    case IDC_RECALL_MESSAGE:
+        RecallMessage(dialog);
+        return TRUE;
+    case IDM_COVER_COPY:
+        SendDlgItemMessage(dialog, IDC_COVER_TEXT, WM_COPY, 0, 0);
+        return TRUE;
+    case IDM_COVER_CUT:
+        SendDlgItemMessage(dialog, IDC_COVER_TEXT, WM_CUT, 0, 0);
+        return TRUE;
+    case IDM_COVER_PASTE:
+        SendDlgItemMessage(dialog, IDC_COVER_TEXT, WM_PASTE, 0, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+LRESULT FNEDITPROC(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS | DLGC_HASSETSEL;
+    case EM_SETSEL:
+        return 1;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        if (wParam == CarriageReturn) {
+            wParam = LineFeed; // the multi-line field takes it as a new line
+        }
+        break;
+    default:
+        break;
+    }
+    return CallWindowProc(SavedEditProcedure, field, message, wParam, lParam);
+}

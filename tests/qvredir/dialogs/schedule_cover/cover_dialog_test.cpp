@@ -1,0 +1,208 @@
+// The Coverpage Text dialog driven by scripts: the text as it reaches
+// CoverTextBuffer, the numbered message files it saves and recalls, and
+// the menu bar's clipboard commands.
+#include <cstring>
+#include <string>
+
+#include "dialogs/schedule_cover/cover_dialog.h"
+#include "handoff/global_block.h"
+#include "handoff/settings.h"
+#include "handoff/shared_state.h"
+#include "platform/desktop.h"
+#include "scripted_dialog.h"
+
+namespace {
+
+class CoverDialogTest : public ScriptedDialogTest {
+  protected:
+    void SetUp() override {
+        ScriptedDialogTest::SetUp();
+        allocateCoverText();
+    }
+    void TearDown() override {
+        ReleaseBlock(Shared.CoverTextBuffer);
+        ScriptedDialogTest::TearDown();
+    }
+
+    // The buffer as the job's launch allocates it before the addressing
+    // dialog opens.
+    void allocateCoverText() {
+        Shared.CoverTextBuffer =
+            static_cast<char*>(AllocateBlock(SharedBlockFlags, CoverTextBufferSize));
+        ASSERT_NE(Shared.CoverTextBuffer, nullptr);
+    }
+    INT run(const std::string& script) { return runDialog("CoverDlg", FNCOVERDLG, script); }
+
+    std::string messageFile(int number) const {
+        return workstation.readFile("drive_c/WINDOWS/qv" + std::to_string(number) + ".msg");
+    }
+    void writeMessageFile(int number, const std::string& text) const {
+        workstation.writeFile("drive_c/WINDOWS/qv" + std::to_string(number) + ".msg", text);
+    }
+    static int autoSave() { return static_cast<INT>(ReadSettingInt("AutoSave", -99)); }
+};
+
+TEST_F(CoverDialogTest, EnterStartsANewLineAndOkTakesTheTextWithItsLineBreaks) {
+    EXPECT_EQ(run(R"(
+expect dialog "Coverpage Text"
+expect focus 700
+expect text 700 ""
+type 700 "Dear Bob,\nthe plans."
+expect dialog "Coverpage Text"
+expect text 700 "Dear Bob,\r\nthe plans."
+dump
+click 1
+)"),
+              1);
+    EXPECT_STREQ(Shared.CoverTextBuffer, "Dear Bob,\r\nthe plans.");
+    EXPECT_EQ(Shared.HelpContext, 263U);
+    EXPECT_EQ(dumped(), fixture("cover_dialog.dump"));
+}
+
+TEST_F(CoverDialogTest, AWrappedParagraphArrivesBrokenIntoTheLinesTheFieldShowed) {
+    run(R"(
+type 700 "Please find attached the signed contract for the new offices in Leeds, together with the floor plans and the keys.\nThanks"
+click 1
+)");
+    EXPECT_STREQ(Shared.CoverTextBuffer,
+                 "Please find attached the signed contract for the new \r\r\n"
+                 "offices in Leeds, together with the floor plans and the \r\r\n"
+                 "keys.\r\nThanks");
+}
+
+TEST_F(CoverDialogTest, TheFieldKeepsItsSelectionAndTakesAtMost1020Characters) {
+    run("type 700 \"abc\"\n"
+        "click 701\n"
+        "key Tab\n" // the focus comes back without the text being selected
+        "key d\n"
+        "expect text 700 \"abcd\"\n"
+        "type 700 \"" +
+        std::string(1030, 'x') +
+        "\"\n"
+        "expect text 700 \"" +
+        std::string(1020, 'x') +
+        "\"\n"
+        "expect beeps 10\n"
+        "click 2\n");
+}
+
+TEST_F(CoverDialogTest, TextOutsideAsciiIsOemInTheJobAndTheMessageFileAndAnsiWhenRecalled) {
+    WriteSettingInt("AutoSave", 1);
+    // The clipboard holds the workstation's ANSI text: "Grüße, café".
+    platform::ui::setClipboardText("Gr\xFC\xDF"
+                                   "e, caf\xE9");
+    run("menu 704\nclick 1\n");
+    const char* oem = "Gr\x81\xE1"
+                      "e, caf\x82";
+    EXPECT_STREQ(Shared.CoverTextBuffer, oem);
+    EXPECT_EQ(messageFile(1), oem);
+    EXPECT_EQ(autoSave(), 2);
+    // Recalled, the text is ANSI again in the field, so OK gives the same
+    // OEM text once more.
+    Shared.CoverTextBuffer[0] = '\0';
+    run("click 701\nclick 1\n");
+    EXPECT_STREQ(Shared.CoverTextBuffer, oem);
+    EXPECT_EQ(messageFile(2), oem);
+}
+
+TEST_F(CoverDialogTest, SavedTextsAreRecalledNewestFirstAndCancelKeepsTheCoverText) {
+    WriteSettingInt("AutoSave", 5);
+    for (int n = 1; n <= 4; ++n) {
+        writeMessageFile(n, "message " + std::to_string(n));
+    }
+    run("type 700 \"message 5\"\nclick 1\n");
+    EXPECT_EQ(messageFile(5), "message 5");
+    EXPECT_EQ(autoSave(), 6);
+
+    std::strcpy(Shared.CoverTextBuffer, "as it was");
+    EXPECT_EQ(run(R"(
+click 701
+expect text 700 "message 5"
+click 701
+expect text 700 "message 4"
+click 701
+click 701
+click 701
+expect text 700 "message 1"
+# Past message 1 there is nothing more to recall.
+click 701
+expect text 700 "message 1"
+click 2
+)"),
+              0);
+    EXPECT_STREQ(Shared.CoverTextBuffer, "as it was");
+    EXPECT_EQ(autoSave(), 6);
+}
+
+TEST_F(CoverDialogTest, AMissingMessageFileIsReportedAndTriedAgainByTheNextRecall) {
+    WriteSettingInt("AutoSave", 4);
+    writeMessageFile(3, "message 3");
+    writeMessageFile(1, "message 1");
+    run(R"(
+type 700 "draft"
+click 701
+expect text 700 "message 3"
+click 701
+expect message "Couldn't open message file"
+answer "OK"
+expect text 700 "message 3"
+click 701
+expect message "Couldn't open message file"
+answer "OK"
+click 2
+)");
+}
+
+TEST_F(CoverDialogTest, WithSavingOffNoFileIsWrittenAndRecallDoesNothing) {
+    writeMessageFile(1, "message 1");
+    run("type 700 \"not saved\"\nclick 701\nexpect text 700 \"not saved\"\nclick 1\n");
+    EXPECT_STREQ(Shared.CoverTextBuffer, "not saved");
+    EXPECT_EQ(messageFile(1), "message 1");
+    EXPECT_EQ(autoSave(), -99);
+}
+
+TEST_F(CoverDialogTest, MessageFilesLieInTheWindowsDirectoryAlsoAtADriveRoot) {
+    struct Case {
+        const char* windowsDirectory;
+        const char* hostFile;
+    };
+    const Case cases[] = {{"C:\\WINDOWS", "drive_c/WINDOWS/qv12.msg"},
+                          {"C:\\", "drive_c/qv12.msg"}};
+    for (const Case& c : cases) {
+        ReleaseBlock(Shared.CoverTextBuffer);
+        restartWith("workstation.ini", std::string("[Drives]\nC=drive_c\n[Windows]\nDirectory=") +
+                                           c.windowsDirectory + "\n");
+        allocateCoverText();
+        WriteSettingInt("AutoSave", 12);
+        run("type 700 \"twelve\"\nclick 1\n");
+        EXPECT_EQ(workstation.readFile(c.hostFile), "twelve") << c.windowsDirectory;
+    }
+}
+
+TEST_F(CoverDialogTest, CopyCutAndPasteWorkThroughTheMenuBar) {
+    platform::ui::setClipboardText("");
+    run(R"(
+type 700 "one two"
+key Ctrl+Home
+key Shift+Right
+key Shift+Right
+key Shift+Right
+menu 702
+expect text 700 "one two"
+key End
+menu 704
+expect text 700 "one twoone"
+key Ctrl+Home
+key Ctrl+Shift+End
+menu 703
+expect text 700 ""
+menu 704
+menu 704
+expect text 700 "one twooneone twoone"
+click 1
+)");
+    EXPECT_EQ(platform::ui::clipboardText(), "one twoone");
+    EXPECT_STREQ(Shared.CoverTextBuffer, "one twooneone twoone");
+}
+
+} // namespace
