@@ -173,6 +173,19 @@ void drawVerticalBar(CellGrid& grid, int x, int y, int height) {
     }
 }
 
+// A scroll bar control, its arrows where the cell geometry puts them: a bar
+// one row high shows them side by side, or as ":" in a single cell.
+void drawScrollBar(CellGrid& grid, const Box& box) {
+    if (box.height >= 2) {
+        drawVerticalBar(grid, box.x, box.y, box.height);
+    } else if (box.width >= 2) {
+        grid.put(box.x, box.y, '^');
+        grid.put(box.x + box.width - 1, box.y, 'v');
+    } else {
+        grid.put(box.x, box.y, ':');
+    }
+}
+
 void drawEdit(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
     const bool multi = (v.style & ES_MULTILINE) != 0;
     const bool bar = multi && (v.style & WS_VSCROLL) != 0;
@@ -312,7 +325,7 @@ void drawControl(CellGrid& grid, const WindowView& v, int originX, int originY) 
         drawComboBox(grid, v, {box.x, box.y, box.width, box.height}, attributes);
         break;
     case WindowKind::ScrollBar:
-        drawVerticalBar(grid, box.x, box.y, box.height);
+        drawScrollBar(grid, box);
         break;
     default:
         break;
@@ -366,10 +379,19 @@ void drawDialog(CellGrid& grid, HWND dialog) {
     const int start = captionStart + std::max(0, (room - static_cast<int>(caption.size())) / 2);
     grid.write(start, frame.outer.y, caption, room);
     if (!v.menuBar.empty()) {
+        // The menu bar open for the keyboard marks its highlighted item with ">".
+        const bool barOpen = v.openMenu.open && !v.openMenu.system;
         int x = frame.clientX + 1;
-        for (const auto& item : v.menuBar) {
+        for (std::size_t i = 0; i < v.menuBar.size(); ++i) {
+            const auto& item = v.menuBar[i];
+            const bool lit = barOpen && static_cast<INT>(i) == v.openMenu.highlighted;
+            const std::uint8_t look = static_cast<std::uint8_t>((lit ? Selected : Plain) |
+                                                                (item.enabled ? Plain : Disabled));
             grid.aim({CellPart::MenuBarItem, dialog, item.id, x, frame.clientY - 1});
-            writeLabel(grid, x, frame.clientY - 1, item.text, frame.outer.width - 2, Plain);
+            if (lit) {
+                grid.put(x - 1, frame.clientY - 1, '>', Selected);
+            }
+            writeLabel(grid, x, frame.clientY - 1, item.text, frame.outer.width - 2, look);
             x += static_cast<int>(withoutMnemonic(item.text).size()) + 2;
         }
         grid.aim(itself);

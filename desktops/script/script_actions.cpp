@@ -201,8 +201,10 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
                                        ? std::string("found ") + kindName(view.kind)
                                        : script::foundFrom(w, 0)));
         }
-        ui::click(control,
-                  cellPoint(0, w[2] == "up" ? 0 : static_cast<INT>(cells::rowsOf(view.rect) - 1)));
+        const LPARAM at = cells::pointOfScrollArrow(
+            view.rect, w[2] == "up" ? cells::ScrollArrow::Up : cells::ScrollArrow::Down);
+        ui::click(control, {static_cast<INT>(LOWORD(static_cast<DWORD>(at))),
+                            static_cast<INT>(HIWORD(static_cast<DWORD>(at)))});
         return true;
     }
     return fail(line, "expected an action or an expectation, found \"" + verb + "\"");

@@ -1,5 +1,6 @@
 // Key names of the script: modifiers joined with "+" ("Shift+Tab",
-// "Ctrl+Insert", "Alt+Down"), then a named key or a single character.
+// "Ctrl+Insert", "Alt+Down", "Alt+F4"), then a named key, F1 to F12 or a
+// single character; "Alt" alone is the Alt key pressed and let go.
 #include <cctype>
 #include <cstring>
 
@@ -20,8 +21,25 @@ constexpr NamedKey namedKeys[] = {
     {"Down", VK_DOWN, 0},       {"Left", VK_LEFT, 0},     {"Right", VK_RIGHT, 0},
     {"Home", VK_HOME, 0},       {"End", VK_END, 0},       {"PgUp", VK_PRIOR, 0},
     {"PgDn", VK_NEXT, 0},       {"Insert", VK_INSERT, 0}, {"Delete", VK_DELETE, 0},
-    {"F1", VK_F1, 0},           {"F4", VK_F4, 0},
 };
+
+// "F1" to "F12".
+std::optional<WPARAM> functionKey(const std::string& name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'F') {
+        return std::nullopt;
+    }
+    int number = 0;
+    for (std::size_t i = 1; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) {
+            return std::nullopt;
+        }
+        number = number * 10 + (name[i] - '0');
+    }
+    if (number < 1 || number > 12 || name[1] == '0') {
+        return std::nullopt;
+    }
+    return static_cast<WPARAM>(VK_F1 + number - 1);
+}
 
 } // namespace
 
@@ -44,6 +62,14 @@ std::optional<KeyPress> parseKey(const std::string& name) {
             return std::nullopt;
         }
         rest = rest.substr(plus + 1);
+    }
+    if (rest == "Alt" && press.modifiers == platform::ui::NoModifier) {
+        // Alt pressed and let go alone, as for the menu bar.
+        return KeyPress{VK_MENU, platform::ui::Alt, 0};
+    }
+    if (const auto function = functionKey(rest)) {
+        press.key = *function;
+        return press;
     }
     for (const NamedKey& k : namedKeys) {
         if (rest == k.name) {

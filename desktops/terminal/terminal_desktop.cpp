@@ -69,6 +69,10 @@ std::optional<int> cursesCode(int status, wint_t value, const AnsiCharacters& ch
     return std::nullopt;
 }
 
+// The mouse wheel, as curses reports it.
+constexpr mmask_t WheelUp = BUTTON4_PRESSED;
+constexpr mmask_t WheelDown = BUTTON5_PRESSED;
+
 // The window a click on `target` goes to belongs to `dialog`, the one
 // that takes input.
 bool belongsTo(const CellTarget& target, HWND dialog) {
@@ -166,6 +170,25 @@ bool TerminalDesktop::clickAt(HWND dialog, int x, int y, bool twice, unsigned mo
     return false;
 }
 
+bool TerminalDesktop::wheelAt(HWND dialog, int x, int y, bool down) {
+    if (x < 0 || y < 0 || x >= grid_.width() || y >= grid_.height()) {
+        return false;
+    }
+    const CellTarget& target = grid_.at(x, y).target;
+    if (target.part != CellPart::Window || !belongsTo(target, dialog) || target.window == dialog) {
+        return false;
+    }
+    const ui::WindowView bar = ui::describeWindow(target.window);
+    if (bar.kind != ui::WindowKind::ScrollBar) {
+        return false;
+    }
+    const LPARAM at = cells::pointOfScrollArrow(bar.rect, down ? cells::ScrollArrow::Down
+                                                               : cells::ScrollArrow::Up);
+    ui::click(target.window, {static_cast<INT>(LOWORD(static_cast<DWORD>(at))),
+                              static_cast<INT>(HIWORD(static_cast<DWORD>(at)))});
+    return true;
+}
+
 bool TerminalDesktop::supplyInput(HWND dialog) {
     if (inputEnded_) {
         return false;
@@ -214,8 +237,14 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
         }
         if (code == KEY_MOUSE) {
             MEVENT event{};
-            if (getmouse(&event) == OK &&
-                (event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0) {
+            const int got = getmouse(&event);
+            if (got == OK && (event.bstate & (WheelUp | WheelDown)) != 0) {
+                if (wheelAt(dialog, event.x, event.y, (event.bstate & WheelDown) != 0)) {
+                    return true;
+                }
+                beep();
+            } else if (got == OK &&
+                       (event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0) {
                 unsigned modifiers = ui::NoModifier;
                 if ((event.bstate & BUTTON_SHIFT) != 0) {
                     modifiers |= ui::Shift;

@@ -73,7 +73,8 @@ void TerminalScreen::configure() {
     // the person acts on is what the dialog shows.
     typeahead(-1);
     set_escdelay(100);
-    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
+    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED,
+              nullptr);
     if (has_colors()) {
         start_color();
         use_default_colors();

@@ -148,6 +148,29 @@ key Enter
 TEST_F(ScriptedDialog, EnterPressesTheDefaultButtonAndCloseCancels) {
     EXPECT_EQ(runScript("key Enter\n"), IDOK);
     EXPECT_EQ(runScript("sysmenu 61536\n"), IDCANCEL); // SC_CLOSE
+    EXPECT_EQ(runScript("key Alt+F4\n"), IDCANCEL);
+}
+
+TEST_F(ScriptedDialog, TheMenuBarFromTheKeyboard) {
+    runScript(R"(
+type 102 "text"
+key Ctrl+Home
+key Ctrl+Shift+End
+key F10
+key Right
+dump
+key F1
+expect help 79
+key Enter
+expect text 102 ""
+key Alt
+key Left
+key Enter
+expect text 102 "text"
+key Esc
+)");
+    EXPECT_FALSE(desktop.failed()) << desktop.error();
+    EXPECT_NE(dumped.str().find("| Copy >Cut  Paste "), std::string::npos) << dumped.str();
 }
 
 } // namespace

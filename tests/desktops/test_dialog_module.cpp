@@ -33,7 +33,7 @@ const DialogItemTemplate testItems[] = {
      60, 24},
     {"STATIC", "&Count:", -1, SS_LEFT, 4, 56, 28, 8},
     {"EDIT", "0", 103, WS_BORDER | WS_TABSTOP, 36, 56, 20, 8},
-    {"SCROLLBAR", "", 104, SBS_VERT, 60, 48, 4, 16},
+    {"SCROLLBAR", "", 104, SBS_VERT, 60, 56, 8, 8},
     {"LISTBOX", "", 105, LBS_STANDARD | LBS_EXTENDEDSEL | LBS_DISABLENOSCROLL | WS_TABSTOP, 104, 8,
      92, 56},
     {"COMBOBOX", "", 106, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP, 104, 72, 60, 40},

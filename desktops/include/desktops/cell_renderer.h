@@ -5,10 +5,12 @@
 //
 // Drawing conventions (plain ASCII, so a dump is readable anywhere): a
 // dialog is a box with its caption in the top line and "[-]" for its
-// system menu; its menu bar is the first line inside. Push buttons are
+// system menu; its menu bar is the first line inside, with ">" before the
+// item highlighted while the bar is open for the keyboard. Push buttons are
 // "[ OK ]", the one Enter presses "< OK >"; check boxes "[X] Text"; edit
 // fields show their text on "_"; list lines start with "*" when selected;
-// a combo box ends in "v"; scroll bars are "^", "|" and "v".
+// a combo box ends in "v"; scroll bars are "^", "|" and "v" (one row high:
+// "^" and "v" side by side, or ":" in a single cell).
 #pragma once
 
 #include <cstdint>

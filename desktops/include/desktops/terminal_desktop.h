@@ -11,7 +11,9 @@
 // as the terminal sends it (ESC before the key, or xterm's modified keys).
 // Mouse: a click on a control, a list line, a menu bar item, the "[-]" of
 // the system menu or an item of the open menu; Shift and Ctrl with it; a
-// double click. A dialog below the active one takes no input.
+// double click; the wheel over a scroll bar clicks its up or down arrow
+// (the one way to the lower half of a bar drawn in a single cell). A
+// dialog below the active one takes no input.
 #pragma once
 
 #include <cstdio>
@@ -44,6 +46,7 @@ class TerminalDesktop final : public platform::ui::Desktop {
   private:
     void paint();
     bool clickAt(HWND dialog, int x, int y, bool twice, unsigned modifiers);
+    bool wheelAt(HWND dialog, int x, int y, bool down);
 
     std::unique_ptr<TerminalScreen> screen_;
     CellGrid grid_{0, 0}; // the picture last painted, where clicks are aimed

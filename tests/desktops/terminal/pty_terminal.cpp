@@ -121,6 +121,11 @@ std::string clickAt(int x, int y, unsigned modifiers, bool twice) {
     return twice ? once + once : once;
 }
 
+std::string wheelAt(int x, int y, bool down) {
+    return "\033[<" + std::to_string(down ? 65 : 64) + ";" + std::to_string(x + 1) + ";" +
+           std::to_string(y + 1) + "M";
+}
+
 desktops::CellPoint find(const desktops::CellGrid& picture, const std::string& text, bool last) {
     desktops::CellPoint found{-1, -1};
     for (int y = 0; y < picture.height(); ++y) {

@@ -61,6 +61,8 @@ class PtyTerminal {
 // Shift (4) and Ctrl (16) added, pressed and released; twice for a double
 // click.
 std::string clickAt(int x, int y, unsigned modifiers = 0, bool twice = false);
+// An xterm (SGR) report of the mouse wheel turned up or down over cell (x, y).
+std::string wheelAt(int x, int y, bool down);
 // The cell where `text` starts in the picture, the first from the top (the
 // last with `last`); {-1, -1} when it is not there.
 desktops::CellPoint find(const desktops::CellGrid& picture, const std::string& text,

@@ -382,6 +382,55 @@ TEST_F(TerminalDialog, ClicksLandOnWhatTheScreenShows) {
               selection.look(find(selection.screen, "Young, Yves")));
 }
 
+// The count's scroll bar is one row high: "^v", each arrow a cell of its
+// own; the wheel over it steps too. F10 opens the menu bar for the keys.
+TEST_F(TerminalDialog, ShortScrollBarsAndTheMenuBarAnswerMouseAndKeys) {
+    PtyTerminal pty(80, 30);
+    // The cell before the bar; "^" is one right of it, "v" two.
+    const auto onBar = [](const desktops::CellGrid& picture) { return find(picture, " ^v"); };
+    const auto at = [&](int column, bool twice = false) {
+        return [=](HWND, const desktops::CellGrid& picture) {
+            const desktops::CellPoint bar = onBar(picture);
+            return clickAt(bar.x + column, bar.y, 0, twice);
+        };
+    };
+    const auto wheel = [&](int column, bool down) {
+        return [=](HWND, const desktops::CellGrid& picture) {
+            const desktops::CellPoint bar = onBar(picture);
+            return wheelAt(bar.x + column, bar.y, down);
+        };
+    };
+    const std::vector<Step> steps{
+        at(1),       // ^
+        at(1, true), // ^ twice, quickly: a double click steps twice
+        at(2),       // v
+        [&](HWND dialog, const desktops::CellGrid& picture) {
+            EXPECT_EQ(textOf(dialog, 103), "2");
+            return wheel(1, true)(dialog, picture); // the wheel turned down over ^
+        },
+        wheel(2, true),
+        wheel(2, false),
+        [](HWND dialog, const desktops::CellGrid&) {
+            EXPECT_EQ(textOf(dialog, 103), "1");
+            ui::setClipboardText("pasted");
+            SetFocus(GetDlgItem(dialog, 102));
+            return std::string("\033[21~"); // F10
+        },
+        send("\033OD"), // Left, round to Paste
+        [](HWND, const desktops::CellGrid& picture) {
+            EXPECT_GE(find(picture, ">Paste").x, 0) << picture.text();
+            return std::string("\r");
+        },
+        [](HWND dialog, const desktops::CellGrid&) {
+            EXPECT_EQ(textOf(dialog, 102), "pasted");
+            return std::string("\033");
+        },
+    };
+    SteppedTerminal desktop(pty, steps);
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    EXPECT_EQ(desktop.stepsTaken(), steps.size());
+}
+
 TEST_F(TerminalDialog, AResizeRedrawsTheDialogCentredOnTheNewSize) {
     PtyTerminal pty(80, 30);
     const std::vector<Step> steps{

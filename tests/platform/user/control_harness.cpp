@@ -27,7 +27,12 @@ const DialogItemTemplate controlItems[] = {
     {"BUTTON", "&Check", Check, BS_AUTOCHECKBOX | WS_TABSTOP, 132, 32, 40, 8},
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 120, 40, 12},
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 48, 120, 40, 12},
+    {"SCROLLBAR", "", ShortScroll, SBS_VERT, 150, 4, 8, 8},
+    {"SCROLLBAR", "", TinyScroll, SBS_VERT, 164, 4, 4, 8},
 };
+const MenuItemTemplate controlMenuItems[] = {
+    {FirstCommand, "&First"}, {FirstCommand + 1, "&Second"}, {FirstCommand + 2, "&Third"}};
+const MenuTemplate controlMenu{controlMenuItems, std::size(controlMenuItems)};
 const DialogTemplate controlsTemplate{"CONTROLS",
                                       "Controls",
                                       WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
@@ -37,7 +42,7 @@ const DialogTemplate controlsTemplate{"CONTROLS",
                                       136,
                                       8,
                                       "MS Sans Serif",
-                                      nullptr,
+                                      "CONTROLMENU",
                                       controlItems,
                                       std::size(controlItems)};
 const DialogItemTemplate nestedItems[] = {
@@ -51,6 +56,7 @@ const DialogTemplate nestedTemplate{
 const ModuleResource resources[] = {
     {RT_DIALOG, "CONTROLS", 0, &controlsTemplate},
     {RT_DIALOG, "NESTED", 0, &nestedTemplate},
+    {RT_MENU, "CONTROLMENU", 0, &controlMenu},
 };
 const ModuleDefinition definition{"USERUNIT", nullptr, 0,       resources, std::size(resources),
                                   nullptr,    0,       nullptr, nullptr};
@@ -71,6 +77,10 @@ BOOL logProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             EndDialog(dialog, static_cast<INT>(wParam));
             return TRUE;
         }
+        events.push_back("WM_COMMAND " + std::to_string(wParam));
+        return FALSE;
+    case WM_SYSCOMMAND:
+        events.push_back("WM_SYSCOMMAND " + std::to_string(wParam));
         return FALSE;
     case WM_VSCROLL:
         events.push_back("WM_VSCROLL " + std::to_string(wParam) + " " +

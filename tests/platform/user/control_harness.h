@@ -23,8 +23,12 @@ constexpr INT NarrowEdit = 21;   // 4 cells wide, no sideways scrolling
 constexpr INT MultiEdit = 22;    // 10 cells wide, multi-line
 constexpr INT DropList = 30;
 constexpr INT EditCombo = 31;
-constexpr INT Scroll = 40;
+constexpr INT Scroll = 40;      // three rows high
+constexpr INT ShortScroll = 41; // one row, two columns
+constexpr INT TinyScroll = 42;  // one cell
 constexpr INT Check = 50;
+// The menu bar: "&First", "&Second" and "&Third", commands 60, 61, 62.
+constexpr UINT FirstCommand = 60;
 
 using Step = std::function<void(HWND dialog)>;
 
@@ -45,8 +49,9 @@ HINSTANCE load();
 INT run(const char* name, std::vector<Step> steps, HWND owner = 0);
 
 extern std::vector<std::string> notifications;
-// Messages the dialog procedure saw, besides WM_COMMAND ("WM_INITDIALOG",
-// "WM_DESTROY", "WM_VSCROLL 0" ...).
+// Messages the dialog procedure saw, besides the notifications and OK and
+// Cancel ("WM_INITDIALOG 10", "WM_DESTROY", "WM_VSCROLL 0 40",
+// "WM_COMMAND 60", "WM_SYSCOMMAND 61536" ...).
 extern std::vector<std::string> events;
 
 // Queues a click on a control's line `index` (list and combo boxes) or on

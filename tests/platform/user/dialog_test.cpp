@@ -195,6 +195,76 @@ TEST_F(DialogTest, MessageFiltersSeeDialogAndMenuMessagesInChainOrder) {
     EXPECT_EQ(filtered, expected);
 }
 
+// Alt+F4 closes the dialog as Close of the system menu does, also from a
+// combo box, which keeps Alt+Down and Alt+Up for its list.
+TEST_F(DialogTest, AltF4ClosesTheDialogThroughTheSystemCommand) {
+    const INT result = run("Controls", {[](HWND d) {
+                               SetFocus(GetDlgItem(d, DropList));
+                               ui::pressKey(VK_DOWN, ui::Alt);
+                               ui::pressKey(VK_F4, ui::Alt);
+                           }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(notifications, (std::vector<std::string>{"30:7", "2:0"})); // dropped, then Cancel
+    EXPECT_EQ(events[1], "WM_SYSCOMMAND " + std::to_string(SC_CLOSE));
+}
+
+// The menu bar opened with Alt (or F10): Left and Right move the highlight
+// round the bar, Enter picks, Esc, Alt or F10 closes it; its keys pass the
+// message filter with MSGF_MENU and reach no control.
+TEST_F(DialogTest, TheMenuBarCanBeReachedFromTheKeyboard) {
+    filtered.clear();
+    previousFilter = SetWindowsHook(WH_MSGFILTER, recordingFilter);
+    const auto highlighted = [](HWND d) {
+        const ui::OpenMenuView open = ui::describeWindow(d).openMenu;
+        return open.open && !open.system ? open.highlighted : -1;
+    };
+    run("Controls", {[](HWND d) {
+                         SetFocus(GetDlgItem(d, LimitedEdit));
+                         ui::pressKey(VK_MENU, ui::Alt);
+                     },
+                     [&](HWND d) {
+                         EXPECT_EQ(highlighted(d), 0);
+                         ui::pressKey(VK_RIGHT, ui::NoModifier);
+                         ui::pressKey(VK_LEFT, ui::NoModifier);
+                         ui::pressKey(VK_LEFT, ui::NoModifier); // round to the last
+                     },
+                     [&](HWND d) {
+                         EXPECT_EQ(highlighted(d), 2);
+                         filtered.clear();
+                         typeText("x"); // no command's letter: only filtered
+                         ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
+                     },
+                     [&](HWND d) {
+                         EXPECT_EQ(highlighted(d), -1);
+                         EXPECT_EQ(textOf(d, LimitedEdit), "");
+                         const std::vector<std::pair<INT, UINT>> inMenu{{MSGF_MENU, WM_KEYDOWN},
+                                                                        {MSGF_MENU, WM_CHAR},
+                                                                        {MSGF_MENU, WM_KEYDOWN}};
+                         EXPECT_EQ(std::vector(filtered.begin(), filtered.begin() + 3), inMenu);
+                         ui::pressKey(VK_F10, ui::NoModifier);
+                     },
+                     [&](HWND d) {
+                         EXPECT_EQ(highlighted(d), 0);
+                         ui::pressKey(VK_ESCAPE, ui::NoModifier, 0x1B); // closes the bar only
+                         ui::pressKey(VK_F10, ui::NoModifier);
+                         ui::pressKey(VK_F10, ui::NoModifier);
+                     },
+                     [&](HWND d) {
+                         EXPECT_EQ(highlighted(d), -1);
+                         ui::pressKey(VK_MENU, ui::Alt);
+                         ui::pressKey('S', ui::NoModifier, 's');
+                     }});
+    EXPECT_TRUE(UnhookWindowsHook(WH_MSGFILTER, recordingFilter));
+    std::vector<std::string> commands;
+    for (const std::string& event : events) {
+        if (event.starts_with("WM_COMMAND")) {
+            commands.push_back(event);
+        }
+    }
+    EXPECT_EQ(commands, (std::vector<std::string>{"WM_COMMAND 62", "WM_COMMAND 61"}));
+    EXPECT_EQ(notifications, (std::vector<std::string>{"2:0"})); // Esc reached no dialog
+}
+
 BOOL colorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CTLCOLOR) {
         if (HIWORD(static_cast<DWORD>(lParam)) == CTLCOLOR_LISTBOX) {
@@ -292,16 +362,27 @@ TEST_F(DialogTest, AControlThatWantsAllKeysGetsEnterTabAndEsc) {
     EXPECT_EQ(result, IDOK);
 }
 
-TEST_F(DialogTest, ScrollBarArrowsSendLineUpAndDown) {
-    run("Controls", {[](HWND d) {
-            HWND bar = GetDlgItem(d, Scroll);
-            ui::click(bar, {1, 1});
-            ui::click(bar, {1, 17});
-        }});
-    const std::vector<std::string> expected{"WM_INITDIALOG 10", "WM_VSCROLL 0 40",
-                                            "WM_VSCROLL 8 40",  "WM_VSCROLL 1 40",
-                                            "WM_VSCROLL 8 40",  "WM_DESTROY"};
-    EXPECT_EQ(events, expected);
+// Both arrows can be hit at any height: a bar of one row has them side by
+// side, or in the upper and lower half of its one cell.
+TEST_F(DialogTest, ScrollBarArrowsSendLineUpAndDownAtAnySize) {
+    struct Case {
+        INT id;
+        POINT up;
+        POINT down;
+    };
+    for (const Case& c : {Case{Scroll, {1, 1}, {1, 17}}, Case{ShortScroll, {1, 1}, {5, 1}},
+                          Case{TinyScroll, {1, 1}, {1, 5}}}) {
+        run("Controls", {[&c](HWND d) {
+                HWND bar = GetDlgItem(d, c.id);
+                ui::click(bar, c.up);
+                ui::click(bar, c.down);
+            }});
+        const std::string bar = " " + std::to_string(c.id);
+        const std::vector<std::string> expected{"WM_INITDIALOG 10",   "WM_VSCROLL 0" + bar,
+                                                "WM_VSCROLL 8" + bar, "WM_VSCROLL 1" + bar,
+                                                "WM_VSCROLL 8" + bar, "WM_DESTROY"};
+        EXPECT_EQ(events, expected) << "bar " << c.id;
+    }
 }
 
 TEST_F(DialogTest, DisabledAndHiddenControls) {

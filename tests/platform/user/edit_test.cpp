@@ -111,6 +111,19 @@ TEST_F(EditTest, SelectionCutCopyAndPaste) {
                      [](HWND d) { EXPECT_EQ(textOf(d, LimitedEdit), "hello worldhello wor!"); }});
 }
 
+TEST_F(EditTest, PastingAnEmptyClipboardChangesNothing) {
+    run("Controls", {[](HWND d) {
+            ui::setClipboardText("");
+            SetDlgItemText(d, LimitedEdit, "keep me");
+            notifications.clear();
+            send(d, LimitedEdit, EM_SETSEL, 0, MAKELONG(0, 4));
+            send(d, LimitedEdit, WM_PASTE);
+            EXPECT_EQ(textOf(d, LimitedEdit), "keep me");
+            EXPECT_EQ(send(d, LimitedEdit, EM_GETSEL), MAKELONG(0, 4));
+            EXPECT_TRUE(notifications.empty());
+        }});
+}
+
 TEST_F(EditTest, TabFocusSelectsTheWholeText) {
     run("Controls", {[](HWND d) {
                          SetDlgItemText(d, LimitedEdit, "replace me");

@@ -57,6 +57,24 @@ TEST_F(ListBoxTest, SortsWithoutRegardToCaseAndKeepsItemData) {
         }});
 }
 
+// List and combo boxes sort as lstrcmpi collates: symbols ("[group]"
+// lines), then digits, then letters, accented ones beside their base letter.
+TEST_F(ListBoxTest, ListsSortSymbolsThenDigitsThenLetters) {
+    run("Controls", {[](HWND d) {
+            for (INT id : {SingleList, DropList}) {
+                const UINT add = id == SingleList ? LB_ADDSTRING : CB_ADDSTRING;
+                for (const char* line :
+                     {"Zoe", "\xC9mile", "[Sales]", "2nd Floor", "Emma", "Eddy"}) {
+                    sendText(d, id, add, 0, line);
+                }
+            }
+            const std::vector<std::string> expected{"[Sales]",  "2nd Floor", "Eddy",
+                                                    "\xC9mile", "Emma",      "Zoe"};
+            EXPECT_EQ(items(d, SingleList), expected);
+            EXPECT_EQ(ui::describeWindow(GetDlgItem(d, DropList)).items, expected);
+        }});
+}
+
 TEST_F(ListBoxTest, FindStringExactStartsAfterTheIndexAndWraps) {
     run("Controls", {[](HWND d) {
             fill(d, SingleList); // [Sales] Adams adams Baker smith, john
@@ -79,13 +97,18 @@ TEST_F(ListBoxTest, SelectionByMessageNeverNotifies) {
     run("Controls", {[](HWND d) {
             fill(d, ExtendedList);
             fill(d, SingleList);
-            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, TRUE, 1), LB_OKAY);
-            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, TRUE, 3), LB_OKAY);
+            // The index comes in the low word of lParam, as Win16 callers pack it.
+            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(1, 0)), LB_OKAY);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(3, 0x5678)), LB_OKAY);
             EXPECT_EQ(send(d, ExtendedList, LB_GETSELCOUNT), 2);
             EXPECT_EQ(selection(d), (std::vector<INT>{1, 3}));
             EXPECT_EQ(send(d, ExtendedList, LB_GETCARETINDEX), 3);
-            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, FALSE, -1), LB_OKAY);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(5, 0)), LB_ERR);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, FALSE, MAKELONG(static_cast<WORD>(-1), 0)),
+                      LB_OKAY);
             EXPECT_EQ(send(d, ExtendedList, LB_GETSELCOUNT), 0);
+            EXPECT_EQ(send(d, ExtendedList, LB_SETSEL, TRUE, -1), LB_OKAY);
+            EXPECT_EQ(send(d, ExtendedList, LB_GETSELCOUNT), 5);
             EXPECT_EQ(send(d, ExtendedList, LB_SETCURSEL, 1), LB_ERR);
             EXPECT_EQ(send(d, SingleList, LB_SETCURSEL, 2), 2);
             EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 2);

@@ -43,4 +43,40 @@ constexpr LPARAM pointOfCell(INT column, INT row) {
                     static_cast<WORD>(row * UnitsPerRow + 1));
 }
 
+// The arrows of a vertical scroll bar, so that both can be hit at any size.
+// A bar of two rows or more has its up arrow in the first row and its down
+// arrow in the last. A bar of one row has them side by side when it is two
+// columns wide or more (up in the first column, down in the last), else one
+// above the other inside its one cell (up in the upper half of the row).
+enum class ScrollArrow { None, Up, Down };
+
+constexpr ScrollArrow scrollArrowAt(const RECT& bar, LPARAM point) {
+    const INT rows = rowsOf(bar);
+    const INT columns = columnsOf(bar);
+    if (rows >= 2) {
+        const INT row = clickedRow(point);
+        return row == 0 ? ScrollArrow::Up : row >= rows - 1 ? ScrollArrow::Down : ScrollArrow::None;
+    }
+    if (columns >= 2) {
+        const INT column = clickedColumn(point);
+        return column == 0             ? ScrollArrow::Up
+               : column >= columns - 1 ? ScrollArrow::Down
+                                       : ScrollArrow::None;
+    }
+    return static_cast<INT>(HIWORD(point)) % UnitsPerRow < UnitsPerRow / 2 ? ScrollArrow::Up
+                                                                           : ScrollArrow::Down;
+}
+
+// A point on an arrow of the bar, relative to the bar.
+constexpr LPARAM pointOfScrollArrow(const RECT& bar, ScrollArrow arrow) {
+    const bool down = arrow == ScrollArrow::Down;
+    if (rowsOf(bar) >= 2) {
+        return pointOfCell(0, down ? static_cast<INT>(rowsOf(bar) - 1) : 0);
+    }
+    if (columnsOf(bar) >= 2) {
+        return pointOfCell(down ? static_cast<INT>(columnsOf(bar) - 1) : 0, 0);
+    }
+    return MAKELONG(1, static_cast<WORD>(down ? UnitsPerRow / 2 + 1 : 1));
+}
+
 } // namespace platform::cells

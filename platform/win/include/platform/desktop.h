@@ -44,7 +44,8 @@ bool answerAsBatch(HWND dialog);
 enum Modifier : unsigned { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
 
 // A key press: key down and the character it produces (0 for none).
-// With Alt the key comes as a system key (WM_SYSKEYDOWN, WM_SYSCHAR).
+// With Alt the key comes as a system key (WM_SYSKEYDOWN, WM_SYSCHAR), and
+// so does F10. Alt alone is VK_MENU with Alt.
 void pressKey(WPARAM virtualKey, unsigned modifiers, char character = 0);
 // A printable character typed on the keyboard (Shift as the character needs).
 void typeCharacter(char character);
@@ -79,8 +80,9 @@ struct MenuItemView {
     bool enabled;
 };
 
-// A menu shown open over its window (the system menu opened with
-// Alt+Space), with the item that Enter would pick.
+// A menu open for the keyboard over its window (the system menu opened
+// with Alt+Space, or the menu bar with Alt or F10), with the item that
+// Enter would pick.
 struct OpenMenuView {
     bool open = false;
     bool system = false;

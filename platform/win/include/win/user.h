@@ -166,6 +166,7 @@ constexpr WPARAM VK_INSERT = 0x2D;
 constexpr WPARAM VK_DELETE = 0x2E;
 constexpr WPARAM VK_F1 = 0x70;
 constexpr WPARAM VK_F4 = 0x73;
+constexpr WPARAM VK_F10 = 0x79;
 
 // Whether a key is held: the high bit of the result is set while it is down.
 INT GetKeyState(INT virtualKey);
@@ -310,6 +311,7 @@ constexpr UINT MF_SEPARATOR = 0x0800;
 
 constexpr WPARAM SC_MOVE = 0xF010;
 constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_KEYMENU = 0xF100; // the menu bar opened for the keyboard
 
 // The window's copy of the system menu; revert TRUE restores the standard
 // one (Move and Close) and returns 0.

@@ -1,6 +1,7 @@
 // DefWindowProc: what every window does with a message its own procedure
 // leaves alone. Texts are kept in the window record; Close from the system
-// menu becomes WM_CLOSE, and WM_CLOSE destroys a plain window.
+// menu (or Alt+F4) becomes WM_CLOSE, and WM_CLOSE destroys a plain window;
+// Alt alone or F10 opens the menu bar.
 #include <algorithm>
 #include <cstring>
 
@@ -30,9 +31,21 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(window->text.size());
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the window the key was typed in; Alt alone or F10
+        // opens its menu bar. Both are sent as system commands at once (the
+        // keys after them find the menu open), which the window may handle
+        // itself.
+        if (wParam == VK_F4 || wParam == VK_MENU || wParam == VK_F10) {
+            SendMessage(user::topLevelOf(handle), WM_SYSCOMMAND,
+                        wParam == VK_F4 ? SC_CLOSE : SC_KEYMENU, 0);
+        }
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             SendMessage(handle, WM_CLOSE, 0, 0);
+        } else if ((wParam & 0xFFF0) == SC_KEYMENU) {
+            user::openMenuBar(handle);
         }
         return 0;
     case WM_CLOSE:

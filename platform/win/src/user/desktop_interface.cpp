@@ -58,8 +58,9 @@ Desktop* installedDesktop() {
 }
 
 void pressKey(WPARAM virtualKey, unsigned modifiers, char character) {
-    const bool alt = (modifiers & Alt) != 0;
-    queueInput(0, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1, modifiers, character);
+    // F10 is a system key with Alt or without, as the key of the menu bar.
+    const bool system = (modifiers & Alt) != 0 || virtualKey == VK_F10;
+    queueInput(0, system ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, 1, modifiers, character);
 }
 
 void typeCharacter(char character) {

@@ -90,6 +90,11 @@ bool askDesktop(HWND dialog) {
 void processMessage(HWND dialog, const QueuedMessage& queued) {
     MSG message = queued.message;
     if (menuLoopTakes(message)) {
+        // The menu's loop translates keys too: the character of a key that
+        // left the menu open is the menu's next message.
+        if (menuOpen()) {
+            translateKey(queued);
+        }
         return;
     }
     const DialogState* state = findDialog(dialog);

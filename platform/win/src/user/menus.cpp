@@ -3,12 +3,13 @@
 //
 // A command is picked in the menu's own loop, whose messages pass the
 // message filter with MSGF_MENU: either at once (a desktop's pick: the
-// Enter that picks it is the loop's message), or from the open system menu
-// (Alt+Space), where Up and Down move the highlight, Enter or an item's
-// "&" letter picks, Esc or a click closes it, and every other key is only
-// filtered. A picked command is posted to the window as WM_SYSCOMMAND
-// (system menu) or WM_COMMAND with lParam 0 (menu bar). A grayed item or a
-// command the menu does not hold picks nothing.
+// Enter that picks it is the loop's message), or from a menu opened for the
+// keyboard: the system menu (Alt+Space), where Up and Down move the
+// highlight, or the menu bar (Alt alone or F10), where Left and Right do.
+// There Enter or an item's "&" letter picks, Esc, Alt, F10 or a click
+// closes it, and every other key is only filtered. A picked command is posted to the window as
+// WM_SYSCOMMAND (system menu) or WM_COMMAND with lParam 0 (menu bar). A grayed item or a command
+// the menu does not hold picks nothing.
 #include <cctype>
 #include <map>
 #include <string>
@@ -117,15 +118,44 @@ void destroyWindowMenus(Window& window) {
     table().menus.erase(window.systemMenu);
 }
 
-bool openSystemMenu(HWND handle) {
+namespace {
+
+bool openForKeyboard(HWND handle, bool system) {
     Window* window = findWindow(handle);
-    Menu* menu = window != nullptr ? findMenu(window->systemMenu) : nullptr;
+    const HMENU shown = window == nullptr ? 0 : system ? window->systemMenu : window->menu;
+    Menu* menu = findMenu(shown);
     if (menu == nullptr || menu->items.empty()) {
         return false;
     }
-    openMenu = OpenMenu{handle, window->systemMenu, true, menu->items.size() - 1};
+    openMenu = OpenMenu{handle, shown, system, menu->items.size() - 1};
     moveHighlight(*menu, 1);
     return true;
+}
+
+// What a key does in the open menu: the system menu drops down, so Up and
+// Down move in it; the menu bar is one line, so Left and Right do.
+void menuKey(Menu& menu, WPARAM key) {
+    const WPARAM back = openMenu.system ? VK_UP : VK_LEFT;
+    const WPARAM forward = openMenu.system ? VK_DOWN : VK_RIGHT;
+    if (key == back) {
+        moveHighlight(menu, -1);
+    } else if (key == forward) {
+        moveHighlight(menu, 1);
+    } else if (key == VK_ESCAPE || key == VK_MENU || key == VK_F10) {
+        openMenu = OpenMenu{};
+    } else if (key == VK_RETURN && selectable(menu.items[openMenu.highlighted])) {
+        pickAndClose(menu.items[openMenu.highlighted]);
+    }
+}
+
+} // namespace
+
+bool openSystemMenu(HWND handle) {
+    return openForKeyboard(handle, true);
+}
+
+bool openMenuBar(HWND handle) {
+    return openForKeyboard(handle, false);
 }
 
 bool menuLoopTakes(MSG& message) {
@@ -149,24 +179,7 @@ bool menuLoopTakes(MSG& message) {
         return true;
     }
     if (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN) {
-        switch (message.wParam) {
-        case VK_UP:
-            moveHighlight(*menu, -1);
-            break;
-        case VK_DOWN:
-            moveHighlight(*menu, 1);
-            break;
-        case VK_ESCAPE:
-            openMenu = OpenMenu{};
-            break;
-        case VK_RETURN:
-            if (selectable(menu->items[openMenu.highlighted])) {
-                pickAndClose(menu->items[openMenu.highlighted]);
-            }
-            break;
-        default:
-            break;
-        }
+        menuKey(*menu, message.wParam);
         return true;
     }
     const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(message.wParam)));
@@ -177,6 +190,10 @@ bool menuLoopTakes(MSG& message) {
         }
     }
     return true;
+}
+
+bool menuOpen() {
+    return openMenu.window != 0;
 }
 
 platform::ui::OpenMenuView openMenuOf(HWND window) {

@@ -47,11 +47,14 @@ void destroyWindowMenus(Window& window);
 // sends the command. Returns false when the message is not a menu pick.
 bool runMenuPick(const MSG& message);
 void resetMenus();
-// Opens the window's system menu for the keyboard; false when it has none.
+// Opens the window's system menu or its menu bar for the keyboard; false
+// when it has none.
 bool openSystemMenu(HWND window);
+bool openMenuBar(HWND window);
 // While a menu is open its loop takes the keyboard and the mouse: true when
 // the message was the menu's (filtered with MSGF_MENU and acted on).
 bool menuLoopTakes(MSG& message);
+bool menuOpen();
 platform::ui::OpenMenuView openMenuOf(HWND window);
 std::vector<platform::ui::MenuItemView> menuItems(HMENU menu);
 constexpr UINT WM_QV_MENUPICK = 0x03F0; // wParam id, lParam 1 system menu, 0 bar

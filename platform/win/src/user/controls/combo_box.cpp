@@ -113,9 +113,14 @@ class ComboBox final : public Control {
             onClick(clickedColumn(lParam), clickedRow(lParam));
             return 0;
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            onKey(wParam, message == WM_SYSKEYDOWN);
+            onKey(wParam);
             return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_DOWN || wParam == VK_UP) {
+                toggleList();
+                return 0;
+            }
+            return DefWindowProc(self(), message, wParam, lParam);
         case WM_CHAR:
             onCharacter(static_cast<char>(wParam));
             return 0;
@@ -234,15 +239,11 @@ class ComboBox final : public Control {
         }
     }
 
-    void onKey(WPARAM key, bool alt) {
-        if ((alt && (key == VK_DOWN || key == VK_UP)) || key == VK_F4) {
+    void onKey(WPARAM key) {
+        switch (key) {
+        case VK_F4:
             toggleList();
             return;
-        }
-        if (alt) {
-            return;
-        }
-        switch (key) {
         case VK_UP:
             userSelects(static_cast<INT>(selected_ > 0 ? selected_ - 1 : 0), By::Key);
             return;

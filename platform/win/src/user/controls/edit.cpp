@@ -95,8 +95,10 @@ class Edit final : public Control {
                 changedByUser();
             }
             return 0;
-        case WM_PASTE:
-            replaceSelection(platform::ui::clipboardText());
+        case WM_PASTE: // nothing on the clipboard: nothing to paste, the selection stays
+            if (const std::string pasted = platform::ui::clipboardText(); !pasted.empty()) {
+                replaceSelection(pasted);
+            }
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:

@@ -65,6 +65,12 @@ LRESULT answerItemRequest(ItemList& items, ItemRequest request, WPARAM wParam, L
 inline LPARAM itemIndex(WPARAM wParam) {
     return static_cast<std::int16_t>(wParam);
 }
+// The index a Win16 caller packs into the low word of lParam (LB_SETSEL:
+// MAKELONG(index, 0), MAKELONG(-1, 0) for every line); the high word is
+// not part of it.
+inline LPARAM packedIndex(LPARAM lParam) {
+    return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+}
 inline std::string itemText(LPARAM lParam) {
     return lParam != 0 ? std::string(reinterpret_cast<LPCSTR>(lParam)) : std::string();
 }

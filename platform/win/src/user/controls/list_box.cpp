@@ -53,7 +53,7 @@ class ListBox final : public Control {
         case LB_GETSEL:
             return items_.valid(itemIndex(wParam)) ? (item(wParam).selected ? 1 : 0) : LB_ERR;
         case LB_SETSEL:
-            return setSelection(wParam != 0, lParam);
+            return setSelection(wParam != 0, packedIndex(lParam));
         case LB_SETCURSEL:
             return setCurrent(itemIndex(wParam));
         case LB_GETCURSEL:

@@ -1,7 +1,9 @@
-// Scroll bars (vertical): a click on the top arrow sends the parent
-// WM_VSCROLL with SB_LINEUP, on the bottom arrow SB_LINEDOWN, each followed
+// Scroll bars (vertical): a click on the up arrow sends the parent
+// WM_VSCROLL with SB_LINEUP, on the down arrow SB_LINEDOWN, each followed
 // by SB_ENDSCROLL; the Up and Down keys do the same while the bar has the
-// focus. lParam is MAKELONG(position, the bar's window).
+// focus. lParam is MAKELONG(position, the bar's window). Where the arrows
+// lie on a bar of each size is the cell geometry's (scrollArrowAt), so the
+// desktops draw and aim them alike.
 #include "../user_internal.h"
 #include "builtin_classes.h"
 #include "platform/cell_geometry.h"
@@ -19,15 +21,19 @@ class ScrollBar final : public Control {
         switch (message) {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
-        case WM_LBUTTONDOWN: {
-            const INT row = clickedRow(lParam);
-            if (row == 0) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: // a quick second click on an arrow steps again
+            switch (scrollArrowAt(window_.rect, lParam)) {
+            case ScrollArrow::Up:
                 scroll(SB_LINEUP);
-            } else if (row >= rowsOf(window_.rect) - 1) {
+                break;
+            case ScrollArrow::Down:
                 scroll(SB_LINEDOWN);
+                break;
+            case ScrollArrow::None:
+                break;
             }
             return 0;
-        }
         case WM_KEYDOWN:
             if (wParam == VK_UP) {
                 scroll(SB_LINEUP);
