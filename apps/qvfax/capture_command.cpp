@@ -22,9 +22,6 @@ namespace qvfax {
 
 namespace {
 
-constexpr const char* SettingsSection = "QVRedir";
-constexpr const char* SettingsFile = "quovel.ini";
-
 std::string portName(WORD portNumber) {
     return "LPT" + std::to_string(portNumber);
 }
@@ -47,10 +44,8 @@ std::optional<std::string> portQueue(WORD portNumber) {
 // The library reads FaxQueue with a buffer of 64 bytes.
 constexpr std::size_t FaxQueueLength = 63;
 
-std::string faxQueueSetting() {
-    char value[FaxQueueLength + 1];
-    GetPrivateProfileString(SettingsSection, "FaxQueue", "", value, sizeof value, SettingsFile);
-    return value;
+std::string faxQueueSetting(Host& host) {
+    return host.settings().text("FaxQueue", FaxQueueLength + 1).value_or("");
 }
 
 void begin(Host& host, WORD portNumber) {
@@ -60,12 +55,12 @@ void begin(Host& host, WORD portNumber) {
         std::cout << portName(portNumber) << " " << describeCapture(portNumber) << '\n';
         return;
     }
-    if (GetPrivateProfileInt(SettingsSection, "RedirectOff", 0, SettingsFile) != 0) {
+    if (host.settings().integer("RedirectOff", 0) != 0) {
         std::cout << portName(portNumber)
                   << " not captured: capturing is switched off (RedirectOff)\n";
         return;
     }
-    const std::string faxQueue = faxQueueSetting();
+    const std::string faxQueue = faxQueueSetting(host);
     throw UserError(portName(portNumber) + " was not captured to the fax queue: " +
                     faxQueueProblem(faxQueue).value_or("the network shell refused the capture to " +
                                                        faxQueue + " (see qvfax netware show)") +

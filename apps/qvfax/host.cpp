@@ -1,6 +1,7 @@
 // The host's session and library: the workstation session is started on
 // first use and ended when the host goes; the library module is loaded on
-// first use and freed before the session ends.
+// first use and freed before the session ends; its settings are named by
+// the module on first use.
 #include "host.h"
 
 #include <fstream>
@@ -43,6 +44,13 @@ FARPROC Host::libraryProc(const char* name) {
         throw UserError(std::string("the library has no entry point ") + name);
     }
     return procedure;
+}
+
+const LibrarySettings& Host::settings() {
+    if (!settings_) {
+        settings_.emplace(library());
+    }
+    return *settings_;
 }
 
 std::string readInputFile(const std::string& file, const std::string& what) {

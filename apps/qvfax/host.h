@@ -1,5 +1,10 @@
-// The host program's shared parts: the workstation session it runs in and
-// the loaded library. Text conversion at the edge is in text_conversion.h.
+// The host program's shared parts: the workstation session it runs in, the
+// loaded library and its settings. Text conversion at the edge is in
+// text_conversion.h.
+//
+// The library's code and state live only in the loaded module: the host
+// reaches them through its exports and its resources, and the phonebooks
+// through the phonebook store, which the module and the host share.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "library_settings.h"
 #include "win/types.h"
 
 namespace qvfax {
@@ -37,11 +43,15 @@ class Host {
     HINSTANCE library();
     // An export of the library by name. Throws UserError when missing.
     FARPROC libraryProc(const char* name);
+    // The library's settings, as the loaded module names them. Throws
+    // UserError.
+    const LibrarySettings& settings();
 
     ~Host();
 
   private:
     HINSTANCE library_ = 0;
+    std::optional<LibrarySettings> settings_;
     bool session_ = false;
 };
 

@@ -7,9 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "dialogs/addressing/phonebook_access.h"
-#include "handoff/settings.h"
-#include "handoff/shared_state.h"
+#include "phonebook/current_path.h"
 #include "phonebook/file_pair.h"
 #include "phonebook_check.h"
 #include "phonebook_tools.h"
@@ -23,8 +21,8 @@ namespace phonebook {
 namespace {
 
 // What "PhoneBookPath" and "PhoneBook" hold at most.
-constexpr std::size_t DirectoryLength = 95;
-constexpr std::size_t NameLength = 15;
+constexpr std::size_t DirectoryLength = PhoneBookDirectorySize - 1;
+constexpr std::size_t NameLength = PhoneBookNameSize - 1;
 
 void create(Host& host, const std::string& bookOption) {
     const std::string path = resolveBookPath(host, bookOption);
@@ -71,13 +69,15 @@ void use(Host& host, const std::string& bookPath) {
                         std::to_string(DirectoryLength) + " characters and a file name of at " +
                         "most " + std::to_string(NameLength) + ": " + ansiToUtf8(path));
     }
-    if (!OpenCurrentPhoneBook(0, path.c_str())) {
+    PhoneBookHandle* book = OpenOrCreatePhoneBook(path.c_str());
+    if (book == nullptr) {
         throw UserError("cannot open or create the phonebook " + shownBookPath(bookPath, path));
     }
-    ClosePhoneBook(Shared.CurrentPhoneBook);
-    Shared.CurrentPhoneBook = nullptr;
-    WriteSettingText("PhoneBookPath", directory.c_str());
-    WriteSettingText("PhoneBook", name.c_str());
+    ClosePhoneBook(book);
+    const LibrarySettings& settings = host.settings();
+    if (!settings.write("PhoneBookPath", directory) || !settings.write("PhoneBook", name)) {
+        throw UserError("cannot write " + settings.file());
+    }
 }
 
 std::string readPairFile(const std::string& path, WORD kind) {

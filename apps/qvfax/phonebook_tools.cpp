@@ -2,8 +2,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "dialogs/addressing/phonebook_access.h"
-#include "handoff/lifecycle.h"
+#include "phonebook/current_path.h"
+#include "phonebook/entry_name.h"
 #include "phonebook/file_pair.h"
 #include "phonebook/links.h"
 #include "phonebook_tools.h"
@@ -14,21 +14,6 @@
 namespace qvfax::phonebook {
 
 namespace {
-
-#define PERSON_FIELD(name, member, help)                                                           \
-    PersonField {                                                                                  \
-        name, offsetof(PersonRecord, member), sizeof(PersonRecord::member), help                   \
-    }
-
-// The store's state in this process comes from the loaded module, as the
-// module's own start-up sets it: its instance, settings section and file.
-void prepareLibraryState(Host& host) {
-    static bool prepared = false;
-    if (!prepared) {
-        LibMain(host.library(), 0, 0, nullptr);
-        prepared = true;
-    }
-}
 
 bool isDosPath(const std::string& path) {
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
@@ -111,32 +96,6 @@ template <std::size_t Width> std::string fieldString(const char (&field)[Width])
 
 } // namespace
 
-const std::vector<PersonField>& personFields() {
-    static const std::vector<PersonField> fields = {
-        PERSON_FIELD("last", LastName, "Last name"),
-        PERSON_FIELD("first", FirstName, "First name"),
-        PERSON_FIELD("company", Company, "Company"),
-        PERSON_FIELD("notes", Notes, "Notes"),
-        PERSON_FIELD("billing", BillingCode, "Billing code"),
-        PERSON_FIELD("fax-country", FaxCountryCode, "Fax country code"),
-        PERSON_FIELD("fax-area", FaxAreaCode, "Fax area code"),
-        PERSON_FIELD("fax", FaxNumber, "Fax number"),
-        PERSON_FIELD("voice-country", VoiceCountryCode, "Voice country code"),
-        PERSON_FIELD("voice-area", VoiceAreaCode, "Voice area code"),
-        PERSON_FIELD("voice", VoiceNumber, "Voice number"),
-    };
-    return fields;
-}
-
-const PersonField* findPersonField(const std::string& name) {
-    for (const PersonField& field : personFields()) {
-        if (name == field.name) {
-            return &field;
-        }
-    }
-    return nullptr;
-}
-
 std::string fieldText(const PersonRecord& person, const PersonField& field) {
     const char* text = reinterpret_cast<const char*>(&person) + field.offset;
     return ansiToUtf8(std::string(text, strnlen(text, field.width)));
@@ -193,12 +152,11 @@ WORD parseRecordId(const std::string& text) {
 }
 
 std::string resolveBookPath(Host& host, const std::string& bookOption) {
-    host.ensureSession();
-    prepareLibraryState(host);
+    const LibrarySettings& settings = host.settings();
     std::string path;
     if (bookOption.empty()) {
         char current[PhoneBookPathSize];
-        BuildPhoneBookPath(current);
+        CurrentPhoneBookPath(settings.section().c_str(), settings.file().c_str(), current);
         path = current;
     } else {
         path = isDosPath(bookOption) ? utf8ToAnsi(bookOption) : hostBookPath(bookOption);

@@ -3,30 +3,20 @@
 // fields as the command line and CSV files name them, and reading whole
 // lists of records.
 //
-// The tools run the library's store in this process (linked, not loaded):
-// its state is set up from the loaded module's resources first, so the
-// tools read and write the same settings file as the library does.
+// The tools open phonebooks through the phonebook store that the loaded
+// library shares (one table of open phonebooks in the process), and find
+// the current phonebook in the library's settings as the library does.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "host.h"
+#include "person_fields.h"
 #include "phonebook/records.h"
 #include "phonebook/store.h"
 
 namespace qvfax::phonebook {
-
-// One text field of a person.
-struct PersonField {
-    const char* name; // option and CSV column name
-    std::size_t offset;
-    std::size_t width; // holds width - 1 characters
-    const char* help;
-};
-const std::vector<PersonField>& personFields();
-const PersonField* findPersonField(const std::string& name);
 
 // The field's text in UTF-8.
 std::string fieldText(const PersonRecord& person, const PersonField& field);

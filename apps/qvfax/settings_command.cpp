@@ -1,27 +1,23 @@
-// qvfax settings list|get KEY|set KEY VALUE: the library's settings,
-// section [QVRedir] of quovel.ini in the Windows directory, read and
-// written through the private settings functions the library uses. Keys
-// match without regard to case and are written as the library names them;
-// the integer settings take whole numbers only, written as "%i" writes them.
+// qvfax settings list|get KEY|set KEY VALUE: the library's settings (its
+// section of its settings file in the Windows directory, as the module's
+// strings name them: [QVRedir] of quovel.ini), read and written through
+// the private settings functions the library uses. Keys match without
+// regard to case and are written as the library names them; the integer
+// settings take whole numbers only, written as "%i" writes them.
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <iostream>
-#include <vector>
 
 #include "host.h"
 #include "port_capture.h"
 #include "text_conversion.h"
-#include "win/kernel.h"
 #include "win/strings.h"
 
 namespace qvfax {
 
 namespace {
 
-constexpr const char* SettingsSection = "QVRedir";
-constexpr const char* SettingsFile = "quovel.ini";
 constexpr int ValueSize = 1024;
 
 struct Setting {
@@ -45,7 +41,7 @@ constexpr std::array<Setting, 12> Settings = {{
     {"LastDestination", true, "phonebook ID of the first recipient of the last job"},
 }};
 
-const Setting& settingNamed(const std::string& key) {
+const Setting& settingNamed(Host& host, const std::string& key) {
     const auto found = std::find_if(Settings.begin(), Settings.end(), [&](const Setting& s) {
         return lstrcmpi(s.key, key.c_str()) == 0;
     });
@@ -54,33 +50,15 @@ const Setting& settingNamed(const std::string& key) {
         for (const Setting& setting : Settings) {
             known += (known.empty() ? "" : ", ") + std::string(setting.key);
         }
-        throw UserError("no setting " + key + " in [" + SettingsSection + "]; the settings are " +
-                        known);
+        throw UserError("no setting " + key + " in [" + host.settings().section() +
+                        "]; the settings are " + known);
     }
     return *found;
 }
 
-std::optional<std::string> storedValue(const char* key) {
-    // A default no value can have tells a missing key from an empty one.
-    constexpr const char* Missing = "\n";
-    std::vector<char> value(ValueSize);
-    GetPrivateProfileString(SettingsSection, key, Missing, value.data(), ValueSize, SettingsFile);
-    if (std::string(value.data()) == Missing) {
-        return std::nullopt;
-    }
-    return ansiToUtf8(value.data());
-}
-
-// The keys present in the section, as the file writes them.
-std::vector<std::string> presentKeys() {
-    std::vector<char> names(8192);
-    GetPrivateProfileString(SettingsSection, nullptr, "", names.data(),
-                            static_cast<INT>(names.size()), SettingsFile);
-    std::vector<std::string> keys;
-    for (const char* name = names.data(); *name != '\0'; name += std::strlen(name) + 1) {
-        keys.emplace_back(name);
-    }
-    return keys;
+std::optional<std::string> storedValue(Host& host, const char* key) {
+    const std::optional<std::string> value = host.settings().text(key, ValueSize);
+    return value ? std::optional(ansiToUtf8(*value)) : std::nullopt;
 }
 
 std::string checkedValue(const Setting& setting, const std::string& value) {
@@ -105,16 +83,16 @@ std::string checkedValue(const Setting& setting, const std::string& value) {
 void list(Host& host) {
     host.ensureSession();
     for (const Setting& setting : Settings) {
-        const std::optional<std::string> value = storedValue(setting.key);
+        const std::optional<std::string> value = storedValue(host, setting.key);
         std::cout << setting.key << (value ? "=" + *value : " (not set)") << "    ; "
                   << setting.meaning << '\n';
     }
-    for (const std::string& key : presentKeys()) {
+    for (const std::string& key : host.settings().keys()) {
         const bool known = std::any_of(Settings.begin(), Settings.end(), [&](const Setting& s) {
             return lstrcmpi(s.key, key.c_str()) == 0;
         });
         if (!known) {
-            std::cout << key << "=" << storedValue(key.c_str()).value_or("")
+            std::cout << key << "=" << storedValue(host, key.c_str()).value_or("")
                       << "    ; not a setting of the library\n";
         }
     }
@@ -124,8 +102,8 @@ void list(Host& host) {
 
 void addSettingsCommand(CLI::App& app, Host& host) {
     CLI::App* settings =
-        app.add_subcommand("settings", std::string("The library's settings ([") + SettingsSection +
-                                           "] of " + SettingsFile + ")");
+        app.add_subcommand("settings", "The library's settings (its section of its settings file "
+                                       "in the Windows directory)");
     settings->require_subcommand(1);
     settings->add_subcommand("list", "Every setting with its value")->callback([&host] {
         list(host);
@@ -137,8 +115,8 @@ void addSettingsCommand(CLI::App& app, Host& host) {
     get->add_option("KEY", *key, "The setting")->required();
     get->callback([&host, key] {
         host.ensureSession();
-        const Setting& setting = settingNamed(*key);
-        const std::optional<std::string> stored = storedValue(setting.key);
+        const Setting& setting = settingNamed(host, *key);
+        const std::optional<std::string> stored = storedValue(host, setting.key);
         if (!stored) {
             throw UserError(std::string(setting.key) + " is not set", 2);
         }
@@ -150,11 +128,10 @@ void addSettingsCommand(CLI::App& app, Host& host) {
     set->add_option("VALUE", *value, "Its new value")->required();
     set->callback([&host, key, value] {
         host.ensureSession();
-        const Setting& setting = settingNamed(*key);
+        const Setting& setting = settingNamed(host, *key);
         const std::string stored = checkedValue(setting, *value);
-        if (!WritePrivateProfileString(SettingsSection, setting.key, stored.c_str(),
-                                       SettingsFile)) {
-            throw UserError(std::string("cannot write ") + SettingsFile);
+        if (!host.settings().write(setting.key, stored)) {
+            throw UserError("cannot write " + host.settings().file());
         }
         // Written as given (the network may change), but a fax queue that
         // cannot be captured now is worth a word.

@@ -3,10 +3,14 @@
 // members. Each store figure has a twin named "PlainReads" that reads the
 // same bytes from the same files with plain positioned reads (one read per
 // piece the store needs, no lookups), measured in the same run, so the
-// store's own cost is the difference.
+// store's own cost is the difference. The phonebook is checked for every
+// invariant of its files once built, so that no figure comes from a
+// damaged pair.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 #include "phonebook/file_format.h"
 #include "phonebook/links.h"
 #include "phonebook/store.h"
+#include "phonebook_check.h"
 #include "platform/session.h"
 #include "win/kernel.h"
 
@@ -25,6 +30,13 @@ constexpr const char* BookPath = "C:\\BENCH.PBF";
 constexpr WORD PersonTotal = 20000;
 constexpr WORD GroupTotal = 500;
 constexpr WORD BigGroupSize = 16384;
+
+std::string hostFileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
 
 // One workstation and one phonebook for the whole run, built on first use.
 struct Workbench {
@@ -57,10 +69,23 @@ struct Workbench {
         }
         bigGroup = groups.back();
         ClosePhoneBook(book);
+        requireSoundPair();
     }
     ~Workbench() {
         platform::endSession();
         std::filesystem::remove_all(home);
+    }
+
+    void requireSoundPair() const {
+        const std::vector<std::string> breaches =
+            qvfax::phonebook::checkPhoneBookFiles(hostFileBytes(home / "drive_c" / "BENCH.pbf"),
+                                                  hostFileBytes(home / "drive_c" / "BENCH.idx"));
+        for (const std::string& breach : breaches) {
+            std::fprintf(stderr, "the phonebook built: %s\n", breach.c_str());
+        }
+        if (!breaches.empty()) {
+            std::exit(1);
+        }
     }
 };
 

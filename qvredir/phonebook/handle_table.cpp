@@ -131,6 +131,14 @@ PhoneBookHandle* CreatePhoneBook(LPCSTR path) {
     return OpenPhoneBook(path, OF_READWRITE);
 }
 
+PhoneBookHandle* OpenOrCreatePhoneBook(LPCSTR path) {
+    PhoneBookHandle* book = OpenPhoneBook(path, OF_READWRITE);
+    if (book == nullptr && !PhoneBookFilesPresent(path)) {
+        book = CreatePhoneBook(path);
+    }
+    return book;
+}
+
 INT ClosePhoneBook(PhoneBookHandle* book) {
     if (book == nullptr) {
         return 0;

@@ -5,6 +5,7 @@
 // with more blocks; it keeps its ID and its ordinal.
 #pragma once
 
+#include "phonebook/phonebook_export.h"
 #include "phonebook/store.h"
 #include "win/types.h"
 
@@ -14,15 +15,21 @@ constexpr WORD AllLinks = 0xFFFF;
 // The number of persons linked; 0 when one of them already is a member or
 // is listed twice (then none is linked). IDs that name no person are
 // passed over. 0 when there is no such group.
-WORD AddGroupMembers(PhoneBookHandle* book, WORD groupId, WORD count, const WORD* personIds);
+PHONEBOOK_EXPORT WORD AddGroupMembers(PhoneBookHandle* book, WORD groupId, WORD count,
+                                      const WORD* personIds);
 // The number of links removed.
-WORD RemoveGroupMembers(PhoneBookHandle* book, WORD groupId, WORD count, const WORD* personIds);
+PHONEBOOK_EXPORT WORD RemoveGroupMembers(PhoneBookHandle* book, WORD groupId, WORD count,
+                                         const WORD* personIds);
 // Without a buffer the member count; with one, the member IDs after the
 // first `skip`, at most `maximum` of them, in slot order, and the member
 // count less the part of `maximum` left unused. The buffer holds the
 // smaller of `maximum` and the member count.
-WORD ListGroupMembers(PhoneBookHandle* book, WORD groupId, WORD skip, WORD maximum, WORD* buffer);
+PHONEBOOK_EXPORT WORD ListGroupMembers(PhoneBookHandle* book, WORD groupId, WORD skip, WORD maximum,
+                                       WORD* buffer);
 
-WORD AddPersonGroups(PhoneBookHandle* book, WORD personId, WORD count, const WORD* groupIds);
-WORD RemovePersonGroups(PhoneBookHandle* book, WORD personId, WORD count, const WORD* groupIds);
-WORD ListPersonGroups(PhoneBookHandle* book, WORD personId, WORD skip, WORD maximum, WORD* buffer);
+PHONEBOOK_EXPORT WORD AddPersonGroups(PhoneBookHandle* book, WORD personId, WORD count,
+                                      const WORD* groupIds);
+PHONEBOOK_EXPORT WORD RemovePersonGroups(PhoneBookHandle* book, WORD personId, WORD count,
+                                         const WORD* groupIds);
+PHONEBOOK_EXPORT WORD ListPersonGroups(PhoneBookHandle* book, WORD personId, WORD skip,
+                                       WORD maximum, WORD* buffer);

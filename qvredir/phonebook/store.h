@@ -11,6 +11,7 @@
 // for failure; open and create give a handle or none (null).
 #pragma once
 
+#include "phonebook/phonebook_export.h"
 #include "phonebook/records.h"
 #include "win/types.h"
 
@@ -38,25 +39,31 @@ struct PhoneBookHandle {
     WORD NextId;      // the ID the next new record gets; only grows while open
 };
 
-extern PhoneBookHandle PhoneBookTable[PhoneBookSlots];
+PHONEBOOK_EXPORT extern PhoneBookHandle PhoneBookTable[PhoneBookSlots];
 
 // `mode` is a DOS access mode (OF_READ, OF_WRITE, OF_READWRITE); the files
 // are always opened shared. None when no slot is free, a file cannot be
 // opened or its header is not a phonebook's.
-PhoneBookHandle* OpenPhoneBook(LPCSTR path, INT mode);
+PHONEBOOK_EXPORT PhoneBookHandle* OpenPhoneBook(LPCSTR path, INT mode);
 // Creates the pair (emptying an existing one) and opens it read-write.
-PhoneBookHandle* CreatePhoneBook(LPCSTR path);
-INT ClosePhoneBook(PhoneBookHandle* book);
+PHONEBOOK_EXPORT PhoneBookHandle* CreatePhoneBook(LPCSTR path);
+// Opens the pair read-write, creating a new, empty one only where neither
+// of its files exists: a pair that is there but does not open is left
+// alone, as creating over it would empty it.
+PHONEBOOK_EXPORT PhoneBookHandle* OpenOrCreatePhoneBook(LPCSTR path);
+PHONEBOOK_EXPORT INT ClosePhoneBook(PhoneBookHandle* book);
 
 // The key is the buffer's first word: an ID, or an ordinal when `byOrdinal`
 // is set. On success the buffer holds the record with its stored ID and
 // `linkCount`, when given, the number of the record's links.
-INT ReadPerson(PhoneBookHandle* book, BOOL byOrdinal, PersonRecord* person, WORD* linkCount);
-INT ReadGroup(PhoneBookHandle* book, BOOL byOrdinal, GroupRecord* group, WORD* memberCount);
+PHONEBOOK_EXPORT INT ReadPerson(PhoneBookHandle* book, BOOL byOrdinal, PersonRecord* person,
+                                WORD* linkCount);
+PHONEBOOK_EXPORT INT ReadGroup(PhoneBookHandle* book, BOOL byOrdinal, GroupRecord* group,
+                               WORD* memberCount);
 // ID 0 adds the record and puts its new ID into the buffer; any other ID
 // overwrites that record's fixed part, keeping its links.
-INT WritePerson(PhoneBookHandle* book, PersonRecord* person);
-INT WriteGroup(PhoneBookHandle* book, GroupRecord* group);
+PHONEBOOK_EXPORT INT WritePerson(PhoneBookHandle* book, PersonRecord* person);
+PHONEBOOK_EXPORT INT WriteGroup(PhoneBookHandle* book, GroupRecord* group);
 // Deletes the record together with every link on both sides.
-INT DeletePerson(PhoneBookHandle* book, WORD id);
-INT DeleteGroup(PhoneBookHandle* book, WORD id);
+PHONEBOOK_EXPORT INT DeletePerson(PhoneBookHandle* book, WORD id);
+PHONEBOOK_EXPORT INT DeleteGroup(PhoneBookHandle* book, WORD id);

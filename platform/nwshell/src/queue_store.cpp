@@ -44,17 +44,14 @@ std::vector<QueueJob> queueJobs(const std::string& server, const std::string& qu
         if (number == 0) {
             continue;
         }
-        QueueJob job{server, queue, number, entry.path()};
+        // Without a metadata file that can be read, the details stay empty.
         platform::IniFile metadata;
         std::string ignored;
-        if (metadata.load(std::filesystem::path(entry.path()).replace_extension(MetadataExtension),
-                          ignored)) {
-            job.name = metadata.get("Job", "Name", "");
-            job.user = metadata.get("Job", "User", "");
-            job.time = metadata.get("Job", "Time", "");
-            job.port = metadata.get("Job", "Port", "");
-        }
-        jobs.push_back(std::move(job));
+        metadata.load(std::filesystem::path(entry.path()).replace_extension(MetadataExtension),
+                      ignored);
+        jobs.push_back({server, queue, number, entry.path(), metadata.get("Job", "Name", ""),
+                        metadata.get("Job", "User", ""), metadata.get("Job", "Time", ""),
+                        metadata.get("Job", "Port", "")});
     }
     std::sort(jobs.begin(), jobs.end(),
               [](const QueueJob& a, const QueueJob& b) { return a.number < b.number; });

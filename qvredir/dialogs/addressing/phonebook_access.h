@@ -11,22 +11,12 @@
 // one always closed first.
 #pragma once
 
-#include "phonebook/records.h"
+#include "phonebook/current_path.h"
+#include "phonebook/entry_name.h"
 #include "win/types.h"
 
-// A full phonebook path fits in this many bytes with its terminator.
-constexpr WORD PhoneBookPathSize = 130;
-// A display text fits in this many bytes with its terminator.
-constexpr WORD EntryNameSize = 41;
-
-// The display text of a person: the company when UseCompanyName is set and
-// there is one, else "Last, First" (either alone without the comma), else
-// the company after all.
-void FormatEntryName(const PersonRecord* person, LPSTR name);
-
 // The full path of the current phonebook into `path` (PhoneBookPathSize
-// bytes). A missing "PhoneBookPath" becomes the Windows directory, and is
-// written so.
+// bytes), from the library's settings (see phonebook/current_path.h).
 void BuildPhoneBookPath(LPSTR path);
 
 // Closes the current phonebook and opens the one at `path` as the current

@@ -16,8 +16,8 @@
 #include <map>
 #include <set>
 
+#include "person_fields.h"
 #include "phonebook/file_format.h"
-#include "phonebook_tools.h"
 
 namespace qvfax::phonebook {
 
