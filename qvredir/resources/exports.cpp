@@ -2,6 +2,7 @@
 // An entry whose procedure is null is not yet part of the library;
 // GetProcAddress finds nothing for it.
 #include "dialogs/addressing/phonebook_browse.h"
+#include "dialogs/phonebook/phonebook_dialogs.h"
 #include "dialogs/preferences/preferences_dialog.h"
 #include "dialogs/schedule_cover/cover_dialog.h"
 #include "dialogs/schedule_cover/schedule_dialog.h"
@@ -25,10 +26,10 @@ const ModuleExport ExportTable[] = {
     {7, "FAXDLGLAUNCH", Export(FAXDLGLAUNCH)},
     {8, "FAXDISPATCH", Export(FAXDISPATCH)},
     {9, "FNFAXDLG", nullptr},
-    {10, "FNADDDLG", nullptr},
-    {11, "FNPHONEBOOKDLG", nullptr},
-    {12, "FNGROUPDLG", nullptr},
-    {13, "FNNEWGROUPDLG", nullptr},
+    {10, "FNADDDLG", Export(FNADDDLG)},
+    {11, "FNPHONEBOOKDLG", Export(FNPHONEBOOKDLG)},
+    {12, "FNGROUPDLG", Export(FNGROUPDLG)},
+    {13, "FNNEWGROUPDLG", Export(FNNEWGROUPDLG)},
     {14, "FNPREFERENCESDLG", Export(FNPREFERENCESDLG)},
     {15, "FNABOUTDLG", Export(FNABOUTDLG)},
     {16, "_PRINTF_DEBUG", Export(_PRINTF_DEBUG)},

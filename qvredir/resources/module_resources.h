@@ -19,3 +19,7 @@ extern const DialogTemplate CoverDialogTemplate;
 extern const MenuTemplate CoverMenu;
 extern const DialogTemplate PreferencesDialogTemplate;
 extern const DialogTemplate AboutDialogTemplate;
+extern const DialogTemplate PhoneBookDialogTemplate;
+extern const DialogTemplate AddDialogTemplate;
+extern const DialogTemplate NewGroupDialogTemplate;
+extern const DialogTemplate GroupDialogTemplate;

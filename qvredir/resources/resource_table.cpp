@@ -40,6 +40,10 @@ const ModuleResource ResourceTable[] = {
     {RT_MENU, nullptr, CoverMenuId, &CoverMenu},
     {RT_DIALOG, "PREFERENCESDLG", 0, &PreferencesDialogTemplate},
     {RT_DIALOG, "ABOUTDLG", 0, &AboutDialogTemplate},
+    {RT_DIALOG, "PHONEBOOKDLG", 0, &PhoneBookDialogTemplate},
+    {RT_DIALOG, "ADDDLG", 0, &AddDialogTemplate},
+    {RT_DIALOG, "NEWGROUPDLG", 0, &NewGroupDialogTemplate},
+    {RT_DIALOG, "GROUPDLG", 0, &GroupDialogTemplate},
 };
 // clang-format on
 const std::size_t ResourceTableCount = sizeof ResourceTable / sizeof ResourceTable[0];

@@ -15,13 +15,6 @@ constexpr INT CaptionSize = 16;
 // "[" + a group name of at most 39 characters + "]".
 constexpr INT GroupEntrySize = sizeof(GroupRecord::GroupName) + 2;
 
-void AddListEntry(HWND listBox, LPCSTR text, WORD id) {
-    const LRESULT index = SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    if (index >= 0) {
-        SendMessage(listBox, LB_SETITEMDATA, static_cast<WPARAM>(index), id);
-    }
-}
-
 void AddComboEntry(HWND comboBox, LPCSTR text, WORD id) {
     const LRESULT index = SendMessage(comboBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     if (index >= 0) {
@@ -30,6 +23,14 @@ void AddComboEntry(HWND comboBox, LPCSTR text, WORD id) {
 }
 
 } // namespace
+
+LRESULT AddListEntry(HWND listBox, LPCSTR text, WORD id) {
+    const LRESULT index = SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    if (index >= 0) {
+        SendMessage(listBox, LB_SETITEMDATA, static_cast<WPARAM>(index), id);
+    }
+    return index;
+}
 
 void FillPersonList(HWND listBox, BOOL reset) {
     if (reset) {

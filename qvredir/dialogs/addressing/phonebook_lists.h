@@ -9,6 +9,9 @@
 
 #include "win/types.h"
 
+// Adds a line to a list box (sorted into place) with the record's ID as
+// its item data; the line's index, or LB_ERR when it was not added.
+LRESULT AddListEntry(HWND listBox, LPCSTR text, WORD id);
 // Adds every person of the current phonebook that can be read, by
 // ordinal, to the list box (emptied first when `reset` is set).
 void FillPersonList(HWND listBox, BOOL reset);

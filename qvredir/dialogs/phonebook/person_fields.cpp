@@ -1,0 +1,109 @@
+// The person fields of the editing dialogs; see person_fields.h.
+#include "dialogs/phonebook/person_fields.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "dialogs/phonebook/dialog_messages.h"
+#include "dialogs/phonebook/phonebook_dialog_ids.h"
+#include "resources/string_ids.h"
+#include "win/user.h"
+
+namespace {
+
+// One edit control and the PersonRecord field it shows and fills.
+struct PersonField {
+    INT id;
+    std::size_t offset;
+    std::size_t width; // of the record's field, terminator included
+    INT limit;         // characters the control admits
+};
+
+// clang-format off
+constexpr PersonField Fields[] = {
+    {IDC_LAST_NAME,     offsetof(PersonRecord, LastName),         sizeof(PersonRecord::LastName),         19},
+    {IDC_FIRST_NAME,    offsetof(PersonRecord, FirstName),        sizeof(PersonRecord::FirstName),        16},
+    {IDC_COMPANY,       offsetof(PersonRecord, Company),          sizeof(PersonRecord::Company),          31},
+    {IDC_NOTES,         offsetof(PersonRecord, Notes),            sizeof(PersonRecord::Notes),            31},
+    {IDC_FAX_COUNTRY,   offsetof(PersonRecord, FaxCountryCode),   sizeof(PersonRecord::FaxCountryCode),   5},
+    {IDC_FAX_AREA,      offsetof(PersonRecord, FaxAreaCode),      sizeof(PersonRecord::FaxAreaCode),      5},
+    {IDC_FAX_NUMBER,    offsetof(PersonRecord, FaxNumber),        sizeof(PersonRecord::FaxNumber),        13},
+    {IDC_VOICE_COUNTRY, offsetof(PersonRecord, VoiceCountryCode), sizeof(PersonRecord::VoiceCountryCode), 5},
+    {IDC_VOICE_AREA,    offsetof(PersonRecord, VoiceAreaCode),    sizeof(PersonRecord::VoiceAreaCode),    5},
+    {IDC_VOICE_NUMBER,  offsetof(PersonRecord, VoiceNumber),      sizeof(PersonRecord::VoiceNumber),      13},
+    {IDC_BILLING,       offsetof(PersonRecord, BillingCode),      sizeof(PersonRecord::BillingCode),      21},
+};
+// clang-format on
+
+// The widest text field, terminator included.
+constexpr std::size_t WidestField = sizeof(PersonRecord::Company);
+
+constexpr bool EveryLimitFitsItsField() {
+    for (const PersonField& field : Fields) {
+        if (static_cast<std::size_t>(field.limit) >= field.width || field.width > WidestField) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryLimitFitsItsField());
+
+char* TextOf(PersonRecord* person, const PersonField& field) {
+    return reinterpret_cast<char*>(person) + field.offset;
+}
+const char* TextOf(const PersonRecord* person, const PersonField& field) {
+    return reinterpret_cast<const char*>(person) + field.offset;
+}
+
+} // namespace
+
+void LimitPersonFields(HWND dialog) {
+    for (const PersonField& field : Fields) {
+        SendDlgItemMessage(dialog, field.id, EM_LIMITTEXT, static_cast<WPARAM>(field.limit), 0);
+    }
+}
+
+void EmptyPersonFields(HWND dialog) {
+    for (const PersonField& field : Fields) {
+        SetDlgItemText(dialog, field.id, "");
+    }
+}
+
+BOOL IsPersonField(INT id) {
+    for (const PersonField& field : Fields) {
+        if (field.id == id) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void ShowPersonFields(HWND dialog, const PersonRecord* person) {
+    for (const PersonField& field : Fields) {
+        // A record from another program may fill its field to the last byte.
+        char text[WidestField + 1] = "";
+        const char* stored = TextOf(person, field);
+        const std::size_t length = strnlen(stored, field.width);
+        std::memcpy(text, stored, length);
+        text[length] = '\0';
+        SetDlgItemText(dialog, field.id, text);
+    }
+    CheckDlgButton(dialog, IDC_USE_COMPANY, (person->PersonFlags & UseCompanyName) != 0 ? 1 : 0);
+}
+
+void ReadPersonFields(HWND dialog, PersonRecord* person) {
+    for (const PersonField& field : Fields) {
+        GetDlgItemText(dialog, field.id, TextOf(person, field), field.limit + 1);
+    }
+    if (IsDlgButtonChecked(dialog, IDC_USE_COMPANY) != 0) {
+        person->PersonFlags |= UseCompanyName;
+    }
+}
+
+BOOL CheckFaxNumber(HWND dialog, const PersonRecord* person) {
+    if (person->FaxNumber[0] != '\0') {
+        return TRUE;
+    }
+    ShowLibraryMessage(dialog, IDS_NEEDS_FAX_NUMBER, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}

@@ -1,0 +1,24 @@
+// The fields of a person as the phonebook editor and the Add Entry dialog
+// show them: eleven edit controls, each for one text field of a
+// PersonRecord and limited to what that field holds, and the check box
+// for UseCompanyName. A record built from the fields holds everything
+// typed, up to each limit, its UseCompanyName bit and nothing else.
+#pragma once
+
+#include "phonebook/records.h"
+#include "win/types.h"
+
+// Sets the character limit of every field.
+void LimitPersonFields(HWND dialog);
+// Empties the eleven edit controls; the check box keeps its state.
+void EmptyPersonFields(HWND dialog);
+// Whether the control is one of the eleven edit controls.
+BOOL IsPersonField(INT id);
+// Shows the person's text fields and checks the box by UseCompanyName.
+void ShowPersonFields(HWND dialog, const PersonRecord* person);
+// Fills an all-zero record (ID 0) from the fields and the check box.
+void ReadPersonFields(HWND dialog, PersonRecord* person);
+
+// A person needs a fax number: without one, message 117 is shown over the
+// dialog and FALSE returned.
+BOOL CheckFaxNumber(HWND dialog, const PersonRecord* person);

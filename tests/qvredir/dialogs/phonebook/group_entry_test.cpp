@@ -1,0 +1,205 @@
+// The Group Entry dialog driven by scripts: the shown group's members and
+// the other persons, adding and removing members, removing the group,
+// creating one under a typed name, and picking one as the destination.
+#include <algorithm>
+#include <cstring>
+
+#include "handoff/shared_state.h"
+#include "phonebook/links.h"
+#include "phonebook/store.h"
+#include "phonebook_dialog_fixture.h"
+#include "platform/desktop.h"
+
+namespace {
+
+class GroupEntryTest : public PhoneBookDialogTest {
+  protected:
+    void SetUp() override {
+        PhoneBookDialogTest::SetUp();
+        adams = addPerson("Adams", "Ann");
+        baker = addPerson("Baker", "Bob");
+        carter = addPerson("Carter", "Cy");
+        young = addPerson("Young", "Yves");
+        sales = addGroup("Sales", {adams, baker});
+        board = addGroup("Board", {young});
+        std::strcpy(Shared.NewEntryName, "before");
+    }
+
+    INT groups(const std::string& script) { return run("GroupDlg", "fnGroupDlg", script); }
+
+    WORD adams = 0, baker = 0, carter = 0, young = 0, sales = 0, board = 0;
+};
+
+TEST_F(GroupEntryTest, ShowsTheFirstGroupWithItsMembersApartFromTheOthers) {
+    const INT result = groups(R"(
+expect dialog "Group Entry"
+expect items 406 "Board" "Sales"
+expect text 406 "Board"
+expect items 402 "Young, Yves"
+expect items 401 "Adams, Ann" "Baker, Bob" "Carter, Cy"
+combo 406 "Sales"
+expect items 402 "Adams, Ann" "Baker, Bob"
+expect items 401 "Carter, Cy" "Young, Yves"
+key Esc
+)");
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(Shared.NewEntryName, "before");
+    EXPECT_EQ(Shared.HelpContext, 262U);
+}
+
+TEST_F(GroupEntryTest, APhoneBookWithoutGroupsShowsEveryPersonAsAvailable) {
+    DeleteGroup(Shared.CurrentPhoneBook, sales);
+    DeleteGroup(Shared.CurrentPhoneBook, board);
+    groups(R"(
+expect items 406
+expect items 402
+expect items 401 "Adams, Ann" "Baker, Bob" "Carter, Cy" "Young, Yves"
+click 207
+expect items 401 "Adams, Ann" "Baker, Bob" "Carter, Cy" "Young, Yves"
+key Esc
+)");
+}
+
+TEST_F(GroupEntryTest, AddAndRemoveMoveMembersUnderTheHourglass) {
+    const std::size_t cursorsBefore = platform::ui::cursorHistory().size();
+    groups(R"(
+combo 406 "Sales"
+click 207
+expect items 402 "Adams, Ann" "Baker, Bob"
+select 401 "Carter, Cy"
+select+ 401 "Young, Yves"
+click 207
+expect items 402 "Adams, Ann" "Baker, Bob" "Carter, Cy" "Young, Yves"
+expect items 401
+select 402 "Adams, Ann"
+select+ 402 "Young, Yves"
+click 407
+expect items 402 "Baker, Bob" "Carter, Cy"
+expect items 401 "Adams, Ann" "Young, Yves"
+key Esc
+)");
+    EXPECT_EQ(membersOf(sales), (std::vector<WORD>{baker, carter}));
+    EXPECT_EQ(ListPersonGroups(Shared.CurrentPhoneBook, adams, 0, 0, nullptr), 0);
+    // Young stays a member of Board.
+    EXPECT_EQ(ListPersonGroups(Shared.CurrentPhoneBook, young, 0, 0, nullptr), 1);
+
+    const auto& cursors = platform::ui::cursorHistory();
+    const std::vector<HCURSOR> set(cursors.begin() + static_cast<long>(cursorsBefore),
+                                   cursors.end());
+    EXPECT_EQ(std::count(set.begin(), set.end(), platform::ui::waitCursor()), 3) << set.size();
+    EXPECT_NE(platform::ui::currentCursor(), platform::ui::waitCursor());
+}
+
+TEST_F(GroupEntryTest, RemoveWithoutSelectedMembersAsksToRemoveTheGroup) {
+    const INT result = groups(R"(
+combo 406 "Sales"
+click 407
+expect message "Do you want to remove the Group?"
+expect dialog "Sales"
+answer "No"
+expect items 406 "Board" "Sales"
+click 407
+answer "Yes"
+expect items 406 "Board"
+expect text 406 "Board"
+expect items 402 "Young, Yves"
+expect items 401 "Adams, Ann" "Baker, Bob" "Carter, Cy"
+click 407
+answer "Yes"
+expect items 406
+expect items 402
+expect items 401 "Adams, Ann" "Baker, Bob" "Carter, Cy" "Young, Yves"
+key Esc
+)");
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(groupNames().empty());
+    EXPECT_EQ(ListPersonGroups(Shared.CurrentPhoneBook, young, 0, 0, nullptr), 0);
+}
+
+TEST_F(GroupEntryTest, TheRemovedGroupIsTheShownOneWhenAnotherDiffersOnlyInCase) {
+    // New Group lets "sales" in beside "Sales"; whichever of the two is
+    // shown is the one that goes.
+    for (const char* shown : {"Sales", "sales"}) {
+        for (WORD ordinal = 0; Shared.CurrentPhoneBook->GroupCount > 0;) {
+            GroupRecord group{};
+            group.Id = ordinal;
+            ReadGroup(Shared.CurrentPhoneBook, TRUE, &group, nullptr);
+            DeleteGroup(Shared.CurrentPhoneBook, group.Id);
+        }
+        addGroup("Sales");
+        addGroup("sales");
+        groups(std::string("combo 406 \"") + shown + "\"\nclick 407\nexpect dialog \"" + shown +
+               "\"\nanswer \"Yes\"\nkey Esc\n");
+        const std::string other = shown[0] == 'S' ? "sales" : "Sales";
+        EXPECT_EQ(groupNames(), std::vector<std::string>{other}) << shown;
+    }
+}
+
+TEST_F(GroupEntryTest, ATypedNameCreatesAGroupAndASecondOkPicksIt) {
+    const INT result = groups(R"(
+type 406 "Drivers"
+click 1
+expect dialog "Group Entry"
+expect items 406 "Board" "Drivers" "Sales"
+expect text 406 "Drivers"
+expect items 402
+expect items 401 "Adams, Ann" "Baker, Bob" "Carter, Cy" "Young, Yves"
+select 401 "Carter, Cy"
+click 207
+expect items 402 "Carter, Cy"
+click 1
+)");
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(Shared.NewEntryName, "[Drivers]");
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"Sales", "Board", "Drivers"}));
+}
+
+TEST_F(GroupEntryTest, ATypedNameIsRefusedWhenAGroupHasItInAnyCase) {
+    const INT result = groups(R"(
+type 406 "SALES"
+click 1
+expect message "Group already exists, please select different name."
+answer "OK"
+# Choosing a group from the list does not end the creation mode.
+combo 406 "Board"
+click 1
+expect message "Group already exists, please select different name."
+answer "OK"
+type 406 ""
+key Backspace
+click 1
+expect dialog "Group Entry"
+expect beeps 1
+type 406 "A group name of more than thirty-nine characters"
+click 1
+click 1
+)");
+    EXPECT_EQ(result, 1);
+    EXPECT_STREQ(Shared.NewEntryName, "[A group name of more than thirty-nine c]");
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"Sales", "Board",
+                                                      "A group name of more than thirty-nine c"}));
+}
+
+TEST_F(GroupEntryTest, OkPicksTheShownGroupAndCancelKeepsTheName) {
+    EXPECT_EQ(groups("combo 406 \"Sales\"\nkey Enter\n"), 1);
+    EXPECT_STREQ(Shared.NewEntryName, "[Sales]");
+    std::strcpy(Shared.NewEntryName, "before");
+    EXPECT_EQ(groups("combo 406 \"Sales\"\nclick 2\n"), 1);
+    EXPECT_STREQ(Shared.NewEntryName, "before");
+}
+
+TEST_F(GroupEntryTest, PersonsWithTheSameDisplayTextAreStillTwoPersons) {
+    const WORD twin = addPerson("Young", "Yves");
+    groups(R"(
+expect items 402 "Young, Yves"
+expect items 401 "Adams, Ann" "Baker, Bob" "Carter, Cy" "Young, Yves"
+select 401 "Young, Yves"
+click 207
+expect items 402 "Young, Yves" "Young, Yves"
+expect items 401 "Adams, Ann" "Baker, Bob" "Carter, Cy"
+key Esc
+)");
+    EXPECT_EQ(membersOf(board), (std::vector<WORD>{young, twin}));
+}
+
+} // namespace

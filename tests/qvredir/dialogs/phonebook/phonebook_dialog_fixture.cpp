@@ -1,0 +1,121 @@
+// The phonebook dialog fixture; see phonebook_dialog_fixture.h.
+#include "phonebook_dialog_fixture.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "dialogs/addressing/fax_dialog_ids.h"
+#include "dialogs/addressing/phonebook_lists.h"
+#include "handoff/settings.h"
+#include "handoff/shared_state.h"
+#include "phonebook/links.h"
+#include "phonebook/store.h"
+#include "platform/desktop.h"
+#include "win/kernel.h"
+
+void PhoneBookDialogTest::SetUp() {
+    LibraryTest::SetUp();
+    WriteSettingText("PhoneBookPath", "C:\\WINDOWS");
+    WriteSettingText("PhoneBook", "TEAM.PBF");
+    Shared.CurrentPhoneBook = CreatePhoneBook("C:\\WINDOWS\\TEAM.PBF");
+    ASSERT_NE(Shared.CurrentPhoneBook, nullptr);
+    Shared.CanEditPhoneBook = TRUE;
+}
+
+void PhoneBookDialogTest::TearDown() {
+    platform::ui::installDesktop(nullptr);
+    if (parent_ != 0) {
+        DestroyWindow(parent_);
+    }
+    LibraryTest::TearDown();
+}
+
+INT PhoneBookDialogTest::run(LPCSTR templateName, LPCSTR procedureName, const std::string& script,
+                             LPARAM param, HWND owner) {
+    std::string error;
+    EXPECT_TRUE(desktop.load(script, error)) << error;
+    screen_.str("");
+    desktop.setOutput(&screen_);
+    platform::ui::installDesktop(&desktop);
+    const INT result =
+        DialogBoxParam(library, templateName, owner, procedure(procedureName), param);
+    EXPECT_TRUE(desktop.finish()) << desktop.error();
+    platform::ui::installDesktop(nullptr);
+    return result;
+}
+
+HWND PhoneBookDialogTest::standInParent() {
+    parent_ = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 255, 202, 0, 0, 0, nullptr);
+    for (INT id : {IDC_LAST_NAME, IDC_FIRST_NAME, IDC_COMPANY, IDC_FAX_COUNTRY, IDC_FAX_AREA,
+                   IDC_FAX_NUMBER}) {
+        CreateWindow("EDIT", "", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 80, 12, parent_,
+                     static_cast<HMENU>(id), 0, nullptr);
+    }
+    CreateWindow("STATIC", "TEAM.PBF", WS_CHILD, 0, 0, 60, 8, parent_,
+                 static_cast<HMENU>(IDC_PHONEBOOK_NAME), 0, nullptr);
+    HWND destinations =
+        CreateWindow("LISTBOX", "", WS_CHILD | LBS_STANDARD | LBS_EXTENDEDSEL, 0, 0, 100, 100,
+                     parent_, static_cast<HMENU>(IDC_DESTINATIONS), 0, nullptr);
+    FillPersonList(destinations, TRUE);
+    FillGroupList(destinations, FALSE, TRUE);
+    return parent_;
+}
+
+DLGPROC PhoneBookDialogTest::procedure(LPCSTR name) const {
+    const auto found = reinterpret_cast<DLGPROC>(GetProcAddress(library, name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+std::string PhoneBookDialogTest::fixture(const std::string& name) {
+    std::ifstream in(std::string(PHONEBOOK_DIALOG_FIXTURES) + "/" + name, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+WORD PhoneBookDialogTest::addPerson(const char* last, const char* first, const char* company,
+                                    const char* fax) {
+    PersonRecord record = person(first, last, company, fax);
+    EXPECT_EQ(WritePerson(Shared.CurrentPhoneBook, &record), 0);
+    return record.Id;
+}
+
+WORD PhoneBookDialogTest::addGroup(const char* name, std::initializer_list<WORD> members) {
+    GroupRecord group{};
+    std::strcpy(group.GroupName, name);
+    EXPECT_EQ(WriteGroup(Shared.CurrentPhoneBook, &group), 0);
+    if (members.size() > 0) {
+        const std::vector<WORD> ids(members);
+        EXPECT_EQ(AddGroupMembers(Shared.CurrentPhoneBook, group.Id, static_cast<WORD>(ids.size()),
+                                  ids.data()),
+                  ids.size());
+    }
+    return group.Id;
+}
+
+PersonRecord PhoneBookDialogTest::readPerson(WORD id) const {
+    PersonRecord record{};
+    record.Id = id;
+    EXPECT_EQ(ReadPerson(Shared.CurrentPhoneBook, FALSE, &record, nullptr), 0) << id;
+    return record;
+}
+
+std::vector<WORD> PhoneBookDialogTest::membersOf(WORD groupId) const {
+    std::vector<WORD> ids(ListGroupMembers(Shared.CurrentPhoneBook, groupId, 0, 0xFFFF, nullptr));
+    ListGroupMembers(Shared.CurrentPhoneBook, groupId, 0, static_cast<WORD>(ids.size()),
+                     ids.data());
+    return ids;
+}
+
+std::vector<std::string> PhoneBookDialogTest::groupNames() const {
+    std::vector<std::string> names;
+    for (WORD ordinal = 0; ordinal < Shared.CurrentPhoneBook->GroupCount; ++ordinal) {
+        GroupRecord group{};
+        group.Id = ordinal;
+        if (ReadGroup(Shared.CurrentPhoneBook, TRUE, &group, nullptr) == 0) {
+            names.emplace_back(group.GroupName);
+        }
+    }
+    return names;
+}

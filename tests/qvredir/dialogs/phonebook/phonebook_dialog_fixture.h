@@ -1,0 +1,47 @@
+// The phonebook editing dialogs opened in-process from the loaded library
+// over a phonebook of the workstation, and driven by a script.
+#pragma once
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktops/script_desktop.h"
+#include "library_fixture.h"
+#include "win/user.h"
+
+class PhoneBookDialogTest : public LibraryTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the dialog through its export (looked up by its mixed-case
+    // name) under the script; the dialog's result. The script must run
+    // to its end without error.
+    INT run(LPCSTR templateName, LPCSTR procedureName, const std::string& script, LPARAM param = 0,
+            HWND owner = 0);
+    // A dialog procedure of the library, found by its mixed-case name.
+    DLGPROC procedure(LPCSTR name) const;
+    // What `dump` printed during the last run.
+    std::string screen() const { return screen_.str(); }
+    // The text of a fixture file of this folder.
+    static std::string fixture(const std::string& name);
+
+    WORD addPerson(const char* last, const char* first, const char* company = "",
+                   const char* fax = "555");
+    WORD addGroup(const char* name, std::initializer_list<WORD> members = {});
+    PersonRecord readPerson(WORD id) const;
+    // A window with the addressing dialog's recipient fields, destination
+    // list (filled from the phonebook) and phonebook label, to own a dialog
+    // that reads or changes them. Destroyed with the test.
+    HWND standInParent();
+    std::vector<WORD> membersOf(WORD groupId) const;
+    std::vector<std::string> groupNames() const;
+
+    desktops::ScriptDesktop desktop;
+
+  private:
+    std::ostringstream screen_;
+    HWND parent_ = 0;
+};
