@@ -10,6 +10,7 @@
 #include <iostream>
 #include <vector>
 
+#include "command_line.h"
 #include "handoff/qvredir.h"
 #include "nwshell/network.h"
 #include "nwshell/shell.h"
@@ -139,7 +140,7 @@ WORD portNumberOf(const std::string& port) {
         name[3] <= '3') {
         return static_cast<WORD>(name[3] - '0');
     }
-    throw UserError("not a printer port: \"" + port + "\" (LPT1, LPT2 or LPT3)");
+    throw UsageError("not a printer port: \"" + port + "\" (LPT1, LPT2 or LPT3)");
 }
 
 std::string describeCapture(WORD portNumber) {
@@ -169,8 +170,7 @@ FaxQueueCapture::~FaxQueueCapture() {
 
 void addCaptureCommand(CLI::App& app, Host& host) {
     CLI::App* capture =
-        app.add_subcommand("capture", "Capture a printer port to the preferred fax queue");
-    capture->require_subcommand(1);
+        addCommandGroup(app, "capture", "Capture a printer port to the preferred fax queue");
     auto port = std::make_shared<std::string>("LPT1");
 
     CLI::App* beginCommand = capture->add_subcommand(

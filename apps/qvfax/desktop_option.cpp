@@ -32,15 +32,17 @@ void installDesktop(const std::string& choice) {
         }
         return;
     }
-    throw UserError("--ui takes batch, script:FILE or terminal, not \"" + choice + "\"");
+    throw UsageError("--ui takes batch, script:FILE or terminal, not \"" + choice + "\"");
 }
 
 } // namespace
 
 void addDesktopOption(CLI::App& app) {
     app.add_option_function<std::string>(
-        "--ui", installDesktop,
-        "Where dialogs are shown: batch (default), script:FILE or terminal");
+           "--ui", installDesktop,
+           "Where dialogs are shown: batch (default), script:FILE or terminal")
+        ->type_name("MODE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 bool finishDesktop() {

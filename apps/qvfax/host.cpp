@@ -7,10 +7,41 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/modules.h"
 #include "platform/session.h"
 #include "win/kernel.h"
 
 namespace qvfax {
+
+namespace {
+
+// LoadLibrary's result when no module file was found.
+constexpr HINSTANCE ModuleFileNotFound = 2;
+
+// An installed qvfax keeps its modules in a folder of their own
+// (QVFAX_MODULE_FOLDER, relative to the program's folder).
+void addInstalledModuleFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        platform::modules::addModuleFolder(
+            (program.parent_path() / QVFAX_MODULE_FOLDER).lexically_normal());
+    }
+}
+
+std::string moduleFoldersText() {
+    std::string text;
+    for (const std::filesystem::path& folder : platform::modules::moduleFolders()) {
+        text += (text.empty() ? "" : ", ") + folder.string();
+    }
+    return text;
+}
+
+} // namespace
+
+Host::Host() {
+    addInstalledModuleFolder();
+}
 
 void Host::ensureSession() {
     if (session_) {
@@ -30,10 +61,17 @@ HINSTANCE Host::library() {
     ensureSession();
     if (library_ == 0) {
         HINSTANCE loaded = LoadLibrary("QVREDIR");
+        if (loaded == ModuleFileNotFound) {
+            throw UserError("cannot load the library QVREDIR: no libqvredir.so in " +
+                            moduleFoldersText() +
+                            " (QVFAX_MODULE_PATH may name the folder that holds it)");
+        }
         if (loaded < 32) {
-            throw UserError("cannot load the library QVREDIR (libqvredir.so)");
+            throw UserError("cannot load the library QVREDIR (libqvredir.so): the file is not "
+                            "a module of this qvfax");
         }
         library_ = loaded;
+        chooseDefaultFaxQueue(settings());
     }
     return library_;
 }

@@ -19,11 +19,15 @@
 
 namespace qvfax {
 
-// A failure to report to the user: printed as "qvfax: MESSAGE", exit code 1
-// (or the given one).
+// The exit status: 0 success, 1 failure, 2 usage error.
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+// A failure to report to the user: printed as "qvfax: MESSAGE", exit status
+// 1 (or the given one).
 class UserError : public std::runtime_error {
   public:
-    explicit UserError(const std::string& message, int exitCode = 1)
+    explicit UserError(const std::string& message, int exitCode = ExitFailure)
         : std::runtime_error(message), exitCode_(exitCode) {}
     int exitCode() const { return exitCode_; }
 
@@ -31,8 +35,17 @@ class UserError : public std::runtime_error {
     int exitCode_;
 };
 
+// A malformed command line or argument: exit status 2, with a pointer to
+// the command's --help.
+class UsageError : public UserError {
+  public:
+    explicit UsageError(const std::string& message) : UserError(message, ExitUsage) {}
+};
+
 class Host {
   public:
+    Host();
+
     // Set from --home before any command runs.
     std::optional<std::filesystem::path> requestedHome;
 
@@ -54,6 +67,11 @@ class Host {
     std::optional<LibrarySettings> settings_;
     bool session_ = false;
 };
+
+// On a Windows directory without the library's settings file (a new home),
+// the settings start with FaxQueue set to the first print queue of the
+// network, so that the first job reaches the fax queue.
+void chooseDefaultFaxQueue(const LibrarySettings& settings);
 
 // The whole content of a host file named on the command line. Throws
 // UserError "cannot read WHAT FILE" (`what` is "" or ends with a space).

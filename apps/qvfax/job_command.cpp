@@ -1,6 +1,7 @@
 // qvfax job decode FILE [--json]: the fax server's reading of a job file.
 #include <iostream>
 
+#include "command_line.h"
 #include "host.h"
 #include "job_decoder.h"
 #include "job_report.h"
@@ -8,8 +9,7 @@
 namespace qvfax {
 
 void addJobCommand(CLI::App& app, Host& host) {
-    CLI::App* job = app.add_subcommand("job", "Print jobs as the fax server reads them");
-    job->require_subcommand(1);
+    CLI::App* job = addCommandGroup(app, "job", "Print jobs as the fax server reads them");
     CLI::App* decode = job->add_subcommand("decode", "List the commands of a job file");
     auto file = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
@@ -24,7 +24,7 @@ void addJobCommand(CLI::App& app, Host& host) {
             printJob(decoded, std::cout);
         }
         if (!decoded.problems.empty()) {
-            throw UserError("the job's command stream is broken", 2);
+            throw UserError("the job's command stream is broken");
         }
     });
 }

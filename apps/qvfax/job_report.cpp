@@ -17,6 +17,43 @@ std::string quoted(const std::string& oemText) {
 
 } // namespace
 
+nlohmann::json recipientJson(const JobRecipient& recipient) {
+    return {{"name", recipient.hasName ? nlohmann::json(oemToUtf8(recipient.name))
+                                       : nlohmann::json(nullptr)},
+            {"billing", recipient.hasBillingCode ? nlohmann::json(oemToUtf8(recipient.billingCode))
+                                                 : nlohmann::json(nullptr)},
+            {"dial", oemToUtf8(recipient.dialString)},
+            {"ended", recipient.ended}};
+}
+
+std::string recipientsText(const DecodedJob& job) {
+    std::string text;
+    for (const JobItem& item : job.items) {
+        if (item.kind != JobItem::Kind::Recipient) {
+            continue;
+        }
+        text += text.empty() ? "" : ", ";
+        if (item.recipient.hasName) {
+            text += quoted(item.recipient.name) + " ";
+        }
+        const std::string& dial = item.recipient.dialString;
+        const bool plain = !dial.empty() &&
+                           dial.find_first_not_of("0123456789+-()/.,*# pPwW") == std::string::npos;
+        text += plain ? dial : quoted(dial);
+    }
+    return text.empty() ? "(nobody)" : text;
+}
+
+std::vector<std::string> senders(const DecodedJob& job) {
+    std::vector<std::string> names;
+    for (const JobItem& item : job.items) {
+        if (item.kind == JobItem::Kind::Sender) {
+            names.push_back(oemToUtf8(item.text));
+        }
+    }
+    return names;
+}
+
 void printJob(const DecodedJob& job, std::ostream& out) {
     for (const JobItem& item : job.items) {
         out << itemKindName(item.kind);
@@ -45,14 +82,7 @@ void printJobJson(const DecodedJob& job, std::ostream& out) {
     for (const JobItem& item : job.items) {
         nlohmann::json entry = {{"kind", itemKindName(item.kind)}, {"offset", item.offset}};
         if (item.kind == JobItem::Kind::Recipient) {
-            const JobRecipient& recipient = item.recipient;
-            entry["name"] = recipient.hasName ? nlohmann::json(oemToUtf8(recipient.name))
-                                              : nlohmann::json(nullptr);
-            entry["billing"] = recipient.hasBillingCode
-                                   ? nlohmann::json(oemToUtf8(recipient.billingCode))
-                                   : nlohmann::json(nullptr);
-            entry["dial"] = oemToUtf8(recipient.dialString);
-            entry["ended"] = recipient.ended;
+            entry.update(recipientJson(item.recipient));
         } else {
             entry["text"] = oemToUtf8(item.text);
         }

@@ -1,17 +1,19 @@
 // qvfax: the host of the fax workstation library. It plays the parts that
 // lie outside the library (the fax printer drivers, client programs, the
 // fax server's reader, the phonebook and settings tools).
-#include <iostream>
-
+#include "command_line.h"
 #include "desktop_option.h"
+#include "help_command.h"
 #include "host.h"
 
 int main(int argc, char** argv) {
     qvfax::Host host;
-    CLI::App app{"qvfax: fax printing, phonebooks and fax queues of a workstation"};
-    app.require_subcommand(1);
+    CLI::App app =
+        qvfax::makeApplication("fax printing, phonebooks and fax queues of a workstation");
     std::string home;
-    app.add_option("--home", home, "The workstation home folder")
+    app.add_option("--home", home, "The workstation home folder (default: $QVFAX_HOME)")
+        ->type_name("DIR")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
         ->each([&host](const std::string& value) { host.requestedHome = value; });
     qvfax::addDesktopOption(app);
 
@@ -22,20 +24,12 @@ int main(int argc, char** argv) {
     qvfax::addSettingsCommand(app, host);
     qvfax::addNetwareCommand(app, host);
     qvfax::addPhoneBookCommand(app, host);
+    qvfax::addCompletionCommand(app);
+    qvfax::finishCommandTree(app);
 
-    try {
-        app.parse(argc, argv);
-        if (!qvfax::finishDesktop()) {
-            return 1;
-        }
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error);
-    } catch (const qvfax::UserError& error) {
-        std::cerr << "qvfax: " << error.what() << '\n';
-        return error.exitCode();
-    } catch (const std::exception& error) {
-        std::cerr << "qvfax: " << error.what() << '\n';
-        return 1;
+    const int status = qvfax::runCommandLine(app, argc, argv);
+    if (status == 0 && !qvfax::finishDesktop()) {
+        return qvfax::ExitFailure;
     }
-    return 0;
+    return status;
 }

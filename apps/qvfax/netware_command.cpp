@@ -4,6 +4,7 @@
 // with netware.ini or netware.state.
 #include <iostream>
 
+#include "command_line.h"
 #include "host.h"
 #include "nwshell/network.h"
 #include "nwshell/shell.h"
@@ -68,8 +69,7 @@ void show(Host& host) {
 } // namespace
 
 void addNetwareCommand(CLI::App& app, Host& host) {
-    CLI::App* netware = app.add_subcommand("netware", "The simulated network of the workstation");
-    netware->require_subcommand(1);
+    CLI::App* netware = addCommandGroup(app, "netware", "The simulated network of the workstation");
     netware->add_subcommand("show", "Servers, users, groups, queues, volumes and captures")
         ->callback([&host] { show(host); });
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "command_line.h"
 #include "phonebook/current_path.h"
 #include "phonebook/file_pair.h"
 #include "phonebook_check.h"
@@ -113,10 +114,12 @@ void check(Host& host, const std::string& bookOption) {
 
 void addPhoneBookCommand(CLI::App& app, Host& host) {
     static std::string bookOption;
-    CLI::App* command = app.add_subcommand("phonebook", "Phonebook tools");
-    command->require_subcommand(1);
-    command->add_option("--book", bookOption,
-                        "The phonebook: a host path or a DOS path (default: the current one)");
+    CLI::App* command = addCommandGroup(app, "phonebook", "Phonebook tools");
+    command
+        ->add_option("--book", bookOption,
+                     "The phonebook: a host path or a DOS path (default: the current one)")
+        ->type_name("PATH")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
     command->add_subcommand("create", "Create an empty phonebook")->callback([&host] {
         phonebook::create(host, bookOption);

@@ -82,7 +82,7 @@ void link(const Book& book, const LinkArguments& arguments) {
 void unlink(const Book& book, const LinkArguments& arguments) {
     const WORD group = requireGroup(book, arguments.group);
     if (arguments.all == !arguments.persons.empty()) {
-        throw UserError("unlink needs either PERSON IDs or --all");
+        throw UsageError("unlink needs either PERSON IDs or --all");
     }
     const std::vector<WORD> persons = parseIds(arguments.persons);
     const WORD count = arguments.all ? AllLinks : static_cast<WORD>(persons.size());

@@ -146,7 +146,7 @@ WORD parseRecordId(const std::string& text) {
         used = 0;
     }
     if (text.empty() || used != text.size() || id < 1 || id > 0xFFFE) {
-        throw UserError("not a phonebook ID: " + text);
+        throw UsageError("not a phonebook ID: " + text);
     }
     return static_cast<WORD>(id);
 }
@@ -171,6 +171,11 @@ std::string shownBookPath(const std::string& bookOption, const std::string& path
 
 Book::Book(Host& host, const std::string& bookOption, INT mode) {
     const std::string path = resolveBookPath(host, bookOption);
+    // The current phonebook is made on first use, as the addressing dialog
+    // makes it; one named with --book must exist.
+    if (bookOption.empty() && !PhoneBookFilesPresent(path.c_str())) {
+        ClosePhoneBook(CreatePhoneBook(path.c_str()));
+    }
     handle_ = OpenPhoneBook(path.c_str(), mode);
     if (handle_ != nullptr) {
         return;

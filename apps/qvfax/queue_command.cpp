@@ -1,10 +1,11 @@
-// qvfax queue list [SERVER/QUEUE] and qvfax queue show JOB: the jobs that
-// reached the print queues of the network, as the fax server finds them.
-// A job is named SERVER/QUEUE/NUMBER, as the list shows it.
-#include <fstream>
+// qvfax queue list [SERVER/QUEUE], queue show JOB and queue rm JOB: the
+// jobs that reached the print queues of the network, as the fax server
+// finds them. A job is named SERVER/QUEUE/NUMBER, as the list shows it.
 #include <iostream>
-#include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "command_line.h"
 #include "host.h"
 #include "job_decoder.h"
 #include "job_report.h"
@@ -19,6 +20,7 @@ namespace {
 struct QueueName {
     std::string server;
     std::string queue;
+    std::string text() const { return server + "/" + queue; }
 };
 
 // Every queue of every attached server, in connection order.
@@ -48,56 +50,100 @@ QueueName queueNamed(const std::string& text) {
 }
 
 std::string jobName(const nwshell::QueueJob& job) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%06lu", job.number);
-    return job.server + "/" + job.queue + "/" + number;
+    return job.server + "/" + job.queue + "/" + std::to_string(job.number);
 }
 
-std::string readJob(const nwshell::QueueJob& job) {
-    std::ifstream in(job.file, std::ios::binary);
-    if (!in) {
-        throw UserError("cannot read job " + jobName(job) + " (" + job.file.string() + ")");
+// The job's bytes; nothing when its file is gone (removed by hand, or by
+// the fax server between the listing and the reading).
+std::optional<std::string> readJob(const nwshell::QueueJob& job) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(job.file, error)) {
+        return std::nullopt;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return readInputFile(job.file.string(), "job " + jobName(job) + " ");
 }
 
 std::string orUnknown(const std::string& text) {
     return text.empty() ? "-" : text;
 }
 
-void printJobLine(const nwshell::QueueJob& job) {
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(job.file, error);
-    std::cout << "  " << jobName(job) << "  " << orUnknown(job.time) << "  " << orUnknown(job.user)
-              << "  " << (error ? 0 : bytes) << " bytes  \"" << ansiToUtf8(job.name) << "\"\n";
+// A job of a list with what the fax server reads from it.
+struct ListedJob {
+    nwshell::QueueJob job;
+    std::size_t bytes;
+    DecodedJob decoded;
+};
+
+std::vector<ListedJob> listedJobs(const QueueName& queue) {
+    std::vector<ListedJob> listed;
+    for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
+        if (const std::optional<std::string> bytes = readJob(job)) {
+            listed.push_back({job, bytes->size(), decodeJob(*bytes)});
+        }
+    }
+    return listed;
 }
 
-void list(Host& host, const std::string& only) {
+void printListedJob(const ListedJob& listed) {
+    const nwshell::QueueJob& job = listed.job;
+    std::cout << "  " << jobName(job) << "  " << orUnknown(job.time) << "  " << orUnknown(job.user)
+              << "  " << listed.bytes << " bytes  " << nlohmann::json(ansiToUtf8(job.name)).dump()
+              << "\n    to " << recipientsText(listed.decoded) << '\n';
+    for (const std::string& sender : senders(listed.decoded)) {
+        std::cout << "    from " << nlohmann::json(sender).dump() << '\n';
+    }
+}
+
+nlohmann::json listedJobJson(const ListedJob& listed) {
+    const nwshell::QueueJob& job = listed.job;
+    nlohmann::json recipients = nlohmann::json::array();
+    for (const JobItem& item : listed.decoded.items) {
+        if (item.kind == JobItem::Kind::Recipient) {
+            recipients.push_back(recipientJson(item.recipient));
+        }
+    }
+    return {
+        {"job", jobName(job)},   {"number", job.number},     {"name", ansiToUtf8(job.name)},
+        {"user", job.user},      {"time", job.time},         {"port", job.port},
+        {"bytes", listed.bytes}, {"recipients", recipients}, {"senders", senders(listed.decoded)}};
+}
+
+void list(Host& host, const std::string& only, bool json) {
     host.ensureSession();
     const std::vector<QueueName> queues =
         only.empty() ? allQueues() : std::vector<QueueName>{queueNamed(only)};
+    nlohmann::json report = nlohmann::json::array();
     for (const QueueName& queue : queues) {
-        const auto jobs = nwshell::queueJobs(queue.server, queue.queue);
-        std::cout << queue.server << "/" << queue.queue << ": " << jobs.size()
-                  << (jobs.size() == 1 ? " job" : " jobs") << '\n';
-        for (const nwshell::QueueJob& job : jobs) {
-            printJobLine(job);
+        const std::vector<ListedJob> jobs = listedJobs(queue);
+        if (json) {
+            nlohmann::json entries = nlohmann::json::array();
+            for (const ListedJob& job : jobs) {
+                entries.push_back(listedJobJson(job));
+            }
+            report.push_back({{"queue", queue.text()}, {"jobs", entries}});
+            continue;
         }
+        std::cout << queue.text() << ": " << jobs.size() << (jobs.size() == 1 ? " job" : " jobs")
+                  << '\n';
+        for (const ListedJob& job : jobs) {
+            printListedJob(job);
+        }
+    }
+    if (json) {
+        std::cout << report.dump(2) << '\n';
     }
 }
 
 nwshell::QueueJob findJob(const std::string& text) {
     const std::size_t slash = text.rfind('/');
     if (slash == std::string::npos) {
-        throw UserError("a job is named SERVER/QUEUE/NUMBER, got \"" + text + "\"");
+        throw UsageError("a job is named SERVER/QUEUE/NUMBER, got \"" + text + "\"");
     }
     const QueueName queue = queueNamed(text.substr(0, slash));
     const std::string number = text.substr(slash + 1);
     if (number.empty() || number.size() > 9 ||
         number.find_first_not_of("0123456789") != std::string::npos) {
-        throw UserError("not a job number: \"" + number + "\"");
+        throw UsageError("not a job number: \"" + number + "\"");
     }
     const unsigned long wanted = std::stoul(number);
     for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
@@ -105,13 +151,17 @@ nwshell::QueueJob findJob(const std::string& text) {
             return job;
         }
     }
-    throw UserError("no job " + number + " in " + queue.server + "/" + queue.queue);
+    throw UserError("no job " + number + " in " + queue.text() + " (see qvfax queue list)");
 }
 
 void show(Host& host, const std::string& name, bool json) {
     host.ensureSession();
     const nwshell::QueueJob job = findJob(name);
-    const DecodedJob decoded = decodeJob(readJob(job));
+    const std::optional<std::string> bytes = readJob(job);
+    if (!bytes) {
+        throw UserError("job " + jobName(job) + " is gone");
+    }
+    const DecodedJob decoded = decodeJob(*bytes);
     if (json) {
         printJobJson(decoded, std::cout);
     } else {
@@ -121,28 +171,46 @@ void show(Host& host, const std::string& name, bool json) {
         printJob(decoded, std::cout);
     }
     if (!decoded.problems.empty()) {
-        throw UserError("the job's command stream is broken", 2);
+        throw UserError("the job's command stream is broken");
     }
+}
+
+// The job leaves the queue: its bytes and its metadata beside them.
+void remove(Host& host, const std::string& name) {
+    host.ensureSession();
+    const nwshell::QueueJob job = findJob(name);
+    std::error_code error;
+    std::filesystem::remove(job.file, error);
+    if (error) {
+        throw UserError("cannot remove job " + jobName(job) + ": " + error.message());
+    }
+    std::filesystem::remove(std::filesystem::path(job.file).replace_extension(".inf"), error);
+    std::cout << "removed " << jobName(job) << '\n';
 }
 
 } // namespace
 
 void addQueueCommand(CLI::App& app, Host& host) {
-    CLI::App* queue = app.add_subcommand("queue", "Jobs in the print queues of the network");
-    queue->require_subcommand(1);
+    CLI::App* queue = addCommandGroup(app, "queue", "Jobs in the print queues of the network");
 
     auto only = std::make_shared<std::string>();
-    CLI::App* listCommand = queue->add_subcommand("list", "The jobs of every queue, or of one");
+    auto json = std::make_shared<bool>(false);
+    CLI::App* listCommand = queue->add_subcommand(
+        "list", "The jobs of every queue, or of one, with their recipients and sender");
     listCommand->add_option("QUEUE", *only, "SERVER/QUEUE");
-    listCommand->callback([&host, only] { list(host, *only); });
+    listCommand->add_flag("--json", *json, "Print the list as JSON");
+    listCommand->callback([&host, only, json] { list(host, *only, *json); });
 
     auto job = std::make_shared<std::string>();
-    auto json = std::make_shared<bool>(false);
     CLI::App* showCommand =
         queue->add_subcommand("show", "A job of a queue, read as the fax server reads it");
     showCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")->required();
     showCommand->add_flag("--json", *json, "Print the job as JSON");
     showCommand->callback([&host, job, json] { show(host, *job, *json); });
+
+    CLI::App* removeCommand = queue->add_subcommand("rm", "Remove a job from its queue");
+    removeCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")->required();
+    removeCommand->callback([&host, job] { remove(host, *job); });
 }
 
 } // namespace qvfax

@@ -126,7 +126,7 @@ PersonRecord readPersonFile(const std::string& file) {
 std::array<char, 128> nameAndNumber(const std::string& value) {
     const std::size_t equals = value.find('=');
     if (equals == std::string::npos) {
-        throw UserError("--to needs NAME=NUMBER, got \"" + value + "\"");
+        throw UsageError("--to needs NAME=NUMBER, got \"" + value + "\"");
     }
     const std::string name = utf8ToAnsi(value.substr(0, equals));
     const std::string number = utf8ToAnsi(value.substr(equals + 1));

@@ -9,9 +9,13 @@
 #include <charconv>
 #include <iostream>
 
+#include "command_line.h"
 #include "host.h"
+#include "nwshell/network.h"
+#include "platform/dos_namespace.h"
 #include "port_capture.h"
 #include "text_conversion.h"
+#include "win/kernel.h"
 #include "win/strings.h"
 
 namespace qvfax {
@@ -50,8 +54,8 @@ const Setting& settingNamed(Host& host, const std::string& key) {
         for (const Setting& setting : Settings) {
             known += (known.empty() ? "" : ", ") + std::string(setting.key);
         }
-        throw UserError("no setting " + key + " in [" + host.settings().section() +
-                        "]; the settings are " + known);
+        throw UsageError("no setting " + key + " in [" + host.settings().section() +
+                         "]; the settings are " + known);
     }
     return *found;
 }
@@ -64,7 +68,7 @@ std::optional<std::string> storedValue(Host& host, const char* key) {
 std::string checkedValue(const Setting& setting, const std::string& value) {
     if (!setting.integer) {
         if (value.find_first_of("\r\n") != std::string::npos) {
-            throw UserError("a setting is one line of text");
+            throw UsageError("a setting is one line of text");
         }
         return utf8ToAnsi(value);
     }
@@ -72,10 +76,10 @@ std::string checkedValue(const Setting& setting, const std::string& value) {
     const char* end = value.data() + value.size();
     const auto [stop, error] = std::from_chars(value.data(), end, number);
     if (value.empty() || error != std::errc() || stop != end || number < -32768 || number > 32767) {
-        throw UserError(std::string(setting.key) +
-                        " takes a whole number from -32768 to 32767, "
-                        "got \"" +
-                        value + "\"");
+        throw UsageError(std::string(setting.key) +
+                         " takes a whole number from -32768 to 32767, "
+                         "got \"" +
+                         value + "\"");
     }
     return std::to_string(number);
 }
@@ -100,11 +104,28 @@ void list(Host& host) {
 
 } // namespace
 
+void chooseDefaultFaxQueue(const LibrarySettings& settings) {
+    char windows[144]; // the longest DOS path
+    GetWindowsDirectory(windows, sizeof windows);
+    const std::optional<std::filesystem::path> file =
+        platform::hostPath(std::string(windows) + "\\" + settings.file());
+    std::error_code ignored;
+    if (!file || std::filesystem::exists(*file, ignored)) {
+        return;
+    }
+    for (const std::optional<nwshell::Server>& server : nwshell::network().connections) {
+        if (server && !server->queues.empty()) {
+            const std::string queue = server->name + "/" + server->queues.front();
+            settings.write("FaxQueue", queue);
+            return;
+        }
+    }
+}
+
 void addSettingsCommand(CLI::App& app, Host& host) {
-    CLI::App* settings =
-        app.add_subcommand("settings", "The library's settings (its section of its settings file "
-                                       "in the Windows directory)");
-    settings->require_subcommand(1);
+    CLI::App* settings = addCommandGroup(
+        app, "settings",
+        "The library's settings (its section of its settings file in the Windows directory)");
     settings->add_subcommand("list", "Every setting with its value")->callback([&host] {
         list(host);
     });
@@ -118,7 +139,7 @@ void addSettingsCommand(CLI::App& app, Host& host) {
         const Setting& setting = settingNamed(host, *key);
         const std::optional<std::string> stored = storedValue(host, setting.key);
         if (!stored) {
-            throw UserError(std::string(setting.key) + " is not set", 2);
+            throw UserError(std::string(setting.key) + " is not set");
         }
         std::cout << *stored << '\n';
     });

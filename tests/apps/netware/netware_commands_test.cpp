@@ -2,30 +2,19 @@
 // settings and netware commands, run as a user runs them on a fresh home.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
-#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "nwshell/network.h"
-#include "run_program.h"
-#include "temp_workstation.h"
+#include "qvfax_command_test.h"
 
 namespace {
 
 const std::string letter = "Dear ACME,\n";
 const std::string faxJob = "\x1b[NACME\x1b[D5551234\x1b[R" + letter;
 
-class NetwareCommandsTest : public ::testing::Test {
+class NetwareCommandsTest : public QvfaxCommandTest {
   protected:
-    ProgramResult qvfax(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"--home", home.string()});
-        return runProgram(QVFAX_BINARY, arguments);
-    }
-    void expectSucceeds(const std::vector<std::string>& arguments) {
-        const ProgramResult result = qvfax(arguments);
-        EXPECT_EQ(result.exitCode, 0) << arguments.front() << ": " << result.err;
-    }
     ProgramResult sendLetter(std::vector<std::string> extra = {}) {
         std::vector<std::string> arguments = {"send", "--to", "ACME=5551234"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -35,25 +24,22 @@ class NetwareCommandsTest : public ::testing::Test {
 
     void SetUp() override {
         setenv("USER", "tester", 1);
-        char pattern[] = "/tmp/qvfax-netware-XXXXXX";
-        home = mkdtemp(pattern);
-        letterFile = home / "letter.txt";
-        std::ofstream(letterFile, std::ios::binary) << letter;
+        QvfaxCommandTest::SetUp();
+        letterFile = file("letter.txt", letter);
     }
-    void TearDown() override { std::filesystem::remove_all(home); }
 
-    std::filesystem::path home;
     std::filesystem::path letterFile;
 };
 
 TEST_F(NetwareCommandsTest, SendGoesToThePreferredFaxQueueAndGivesThePortBack) {
-    expectSucceeds({"settings", "set", "FaxQueue", "FS1/FAXQ"});
+    // A new home's settings choose the network's fax queue.
     const ProgramResult sent = sendLetter();
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     const auto job = home / "queues/FS1/FAXQ/000001.prn";
     EXPECT_EQ(readHostFile(job), faxJob);
     EXPECT_NE(sent.out.find(job.string()), std::string::npos) << sent.out;
     EXPECT_FALSE(std::filesystem::exists(home / "ports/LPT1"));
+    EXPECT_EQ(qvfax({"settings", "get", "FaxQueue"}).out, "FS1/FAXQ\n");
 
     const ProgramResult shown = qvfax({"capture", "show"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
@@ -61,13 +47,13 @@ TEST_F(NetwareCommandsTest, SendGoesToThePreferredFaxQueueAndGivesThePortBack) {
 }
 
 TEST_F(NetwareCommandsTest, RedirectOffOrNoCaptureLeavesTheJobAtThePort) {
-    expectSucceeds({"settings", "set", "FaxQueue", "FS1/FAXQ"});
-    expectSucceeds({"settings", "set", "RedirectOff", "1"});
+    succeeds({"settings", "set", "FaxQueue", "FS1/FAXQ"});
+    succeeds({"settings", "set", "RedirectOff", "1"});
     ProgramResult sent = sendLetter();
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(readHostFile(home / "ports/LPT1/000001.prn"), faxJob);
 
-    expectSucceeds({"settings", "set", "redirectoff", "0"});
+    succeeds({"settings", "set", "redirectoff", "0"});
     sent = sendLetter({"--no-capture"});
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(readHostFile(home / "ports/LPT1/000002.prn"), faxJob);
@@ -75,6 +61,7 @@ TEST_F(NetwareCommandsTest, RedirectOffOrNoCaptureLeavesTheJobAtThePort) {
 }
 
 TEST_F(NetwareCommandsTest, SendWithoutAFaxQueueShowsTheMessageAndPrintsToThePort) {
+    succeeds({"settings", "set", "FaxQueue", ""});
     const ProgramResult sent = sendLetter({"--port", "LPT2"});
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     // With no user, the message box is printed as "caption: text" and answered.
@@ -87,20 +74,18 @@ TEST_F(NetwareCommandsTest, SendWithoutAFaxQueueShowsTheMessageAndPrintsToThePor
 
 TEST_F(NetwareCommandsTest, CaptureBeginSaysWhyAPortWasNotCaptured) {
     struct Case {
-        const char* faxQueue; // nothing: not set
+        const char* faxQueue;
         const char* reason;
     };
     const Case cases[] = {
-        {nullptr, "FaxQueue is not set"},
+        {"", "FaxQueue is not set"},
         {"FS1", "FaxQueue \"FS1\" is not SERVER/QUEUE"},
         {"FS9/FAXQ", "the server \"FS9\" of FaxQueue is not attached"},
         {"fs1/NOPE", "the server FS1 has no print queue \"NOPE\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        if (c.faxQueue != nullptr) {
-            expectSucceeds({"settings", "set", "FaxQueue", c.faxQueue});
-        }
+        succeeds({"settings", "set", "FaxQueue", c.faxQueue});
         const ProgramResult begun = qvfax({"capture", "begin"});
         EXPECT_EQ(begun.exitCode, 1);
         EXPECT_NE(begun.err.find("qvfax: LPT1 was not captured to the fax queue: " +
@@ -112,7 +97,7 @@ TEST_F(NetwareCommandsTest, CaptureBeginSaysWhyAPortWasNotCaptured) {
 }
 
 TEST_F(NetwareCommandsTest, CaptureBegunByOneRunHoldsForTheNext) {
-    expectSucceeds({"settings", "set", "FaxQueue", "fs1/FAXQ"});
+    succeeds({"settings", "set", "FaxQueue", "fs1/FAXQ"});
     ProgramResult begun = qvfax({"capture", "begin", "Lpt2"});
     ASSERT_EQ(begun.exitCode, 0) << begun.err;
     EXPECT_EQ(begun.out, "LPT2 captured to FS1/FAXQ\n");
@@ -137,7 +122,7 @@ TEST_F(NetwareCommandsTest, CaptureBegunByOneRunHoldsForTheNext) {
     EXPECT_EQ(readHostFile(home / "ports/LPT2/000001.prn"), faxJob);
 
     for (const char* port : {"LPT4", "LPT", "COM1"}) {
-        EXPECT_EQ(qvfax({"capture", "begin", port}).exitCode, 1) << port;
+        EXPECT_EQ(qvfax({"capture", "begin", port}).exitCode, 2) << port;
     }
 }
 
@@ -161,36 +146,71 @@ TEST_F(NetwareCommandsTest, CaptureToQueueWithLongNamesIsShown) {
                              "/" + queue + "\n");
 }
 
-TEST_F(NetwareCommandsTest, QueueListAndShow) {
-    expectSucceeds({"settings", "set", "FaxQueue", "FS1/FAXQ"});
+TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
+    ASSERT_EQ(sendLetter({"--sender", "Bob"}).exitCode, 0);
     ASSERT_EQ(sendLetter().exitCode, 0);
+    ASSERT_EQ(sendLetter().exitCode, 0);
+    // A job file removed by hand leaves nothing behind in the list.
+    std::filesystem::remove(home / "queues/FS1/FAXQ/000003.prn");
     ProgramResult listed = qvfax({"queue", "list"});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
-    EXPECT_EQ(listed.out.rfind("FS1/FAXQ: 1 job\n  FS1/FAXQ/000001  ", 0), 0u) << listed.out;
-    EXPECT_NE(
-        listed.out.find("  TESTER  " + std::to_string(faxJob.size()) + " bytes  \"letter.txt\"\n"),
-        std::string::npos)
+    EXPECT_EQ(listed.out.rfind("FS1/FAXQ: 2 jobs\n  FS1/FAXQ/1  ", 0), 0u) << listed.out;
+    const std::string bytes = std::to_string(faxJob.size());
+    EXPECT_NE(listed.out.find("  TESTER  " + std::to_string(faxJob.size() + 6) +
+                              " bytes  \"letter.txt\"\n    to \"ACME\" 5551234\n"
+                              "    from \"Bob\"\n  FS1/FAXQ/2  "),
+              std::string::npos)
         << listed.out;
+    EXPECT_NE(listed.out.find("  TESTER  " + bytes +
+                              " bytes  \"letter.txt\"\n    to \"ACME\" "
+                              "5551234\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_EQ(listed.out.find("FS1/FAXQ/3"), std::string::npos) << listed.out;
     EXPECT_EQ(qvfax({"queue", "list", "fs1/faxq"}).out, listed.out);
 
-    const ProgramResult shown = qvfax({"queue", "show", "FS1/FAXQ/1"});
+    const nlohmann::json report = nlohmann::json::parse(succeeds({"queue", "list", "--json"}));
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(report[0]["queue"], "FS1/FAXQ");
+    ASSERT_EQ(report[0]["jobs"].size(), 2u);
+    const nlohmann::json& first = report[0]["jobs"][0];
+    EXPECT_EQ(first["job"], "FS1/FAXQ/1");
+    EXPECT_EQ(first["user"], "TESTER");
+    EXPECT_EQ(first["name"], "letter.txt");
+    EXPECT_EQ(first["port"], "LPT1");
+    EXPECT_EQ(first["bytes"], faxJob.size() + 6);
+    EXPECT_EQ(first["senders"], nlohmann::json::array({"Bob"}));
+    EXPECT_EQ(first["recipients"][0]["name"], "ACME");
+    EXPECT_EQ(first["recipients"][0]["dial"], "5551234");
+    EXPECT_FALSE(first["time"].get<std::string>().empty());
+
+    const ProgramResult shown = qvfax({"queue", "show", "FS1/FAXQ/2"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    EXPECT_EQ(shown.out.rfind("job FS1/FAXQ/000001\nname \"letter.txt\"\nuser TESTER\ntime ", 0),
-              0u)
+    EXPECT_EQ(shown.out.rfind("job FS1/FAXQ/2\nname \"letter.txt\"\nuser TESTER\ntime ", 0), 0u)
         << shown.out;
     EXPECT_NE(shown.out.find("port LPT1\nrecipient name \"ACME\" dial \"5551234\"\n"
                              "document 11 bytes\n"),
               std::string::npos)
         << shown.out;
 
-    for (const std::vector<std::string>& wrong :
-         {std::vector<std::string>{"queue", "show", "FS1/FAXQ/2"},
-          {"queue", "show", "FS9/FAXQ/1"},
-          {"queue", "show", "FS1/../../x/1"},
-          {"queue", "show", "000001"},
-          {"queue", "list", "FS1/NOPE"}}) {
-        const ProgramResult refused = qvfax(wrong);
-        EXPECT_EQ(refused.exitCode, 1) << wrong.back();
+    EXPECT_EQ(succeeds({"queue", "rm", "FS1/FAXQ/000001"}), "removed FS1/FAXQ/1\n");
+    EXPECT_FALSE(std::filesystem::exists(home / "queues/FS1/FAXQ/000001.prn"));
+    EXPECT_FALSE(std::filesystem::exists(home / "queues/FS1/FAXQ/000001.inf"));
+    EXPECT_EQ(qvfax({"queue", "list"}).out.rfind("FS1/FAXQ: 1 job\n  FS1/FAXQ/2  ", 0), 0u);
+
+    struct Refusal {
+        std::vector<std::string> arguments;
+        int exitCode;
+    };
+    for (const Refusal& wrong : {Refusal{{"queue", "show", "FS1/FAXQ/1"}, 1},
+                                 {{"queue", "rm", "FS1/FAXQ/1"}, 1},
+                                 {{"queue", "rm", "FAXQ"}, 2},
+                                 {{"queue", "show", "FS9/FAXQ/1"}, 1},
+                                 {{"queue", "show", "FS1/../../x/1"}, 1},
+                                 {{"queue", "show", "000001"}, 2},
+                                 {{"queue", "list", "FS1/NOPE"}, 1}}) {
+        const ProgramResult refused = qvfax(wrong.arguments);
+        EXPECT_EQ(refused.exitCode, wrong.exitCode) << wrong.arguments.back();
         EXPECT_FALSE(refused.err.empty());
     }
 }
@@ -208,7 +228,7 @@ TEST_F(NetwareCommandsTest, SettingsOfTheLibrary) {
     const ProgramResult known = qvfax({"settings", "set", "faxqueue", "FS1/FAXQ"});
     EXPECT_EQ(known.exitCode, 0);
     EXPECT_EQ(known.err, "");
-    expectSucceeds({"settings", "set", "AutoSave", "7"});
+    succeeds({"settings", "set", "AutoSave", "7"});
     EXPECT_EQ(qvfax({"settings", "get", "FAXQUEUE"}).out, "FS1/FAXQ\n");
     const std::string ini = readHostFile(home / "drive_c/WINDOWS/quovel.ini");
     EXPECT_NE(ini.find("FaxQueue=FS1/FAXQ\r\n"), std::string::npos) << ini;
@@ -219,14 +239,14 @@ TEST_F(NetwareCommandsTest, SettingsOfTheLibrary) {
     EXPECT_EQ(listed.out.rfind("RedirectOff (not set)", 0), 0u) << listed.out;
     EXPECT_NE(listed.out.find("\nFaxQueue=FS1/FAXQ "), std::string::npos) << listed.out;
 
-    EXPECT_EQ(qvfax({"settings", "get", "RedirectOff"}).exitCode, 2);
+    EXPECT_EQ(qvfax({"settings", "get", "RedirectOff"}).exitCode, 1);
     for (const std::vector<std::string>& wrong :
          {std::vector<std::string>{"settings", "set", "AutoSave", "seven"},
           {"settings", "set", "AutoSave", "70000"},
           {"settings", "set", "NoSuchKey", "1"},
           {"settings", "get", "NoSuchKey"}}) {
         const ProgramResult refused = qvfax(wrong);
-        EXPECT_EQ(refused.exitCode, 1) << wrong[2];
+        EXPECT_EQ(refused.exitCode, 2) << wrong[2];
         EXPECT_FALSE(refused.err.empty());
     }
     EXPECT_EQ(qvfax({"settings", "get", "AutoSave"}).out, "7\n");

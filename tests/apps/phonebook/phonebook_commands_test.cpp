@@ -55,19 +55,20 @@ TEST_F(PhoneBookToolTest, BadInputIsRefusedWithAClearMessage) {
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
+        int exitCode = 1;
     };
     const Case cases[] = {
         {{"add-person", "--last", std::string(20, 'x')}, "at most 19 characters"},
         {{"add-group", std::string(40, 'g')}, "1 to 39 characters"},
-        {{"show", "0"}, "not a phonebook ID: 0"},
-        {{"show", "12x"}, "not a phonebook ID: 12x"},
+        {{"show", "0"}, "not a phonebook ID: 0", 2},
+        {{"members", "12x"}, "not a phonebook ID: 12x", 2},
         {{"show", "9"}, "no person or group has the ID 9"},
         {{"members", "9"}, "no group has the ID 9"},
         {{"unlink", "9", "--all"}, "no group has the ID 9"},
     };
     for (const Case& c : cases) {
         const ProgramResult result = tool(c.arguments);
-        EXPECT_EQ(result.exitCode, 1) << c.arguments.front();
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.front();
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
     EXPECT_EQ(run({"list"}), "") << "nothing was written";

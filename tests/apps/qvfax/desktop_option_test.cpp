@@ -78,20 +78,23 @@ TEST_F(DesktopOption, AScriptThatPassesLeavesTheCommandsResult) {
 
 TEST_F(DesktopOption, UnknownOrImpossibleChoicesAreErrors) {
     const std::string missing = workstation.path("missing.script").string();
+    const std::string usage = "\nSee 'qvfax capture show --help'.\n";
     struct Case {
         std::string choice;
         std::string error;
+        int exitCode;
     };
     const Case cases[] = {
-        {"script:" + missing, "qvfax: cannot read the script " + missing + "\n"},
-        {"window", "qvfax: --ui takes batch, script:FILE or terminal, not \"window\"\n"},
-        {"script:", "qvfax: --ui takes batch, script:FILE or terminal, not \"script:\"\n"},
+        {"script:" + missing, "qvfax: cannot read the script " + missing + "\n", 1},
+        {"window", "qvfax: --ui takes batch, script:FILE or terminal, not \"window\"" + usage, 2},
+        {"script:", "qvfax: --ui takes batch, script:FILE or terminal, not \"script:\"" + usage, 2},
         // The test's standard input is no terminal.
-        {"terminal", "qvfax: the terminal desktop needs a terminal as standard input and output\n"},
+        {"terminal", "qvfax: the terminal desktop needs a terminal as standard input and output\n",
+         1},
     };
     for (const Case& c : cases) {
         const ProgramResult run = qvfax({"--ui", c.choice, "capture", "show"});
-        EXPECT_EQ(run.exitCode, 1) << c.choice;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.choice;
         EXPECT_EQ(run.err, c.error);
         EXPECT_EQ(run.out, "") << c.choice;
     }

@@ -1,34 +1,9 @@
 // qvfax send and qvfax job decode, run as a user runs them.
-#include <filesystem>
-#include <fstream>
-
-#include <gtest/gtest.h>
-
-#include "run_program.h"
-#include "temp_workstation.h"
+#include "qvfax_command_test.h"
 
 namespace {
 
-class SendCommandTest : public ::testing::Test {
-  protected:
-    ProgramResult qvfax(std::vector<std::string> arguments, const std::string& input = "") {
-        arguments.insert(arguments.begin(), {"--home", home.string()});
-        return runProgram(QVFAX_BINARY, arguments, input);
-    }
-    std::string file(const std::string& name, const std::string& content) {
-        const std::filesystem::path path = home / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
-    }
-
-    void SetUp() override {
-        char pattern[] = "/tmp/qvfax-send-XXXXXX";
-        home = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(home); }
-
-    std::filesystem::path home;
-};
+class SendCommandTest : public QvfaxCommandTest {};
 
 TEST_F(SendCommandTest, WritesTheAddressingThenTheLetter) {
     const std::string letter = file("letter.txt", "Dear ACME,\n");
@@ -61,7 +36,7 @@ TEST_F(SendCommandTest, OptionsActInTheOrderGivenOnBothDrivers) {
 }
 
 TEST_F(SendCommandTest, JobGoesToThePortFolderWithoutOut) {
-    ProgramResult sent = qvfax({"send", "--to", "ACME=1", "--port", "LPT2"}, "x");
+    ProgramResult sent = qvfax({"send", "--to", "ACME=1", "--port", "LPT2", "--no-capture"}, "x");
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     std::size_t jobs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(home / "ports" / "LPT2")) {
@@ -135,7 +110,7 @@ TEST_F(SendCommandTest, AJobThatReachesNobodyIsSentWithAWarning) {
 TEST_F(SendCommandTest, DecodeReportsABrokenStream) {
     const std::string job = file("broken.prn", "\x1b[NACME\x1b[D1");
     ProgramResult decoded = qvfax({"job", "decode", "--json", job});
-    EXPECT_EQ(decoded.exitCode, 2);
+    EXPECT_EQ(decoded.exitCode, 1);
     EXPECT_NE(decoded.out.find("recipient not ended at byte 0"), std::string::npos) << decoded.out;
 }
 

@@ -1,7 +1,11 @@
 // Module registration. LoadLibrary looks for a module first among those
 // registered in the process, then for lib<name>.so (the name in lower case)
-// in $QVFAX_MODULE_PATH and in the folder of the running program.
+// in $QVFAX_MODULE_PATH, in the folders a host added and in the folder of
+// the running program.
 #pragma once
+
+#include <filesystem>
+#include <vector>
 
 #include "win/module.h"
 
@@ -11,6 +15,12 @@ namespace platform::modules {
 // definition must live as long as the process; registering another one of
 // the same name replaces it.
 void registerBuiltin(const ModuleDefinition* definition);
+
+// A folder to look for module files in, after those of $QVFAX_MODULE_PATH
+// (an installed host's module folder). Kept for the process.
+void addModuleFolder(const std::filesystem::path& folder);
+// The folders looked in for module files, in the order they are tried.
+std::vector<std::filesystem::path> moduleFolders();
 
 // The local heap start-up (LocalInit) fails while set. Turned off by
 // faults::clear() and when the session ends.

@@ -14,26 +14,14 @@
 #include <dlfcn.h>
 
 #include "module_table.h"
+#include "platform/modules.h"
 #include "win/strings.h"
 
 namespace platform::modules {
 namespace {
 
-std::vector<std::filesystem::path> searchFolders() {
-    std::vector<std::filesystem::path> folders;
-    if (const char* path = std::getenv("QVFAX_MODULE_PATH")) {
-        std::istringstream list(path);
-        for (std::string folder; std::getline(list, folder, ':');) {
-            if (!folder.empty()) {
-                folders.emplace_back(folder);
-            }
-        }
-    }
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        folders.push_back(program.parent_path());
-    }
+std::vector<std::filesystem::path>& addedFolders() {
+    static std::vector<std::filesystem::path> folders;
     return folders;
 }
 
@@ -45,8 +33,31 @@ std::string fileName(std::string name) {
 
 } // namespace
 
+void addModuleFolder(const std::filesystem::path& folder) {
+    addedFolders().push_back(folder);
+}
+
+std::vector<std::filesystem::path> moduleFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* path = std::getenv("QVFAX_MODULE_PATH")) {
+        std::istringstream list(path);
+        for (std::string folder; std::getline(list, folder, ':');) {
+            if (!folder.empty()) {
+                folders.emplace_back(folder);
+            }
+        }
+    }
+    folders.insert(folders.end(), addedFolders().begin(), addedFolders().end());
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        folders.push_back(program.parent_path());
+    }
+    return folders;
+}
+
 HINSTANCE openModuleFile(const std::string& name, ModuleFile& file) {
-    for (const auto& folder : searchFolders()) {
+    for (const auto& folder : moduleFolders()) {
         const auto candidate = folder / fileName(name);
         std::error_code error;
         if (!std::filesystem::is_regular_file(candidate, error)) {

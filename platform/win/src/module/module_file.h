@@ -1,6 +1,6 @@
 // Module files: lib<name>.so (the module name in lower case), looked for
-// in the folders of $QVFAX_MODULE_PATH (separated by ":") and then in the
-// folder of the running program.
+// in the folders of $QVFAX_MODULE_PATH (separated by ":"), then in those a
+// host added, then in the folder of the running program.
 #pragma once
 
 #include <string>

@@ -1,0 +1,27 @@
+// What qvfax tells about itself: `help [COMMAND...]` in every command
+// group, the manual page (`qvfax help --man`) and the bash completion
+// script (`qvfax completion bash`), both made from the command tree itself
+// so that they never fall behind the commands.
+#pragma once
+
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+namespace qvfax {
+
+constexpr const char* HelpCommandName = "help";
+
+// Adds `help [COMMAND...]` to a command group (and --man at the top).
+void addHelpCommand(CLI::App& group);
+
+// Adds `qvfax completion bash`.
+void addCompletionCommand(CLI::App& app);
+
+void printManualPage(const CLI::App& app, std::ostream& out);
+void printBashCompletion(const CLI::App& app, std::ostream& out);
+
+// The subcommand of that name, or null.
+const CLI::App* findSubcommand(const CLI::App& command, const std::string& name);
+
+} // namespace qvfax

@@ -1,0 +1,143 @@
+// The conventions of qvfax's command line: exit status, unknown commands
+// and options named with a suggestion, help and version at every level,
+// options of the commands above after a subcommand, "--name=" as an empty
+// value, and the completion script and manual page made from the commands.
+#include <nlohmann/json.hpp>
+
+#include "qvfax_command_test.h"
+
+namespace {
+
+class CommandLine : public QvfaxCommandTest {};
+
+TEST_F(CommandLine, UsageErrorsNameTheMistakeAndExitWithTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"sendd"}, "qvfax: unknown command 'sendd'; did you mean send?\nSee 'qvfax --help'.\n"},
+        {{"phonebook", "lst"},
+         "qvfax: unknown command 'lst' for 'qvfax phonebook'; did you mean list?\n"
+         "See 'qvfax phonebook --help'.\n"},
+        {{"send", "--sendr", "Bob"},
+         "qvfax: unknown option '--sendr' for 'qvfax send'; did you mean --sender?\n"
+         "See 'qvfax send --help'.\n"},
+        {{"phonebook", "list", "--bok=x"},
+         "qvfax: unknown option '--bok' for 'qvfax phonebook list'; did you mean --book?\n"
+         "See 'qvfax phonebook list --help'.\n"},
+        {{"queue", "list", "--zzz"},
+         "qvfax: unknown option '--zzz' for 'qvfax queue list'\nSee 'qvfax queue list --help'.\n"},
+        {{"phonebook", "show", "1", "2"},
+         "qvfax: unexpected argument '2' for 'qvfax phonebook show'\n"
+         "See 'qvfax phonebook show --help'.\n"},
+        {{"phonebook"},
+         "qvfax: 'qvfax phonebook' needs a command: create, use, check, list, show, add-person, "
+         "update, add-group, remove, members, link, unlink, import, export, help\n"
+         "See 'qvfax phonebook --help'.\n"},
+        {{"phonebook", "show"},
+         "qvfax: phonebook show: ID is required\nSee 'qvfax phonebook show --help'.\n"},
+        {{"send", "--driver", "pcl"},
+         "qvfax: send: --driver: pcl not in {ps,upd}\nSee 'qvfax send --help'.\n"},
+        {{"help", "phonebok"},
+         "qvfax: unknown command 'phonebok' for 'qvfax'; did you mean phonebook?\n"
+         "See 'qvfax --help'.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const ProgramResult result = qvfax(c.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, c.error);
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "workstation.ini")) << "nothing ran";
+}
+
+TEST_F(CommandLine, HelpAndVersionAtEveryLevel) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string usage;
+    };
+    const Case cases[] = {
+        {{"--help"}, "Usage: qvfax [OPTIONS] [SUBCOMMAND]"},
+        {{"help"}, "Usage: qvfax [OPTIONS] [SUBCOMMAND]"},
+        {{"help", "send"}, "Usage: qvfax send [OPTIONS] [FILE...]"},
+        {{"send", "--help"}, "Usage: qvfax send [OPTIONS] [FILE...]"},
+        {{"phonebook", "help"}, "Usage: qvfax phonebook [OPTIONS] [SUBCOMMAND]"},
+        {{"help", "phonebook", "update"}, "Usage: qvfax phonebook update [OPTIONS] ID"},
+        {{"phonebook", "help", "update"}, "Usage: qvfax phonebook update [OPTIONS] ID"},
+        {{"phonebook", "update", "-h"}, "Usage: qvfax phonebook update [OPTIONS] ID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.usage);
+        const ProgramResult result = qvfax(c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find(c.usage + "\n"), std::string::npos) << result.out;
+        for (const char* variable : {"QVFAX_HOME", "LOCALAREA", "Exit status: 0 success"}) {
+            EXPECT_NE(result.out.find(variable), std::string::npos) << variable;
+        }
+    }
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--version"},
+                                                      {"queue", "--version"},
+                                                      {"phonebook", "list", "--version"}}) {
+        const ProgramResult result = qvfax(arguments);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out.rfind("qvfax ", 0), 0u) << result.out;
+        EXPECT_EQ(result.out.find('\n'), result.out.size() - 1) << result.out;
+    }
+}
+
+TEST_F(CommandLine, OptionsOfTheCommandsAboveAreTakenAfterTheSubcommand) {
+    const std::filesystem::path elsewhere = home / "elsewhere";
+    const std::string book = (home / "other.pbf").string();
+    const ProgramResult created =
+        runProgram(QVFAX_BINARY, {"phonebook", "create", "--book", book, "--home",
+                                  elsewhere.string(), "--ui", "batch"});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "workstation.ini"));
+    EXPECT_TRUE(std::filesystem::exists(home / "other.pbf"));
+    // The last of a repeated global option wins.
+    EXPECT_EQ(runProgram(QVFAX_BINARY, {"--home", "/nonexistent/home", "settings", "get",
+                                        "FaxQueue", "--home", elsewhere.string()})
+                  .out,
+              "FS1/FAXQ\n");
+}
+
+TEST_F(CommandLine, AnEmptyValueAfterTheEqualsSignEmptiesTheField) {
+    EXPECT_EQ(
+        succeeds({"phonebook", "add-person", "--last", "Smith", "--company", "ACME", "--fax", "1"}),
+        "1\n");
+    succeeds({"phonebook", "update", "1", "--company=", "--fax=555"});
+    const nlohmann::json person =
+        nlohmann::json::parse(succeeds({"phonebook", "show", "1", "--json"}));
+    EXPECT_EQ(person["company"], "");
+    EXPECT_EQ(person["fax"], "555");
+}
+
+TEST_F(CommandLine, BashCompletionFollowsTheCommandTree) {
+    const std::string script = file("completion.bash", succeeds({"completion", "bash"}));
+    const auto complete = [&](const std::string& words) {
+        const std::string program = "source " + script + "\nCOMP_WORDS=(" + words +
+                                    ")\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_qvfax\n"
+                                    "echo \"${COMPREPLY[*]}\"\n";
+        return runProgram("bash", {"-c", program}).out;
+    };
+    EXPECT_EQ(complete("qvfax phonebook li"), "list link\n");
+    EXPECT_EQ(complete("qvfax --home /tmp/h ph"), "phonebook\n") << "a value is skipped";
+    EXPECT_EQ(complete("qvfax send --se"), "--sender\n");
+    EXPECT_EQ(complete("qvfax phonebook list --bo"), "--book\n") << "options from above";
+    EXPECT_EQ(complete("qvfax queue ''"), "list show rm help\n");
+}
+
+TEST_F(CommandLine, TheManualPageDescribesEveryCommand) {
+    const std::string page = succeeds({"help", "--man"});
+    EXPECT_EQ(page.rfind(".TH QVFAX 1 ", 0), 0u);
+    for (const char* part :
+         {".SH ENVIRONMENT\n", "QVFAX_HOME", "LOCALAREA", ".SH EXIT STATUS\n",
+          ".SS qvfax send [OPTIONS] [FILE...]\n", ".SS qvfax phonebook update [OPTIONS] ID\n",
+          "\\fB\\-\\-sender\\fR TEXT\n", ".SS qvfax queue rm [OPTIONS] JOB\n"}) {
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    }
+}
+
+} // namespace

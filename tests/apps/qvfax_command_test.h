@@ -1,0 +1,41 @@
+// qvfax run as a user runs it, on a fresh workstation home of its own.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+#include "temp_workstation.h"
+
+class QvfaxCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qvfax-command-XXXXXX";
+        home = mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(home); }
+
+    // qvfax --home HOME ARGUMENTS...
+    ProgramResult qvfax(std::vector<std::string> arguments, const std::string& input = "") {
+        arguments.insert(arguments.begin(), {"--home", home.string()});
+        return runProgram(QVFAX_BINARY, arguments, input);
+    }
+    // The command's standard output; the test fails when it did not succeed.
+    std::string succeeds(const std::vector<std::string>& arguments, const std::string& input = "") {
+        const ProgramResult result = qvfax(arguments, input);
+        EXPECT_EQ(result.exitCode, 0) << arguments.front() << ": " << result.err;
+        return result.out;
+    }
+    // A file in the home; its host path.
+    std::string file(const std::string& name, const std::string& content) {
+        const std::filesystem::path path = home / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    std::filesystem::path home;
+};
