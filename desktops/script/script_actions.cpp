@@ -1,5 +1,7 @@
 // The actions of a script, each turned into the input a user would give:
 // clicks aimed by the cell geometry the controls themselves use, and keys.
+#include <algorithm>
+
 #include "desktops/cell_renderer.h"
 #include "platform/cell_geometry.h"
 #include "script_internal.h"
@@ -43,13 +45,10 @@ const char* kindName(WindowKind kind) {
     }
 }
 
-INT indexOf(const WindowView& view, const std::string& text) {
-    for (std::size_t i = 0; i < view.items.size(); ++i) {
-        if (view.items[i] == text) {
-            return static_cast<INT>(i);
-        }
-    }
-    return -1;
+// The line of `items` (as the script sees them) that is `text`; -1 for none.
+INT indexOf(const std::vector<std::string>& items, const std::string& text) {
+    const auto found = std::find(items.begin(), items.end(), text);
+    return found != items.end() ? static_cast<INT>(found - items.begin()) : -1;
 }
 
 } // namespace
@@ -74,12 +73,12 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         }
         if (!box.isMessageBox) {
             return fail(line, "expected a message box to answer, found the dialog " +
-                                  script::quoted(box.text));
+                                  script::quoted(shown(box.text)));
         }
         for (HWND child : ui::childWindows(dialog)) {
             const WindowView button = ui::describeWindow(child);
             if (button.kind == WindowKind::PushButton &&
-                withoutMnemonic(button.text) == textOf(w[1])) {
+                shown(withoutMnemonic(button.text)) == textOf(w[1])) {
                 ui::click(child, cellPoint(1, 0));
                 return true;
             }
@@ -92,8 +91,8 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         if (!id) {
             return fail(line, "expected " + verb + " ID, " + script::foundFrom(w, 0));
         }
-        const WindowView shown = ui::describeWindow(dialog);
-        const auto& items = verb == "sysmenu" ? shown.systemMenu : shown.menuBar;
+        const WindowView menus = ui::describeWindow(dialog);
+        const auto& items = verb == "sysmenu" ? menus.systemMenu : menus.menuBar;
         for (const auto& item : items) {
             if (item.id == static_cast<UINT>(*id) && !item.text.empty()) {
                 if (!item.enabled) {
@@ -118,7 +117,8 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
     HWND control = GetDlgItem(dialog, *id);
     if (control == 0) {
         return fail(line, "expected control " + w[1] + " in the dialog " +
-                              script::quoted(ui::describeWindow(dialog).text) + ", found none");
+                              script::quoted(shown(ui::describeWindow(dialog).text)) +
+                              ", found none");
     }
     const WindowView view = ui::describeWindow(control);
     if (!IsWindowVisible(control) || !view.enabled) {
@@ -144,12 +144,16 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
             return fail(line, "expected an edit control or an editable combo box as " + w[1] +
                                   ", found " + kindName(view.kind));
         }
+        const auto typed = ansiOf(line, textOf(w[2]));
+        if (!typed) {
+            return false;
+        }
         ui::click(control, cellPoint(0, 0));
         const bool multi = view.kind == WindowKind::Edit && (view.style & ES_MULTILINE) != 0;
         const unsigned whole = multi ? ui::Control : ui::NoModifier;
         ui::pressKey(VK_HOME, whole);
         ui::pressKey(VK_END, whole | ui::Shift);
-        for (char c : textOf(w[2])) {
+        for (char c : *typed) {
             if (c == '\n') {
                 ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
             } else {
@@ -162,10 +166,11 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         if (view.kind != WindowKind::ListBox) {
             return fail(line, "expected a list box as " + w[1] + ", found " + kindName(view.kind));
         }
-        const INT index = indexOf(view, textOf(w[2]));
+        const auto items = shown(view.items);
+        const INT index = indexOf(items, textOf(w[2]));
         if (index < 0) {
             return fail(line, "expected a line " + script::quoted(textOf(w[2])) + " in list " +
-                                  w[1] + ", found " + script::quotedList(view.items));
+                                  w[1] + ", found " + script::quotedList(items));
         }
         const POINT at = ui::pointOfItem(control, index);
         if (verb == "open") {
@@ -182,10 +187,11 @@ bool ScriptDesktop::act(const ScriptLine& line, HWND dialog) {
         if (view.kind != WindowKind::ComboBox) {
             return fail(line, "expected a combo box as " + w[1] + ", found " + kindName(view.kind));
         }
-        const INT index = indexOf(view, textOf(w[2]));
+        const auto items = shown(view.items);
+        const INT index = indexOf(items, textOf(w[2]));
         if (index < 0) {
             return fail(line, "expected a line " + script::quoted(textOf(w[2])) + " in combo box " +
-                                  w[1] + ", found " + script::quotedList(view.items));
+                                  w[1] + ", found " + script::quotedList(items));
         }
         if (!view.dropped) {
             ui::click(control, cellPoint(static_cast<INT>(cells::columnsOf(view.rect) - 1), 0));

@@ -22,11 +22,30 @@ bool ScriptDesktop::fail(const ScriptLine& line, const std::string& message) {
     return false;
 }
 
+std::vector<std::string> ScriptDesktop::shown(const std::vector<std::string>& ansi) const {
+    std::vector<std::string> texts;
+    for (const std::string& text : ansi) {
+        texts.push_back(shown(text));
+    }
+    return texts;
+}
+
+std::optional<std::string> ScriptDesktop::ansiOf(const ScriptLine& line, const std::string& utf8) {
+    std::string lacking;
+    auto ansi = codePage_.fromUtf8(utf8, lacking);
+    if (!ansi) {
+        fail(line, lacking.empty() ? "expected UTF-8 text, found " + script::quoted(utf8)
+                                   : "expected a text the ANSI code page holds, found \"" +
+                                         lacking + "\" in " + script::quoted(utf8));
+    }
+    return ansi;
+}
+
 void ScriptDesktop::dump() {
     CellGrid grid(width_, height_);
     renderScreen(grid);
     std::ostream& out = output_ != nullptr ? *output_ : std::cout;
-    out << grid.text();
+    out << shown(grid.text());
     out.flush();
 }
 
@@ -48,6 +67,7 @@ bool ScriptDesktop::supplyInput(HWND dialog) {
     if (failed()) {
         return false;
     }
+    codePage_ = AnsiCodePage::ofWorkstation();
     while (next_ < lines_.size()) {
         const ScriptLine& line = lines_[next_++];
         bool acted = false;
@@ -58,15 +78,16 @@ bool ScriptDesktop::supplyInput(HWND dialog) {
             return true;
         }
     }
-    const auto shown = platform::ui::describeWindow(dialog);
+    const std::string waiting = shown(platform::ui::describeWindow(dialog).text);
     return fail(
         ScriptLine{lastLine_, {}},
         "expected another action after this last line, found the end of the script while the "
         "dialog " +
-            script::quoted(shown.text) + " waits for input");
+            script::quoted(waiting) + " waits for input");
 }
 
 bool ScriptDesktop::finish() {
+    codePage_ = AnsiCodePage::ofWorkstation();
     while (!failed() && next_ < lines_.size()) {
         const ScriptLine& line = lines_[next_++];
         if (line.words[0] == "dump" || line.words[0] == "expect") {

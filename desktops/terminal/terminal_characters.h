@@ -14,7 +14,8 @@
 
 #include <array>
 #include <optional>
-#include <string>
+
+#include "desktops/ansi_code_page.h"
 
 namespace desktops {
 
@@ -22,21 +23,19 @@ class AnsiCharacters {
   public:
     // No code page: every byte is shown as "?", no character has a byte.
     AnsiCharacters();
-    // The code page named as workstation.ini names it: a number n is
-    // iconv's "CPn", another plain name (letters, digits, "-", "_") is
-    // iconv's name. A code page iconv does not know is taken as 1252, as
-    // the platform's own code page tables do.
-    explicit AnsiCharacters(const std::string& codePage);
+    explicit AnsiCharacters(const AnsiCodePage& codePage);
     // The ANSI code page of the workstation.
     static AnsiCharacters ofWorkstation();
 
     // What the terminal shows for `byte`.
     wchar_t shown(unsigned char byte) const { return shown_[byte]; }
     // The byte of `character`; nothing when the code page lacks it.
-    std::optional<unsigned char> byteOf(wchar_t character) const;
+    std::optional<unsigned char> byteOf(wchar_t character) const {
+        return codePage_.byteOf(character);
+    }
 
   private:
-    std::array<std::optional<wchar_t>, 256> characters_;
+    AnsiCodePage codePage_;
     std::array<wchar_t, 256> shown_;
 };
 

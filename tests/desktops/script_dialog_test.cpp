@@ -151,6 +151,39 @@ TEST_F(ScriptedDialog, EnterPressesTheDefaultButtonAndCloseCancels) {
     EXPECT_EQ(runScript("key Alt+F4\n"), IDCANCEL);
 }
 
+// Script texts are UTF-8: typed as the workstation's ANSI text, compared
+// and dumped as UTF-8 again.
+TEST_F(ScriptedDialog, TextsAreUtf8OnTheScriptsSide) {
+    runScript(R"(
+type 101 "Müller €"
+expect text 101 "Müller €"
+dump
+key Esc
+)");
+    EXPECT_FALSE(desktop.failed()) << desktop.error();
+    EXPECT_NE(dumped.str().find("| Name:   Müller €_______  "), std::string::npos) << dumped.str();
+}
+
+TEST_F(ScriptedDialog, ExpectationsOfTheCaretTheMessageBoxAndTheCursor) {
+    const HCURSOR before = SetCursor(LoadCursor(0, IDC_WAIT));
+    runScript(R"(
+expect cursor wait
+select 105 "Adams, Ann"
+key Ctrl+Down
+expect caret 105 "baker, bob"
+expect selected 105 "Adams, Ann"
+click 112
+expect message "Proceed?"
+expect message "Proceed?" question
+expect message "Proceed?" yesno question
+answer "Yes"
+expect text 111 "Yes"
+key Esc
+)");
+    SetCursor(before);
+    EXPECT_FALSE(desktop.failed()) << desktop.error();
+}
+
 TEST_F(ScriptedDialog, TheMenuBarFromTheKeyboard) {
     runScript(R"(
 type 102 "text"

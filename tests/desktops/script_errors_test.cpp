@@ -80,7 +80,29 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"expect focus 102\n",
                   "script line 1: expected the focus on control 102, found it on control 101"},
         ErrorCase{"expect focus first\n",
-                  "script line 1: expected a control ID after \"expect focus\", found first"}));
+                  "script line 1: expected a control ID after \"expect focus\", found first"},
+        ErrorCase{"type 101 \"Łódź\"\n",
+                  "script line 1: expected a text the ANSI code page holds, found \"Ł\" "
+                  "in \"Łódź\""},
+        ErrorCase{"type 101 \"\xFC\"\n", "script line 1: expected UTF-8 text, found \"\xFC\""},
+        ErrorCase{"expect caret 105 \"Adams, Ann\"\n",
+                  "script line 1: expected the caret on \"Adams, Ann\" in control 105, found no "
+                  "caret"},
+        ErrorCase{"select 105 \"baker, bob\"\nexpect caret 105 \"Adams, Ann\"\n",
+                  "script line 2: expected the caret on \"Adams, Ann\" in control 105, found it "
+                  "on \"baker, bob\""},
+        ErrorCase{"click 112\nexpect message \"Proceed?\" stop\n",
+                  "script line 2: expected the message \"Proceed?\" stop, found the message "
+                  "\"Proceed?\" question yesno"},
+        ErrorCase{"click 112\nexpect message \"Proceed?\" ok stop yesno\n",
+                  "script line 2: expected an icon (stop, question, exclamation, noicon) and "
+                  "buttons (ok, okcancel, yesno) after the message, found yesno"},
+        ErrorCase{"expect message \"Proceed?\"\n",
+                  "script line 1: expected the message \"Proceed?\", found the dialog \"Test "
+                  "Dialog\""},
+        ErrorCase{"expect cursor wait\n", "script line 1: expected the cursor wait, found arrow"},
+        ErrorCase{"expect cursor busy\n",
+                  "script line 1: expected expect cursor wait|arrow, found expect cursor busy"}));
 
 TEST(ScriptLoading, AnUnclosedTextIsReportedWithItsLine) {
     desktops::ScriptDesktop desktop;

@@ -3,10 +3,12 @@
 // up to and including the next action run: expectations are checked at
 // once, `dump` prints the screen, an action queues the input a user would
 // give. Controls are named by ID; texts are in double quotes (\" \\ \n \r
-// \t escapes).
+// \t escapes). A script is UTF-8: its texts are typed and matched in the
+// workstation's ANSI code page, and what it reports and dumps is UTF-8.
 //
 //   type 202 "Smith"         focus 202, replace its text by typing
 //   key Enter | key Shift+Tab | key Alt+Down | key F1 | key Ctrl+Insert
+//   key Alt | key F10 | key Alt+F4
 //   click 207                press a button or toggle a check box
 //   select 206 "Smith, John" click that list line
 //   select+ 206 "[Sales]"    Ctrl+click that line
@@ -17,9 +19,11 @@
 //   sysmenu 150 | menu 702   choose a system menu or menu bar command
 //   answer "Yes"             press that button of the topmost message box
 //   expect text|caption ID "..." | expect enabled|checked|visible ID true|false
-//   expect focus ID | expect dialog "..." | expect message "..."
+//   expect focus ID | expect dialog "..." | expect caret ID "line"
+//   expect message "..." [stop|question|exclamation|noicon] [ok|okcancel|yesno]
 //   expect items ID "..." ... | expect selected ID "..." ...
 //   expect help N | expect help index | expect help none | expect beeps N
+//   expect cursor wait|arrow
 //   dump
 //
 // A failed expectation, an action on a control that does not exist or is
@@ -31,9 +35,11 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "desktops/ansi_code_page.h"
 #include "platform/desktop.h"
 
 namespace desktops {
@@ -62,12 +68,21 @@ class ScriptDesktop final : public platform::ui::Desktop {
     const std::string& error() const { return error_; }
 
   private:
+    // Texts cross between the script (UTF-8) and the windows (the
+    // workstation's ANSI code page) here; ansiOf fails the line for a text
+    // the code page cannot hold.
+    std::string shown(const std::string& ansi) const { return codePage_.toUtf8(ansi); }
+    std::vector<std::string> shown(const std::vector<std::string>& ansi) const;
+    std::optional<std::string> ansiOf(const ScriptLine& line, const std::string& utf8);
+
     bool runLine(const ScriptLine& line, HWND dialog, bool& acted);
     bool act(const ScriptLine& line, HWND dialog);
     bool expect(const ScriptLine& line, HWND dialog);
+    bool expectMessage(const ScriptLine& line, HWND box, const platform::ui::WindowView& shownBox);
     bool fail(const ScriptLine& line, const std::string& message);
     void dump();
 
+    AnsiCodePage codePage_;
     std::vector<ScriptLine> lines_;
     std::size_t next_ = 0;
     int lastLine_ = 0;

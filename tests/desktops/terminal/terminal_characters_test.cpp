@@ -55,7 +55,7 @@ TEST(AnsiCharacters, EachByteIsShownAsItsCharacterAndTypedBack) {
     };
     CharacterLocale utf8("C.UTF-8");
     for (const CodePageCase& c : cases) {
-        const AnsiCharacters characters(c.codePage);
+        const AnsiCharacters characters(desktops::AnsiCodePage(c.codePage));
         const std::string what = std::string("code page \"") + c.codePage + "\", byte " +
                                  std::to_string(static_cast<int>(c.byte));
         EXPECT_EQ(characters.shown(c.byte), c.shown) << what;
@@ -67,7 +67,7 @@ TEST(AnsiCharacters, EachByteIsShownAsItsCharacterAndTypedBack) {
 
 TEST(AnsiCharacters, ACharacterTheCodePageLacksHasNoByte) {
     CharacterLocale utf8("C.UTF-8");
-    const AnsiCharacters western("1252");
+    const AnsiCharacters western(desktops::AnsiCodePage("1252"));
     EXPECT_EQ(western.byteOf(L'\u0142'), std::nullopt); // l stroke
     EXPECT_EQ(western.byteOf(L'\u0410'), std::nullopt); // Cyrillic A
     EXPECT_EQ(western.byteOf(L'\u20AC'), 0x80);
@@ -78,7 +78,7 @@ TEST(AnsiCharacters, ACharacterTheCodePageLacksHasNoByte) {
 
 TEST(AnsiCharacters, WhatTheLocaleCannotShowIsShownAsAQuestionMark) {
     CharacterLocale plain("C");
-    const AnsiCharacters western("1252");
+    const AnsiCharacters western(desktops::AnsiCodePage("1252"));
     EXPECT_EQ(western.shown('A'), L'A');
     EXPECT_EQ(western.shown(0xFC), L'?');
     // What the code page holds can still be typed.

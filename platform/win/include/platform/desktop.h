@@ -118,6 +118,7 @@ struct WindowView {
     COLORREF textBackground = 0;
     // Dialogs
     bool isMessageBox = false;
+    UINT messageBoxStyle = 0; // MB_ICON... | MB_OK..., of a message box
     std::vector<MenuItemView> menuBar;
     std::vector<MenuItemView> systemMenu; // empty without WS_SYSMENU
     OpenMenuView openMenu;

@@ -151,6 +151,7 @@ WindowView describeWindow(HWND handle) {
     }
     if (window->dialog != nullptr) {
         view.isMessageBox = window->dialog->isMessageBox;
+        view.messageBoxStyle = window->dialog->messageBoxStyle;
         view.menuBar = user::menuItems(window->menu);
         view.systemMenu = user::menuItems(window->systemMenu);
         view.openMenu = user::openMenuOf(handle);
