@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 #include "desktops/batch_desktop.h"
 #include "desktops/script_desktop.h"
 #include "desktops/terminal_desktop.h"
@@ -13,8 +15,12 @@ namespace {
 
 constexpr const char* ScriptPrefix = "script:";
 
+// What --ui installed, or empty.
+std::string chosenDesktop;
+
 void installDesktop(const std::string& choice) {
     std::string error;
+    chosenDesktop = choice;
     if (choice == "batch") {
         desktops::installBatchDesktop();
         return;
@@ -43,6 +49,17 @@ void addDesktopOption(CLI::App& app) {
            "Where dialogs are shown: batch (default), script:FILE or terminal")
         ->type_name("MODE")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void chooseDesktopForPerson() {
+    if (chosenDesktop.empty()) {
+        installDesktop(isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 ? "terminal"
+                                                                               : "batch");
+    }
+}
+
+bool desktopHasUser() {
+    return !chosenDesktop.empty() && chosenDesktop != "batch";
 }
 
 bool finishDesktop() {

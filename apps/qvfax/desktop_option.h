@@ -14,6 +14,13 @@ namespace qvfax {
 // terminal desktop without a terminal are UserErrors.
 void addDesktopOption(CLI::App& app);
 
+// For a command that is there for a person (print): when --ui was not
+// given, the terminal desktop if standard input and output are a terminal,
+// else the batch desktop.
+void chooseDesktopForPerson();
+// Whether the dialogs have a user: a script or a terminal.
+bool desktopHasUser();
+
 // After the command ran: runs what is left of a script (expectations after
 // the last dialog). False when the script failed; its error, naming the
 // script line, is on stderr already.

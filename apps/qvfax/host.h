@@ -79,6 +79,7 @@ std::string readInputFile(const std::string& file, const std::string& what = "")
 
 // Each command group adds its subcommands to the application.
 void addSendCommand(CLI::App& app, Host& host);
+void addPrintCommand(CLI::App& app, Host& host);
 void addJobCommand(CLI::App& app, Host& host);
 void addCaptureCommand(CLI::App& app, Host& host);
 void addQueueCommand(CLI::App& app, Host& host);

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     qvfax::addDesktopOption(app);
 
     qvfax::addSendCommand(app, host);
+    qvfax::addPrintCommand(app, host);
     qvfax::addJobCommand(app, host);
     qvfax::addCaptureCommand(app, host);
     qvfax::addQueueCommand(app, host);

@@ -14,12 +14,10 @@
 #include "fax_driver.h"
 #include "handoff/qvredir.h"
 #include "host.h"
-#include "job_decoder.h"
 #include "phonebook/records.h"
 #include "phonebook_tools.h"
-#include "platform/dos_namespace.h"
-#include "platform/spool.h"
 #include "port_capture.h"
+#include "print_job.h"
 #include "text_conversion.h"
 
 namespace qvfax {
@@ -27,14 +25,9 @@ namespace qvfax {
 namespace {
 
 struct SendOptions {
-    std::vector<std::string> files;
+    PrintJobOptions job;
     std::vector<std::string> to, person, sender, at, cover, ids, groups;
     std::string commands;
-    std::string jobName;
-    std::string driver = "ps";
-    std::string port = "LPT1";
-    std::string out;
-    bool noCapture = false;
 };
 
 // One step of the addressing: a poke, or an entry of the ID list.
@@ -42,17 +35,6 @@ struct AddressingStep {
     std::string option; // "--to", "--id", ...
     std::string value;
 };
-
-std::string readDocument(const std::vector<std::string>& files) {
-    if (files.empty()) {
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    }
-    std::string document;
-    for (const std::string& file : files) {
-        document += readInputFile(file);
-    }
-    return document;
-}
 
 // The options that address the job, in the order they were given.
 std::vector<AddressingStep> addressingSteps(const CLI::App& send) {
@@ -72,11 +54,6 @@ std::vector<AddressingStep> addressingSteps(const CLI::App& send) {
         steps.push_back({name, option->results().at(index)});
     }
     return steps;
-}
-
-bool hasRecipient(const DecodedJob& job) {
-    return std::any_of(job.items.begin(), job.items.end(),
-                       [](const JobItem& item) { return item.kind == JobItem::Kind::Recipient; });
 }
 
 std::string unescapeCommands(const std::string& text) {
@@ -160,38 +137,11 @@ void poke(Host& host, const AddressingStep& step) {
     }
 }
 
-std::string jobOutput(const SendOptions& options) {
-    if (options.out.empty()) {
-        return "LPT" + std::to_string(portNumberOf(options.port)) + ":";
-    }
-    const std::filesystem::path out = std::filesystem::absolute(options.out);
-    std::error_code ignored;
-    if (std::filesystem::is_directory(out, ignored) ||
-        !std::filesystem::is_directory(out.parent_path(), ignored)) {
-        throw UserError("cannot write the job to " + options.out +
-                        ": not a file in an existing folder");
-    }
-    std::optional<std::string> dosPath = platform::dosPathFor(out.parent_path());
-    if (!dosPath) {
-        throw UserError("cannot write the job to " + options.out);
-    }
-    if (dosPath->back() != '\\') {
-        *dosPath += '\\';
-    }
-    return *dosPath + out.filename().string();
-}
-
 void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
-    const DriverKind driverKind =
-        options.driver == "upd" ? DriverKind::Universal : DriverKind::PostScript;
-    const WORD port = portNumberOf(options.port);
-    std::string jobName = options.jobName;
-    if (jobName.empty()) {
-        jobName = options.files.empty()
-                      ? "stdin"
-                      : std::filesystem::path(options.files.front()).filename().string();
-    }
-    const std::string document = readDocument(options.files);
+    const PrintJobOptions& job = options.job;
+    const WORD port = job.portNumber();
+    const std::string jobName = job.name();
+    const std::string document = readDocument(job.files);
 
     host.ensureSession();
     const std::string ansiJobName = utf8ToAnsi(jobName);
@@ -203,6 +153,12 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
         reinterpret_cast<decltype(&REGISTERDISPATCH)>(host.libraryProc("REGISTERDISPATCH"));
     const bool hasIds = ids.size() > 1;
     const bool hasCommands = !options.commands.empty();
+    // Without addressing the launch would show the addressing dialog, which
+    // is print's road, not a client program's.
+    if (!hasIds && !hasCommands && steps.empty()) {
+        throw UserError("nothing addresses the job; give a recipient with --to, --person, --id "
+                        "or --group, or address it in the dialog with qvfax print");
+    }
     if (registerDispatch(ansiJobName.c_str(), hasCommands ? commands.c_str() : nullptr,
                          hasIds ? ids.data() : nullptr) != 1 &&
         (hasIds || hasCommands)) {
@@ -215,33 +171,23 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
     // A job printed to the port goes to the preferred fax queue while the
     // port is captured, and the port gets its own capture back afterwards.
     std::optional<FaxQueueCapture> capture;
-    if (!options.noCapture && options.out.empty()) {
+    if (job.capturesPort()) {
         capture.emplace(host, port);
     }
-    FaxDriver driver(driverKind, jobOutput(options));
+    FaxDriver driver(job.driverKind(), job.output());
     auto launch = reinterpret_cast<decltype(&FAXDLGLAUNCH)>(host.libraryProc("FAXDLGLAUNCH"));
-    auto dispatch = reinterpret_cast<decltype(&FAXDISPATCH)>(host.libraryProc("FAXDISPATCH"));
     const INT launched = launch(driver.callerName(), driver.device(), ansiJobName.c_str(), port);
     if (launched == 2) {
         throw UserError("the job was cancelled");
     }
     if (launched != 1 && launched != 212) {
-        throw UserError("nothing addresses the job and the addressing dialog could not be shown; "
-                        "give a recipient with --to, --person, --id or --group");
+        throw UserError("the library could not address the job (FAXDLGLAUNCH gave " +
+                        std::to_string(launched) + ")");
     }
-    driver.openJob(ansiJobName);
+    const std::string where =
+        writeJob(host, driver, launched, ansiJobName, port, document, job.out);
     if (launched == 1) {
-        dispatch(driver.callerName(), driver.device(), ansiJobName.c_str(), port);
-    }
-    driver.writeDocument(document);
-    driver.closeJob();
-
-    const std::optional<std::filesystem::path> delivered = platform::spool::lastDeliveredJob();
-    const std::string where = delivered ? delivered->string() : options.out;
-    if (launched == 1 && delivered && !hasRecipient(decodeJob(readInputFile(where)))) {
-        // Phonebook IDs that name nobody, or a typed recipient without a
-        // number, leave the fax server nobody to send to.
-        std::cerr << "qvfax: warning: the job has no recipient\n";
+        warnWhenNobodyIsAddressed(where);
     }
     std::cout << (launched == 1 ? "Fax job" : "Print job") << " \"" << jobName << "\" written to "
               << where << '\n';
@@ -252,7 +198,7 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
 void addSendCommand(CLI::App& app, Host& host) {
     auto options = std::make_shared<SendOptions>();
     CLI::App* send = app.add_subcommand("send", "Address a job and print files to the fax printer");
-    send->add_option("FILE", options->files, "Files to print (standard input when none)");
+    addPrintJobOptions(*send, options->job);
     send->add_option("--to", options->to, "A recipient typed by hand: NAME=NUMBER")
         ->allow_extra_args(false);
     send->add_option("--person", options->person, "A file holding one 294-byte person record")
@@ -267,13 +213,6 @@ void addSendCommand(CLI::App& app, Host& host) {
         ->allow_extra_args(false);
     send->add_option("--commands", options->commands,
                      "Command text to register for the job (\\e stands for ESC)");
-    send->add_option("--job", options->jobName, "The job name (default: the first file's name)");
-    send->add_option("--driver", options->driver, "The fax printer driver")
-        ->check(CLI::IsMember({"ps", "upd"}));
-    send->add_option("--port", options->port, "The printer port (LPT1 to LPT3)");
-    send->add_option("--out", options->out, "Write the job to this file instead of the port");
-    send->add_flag("--no-capture", options->noCapture,
-                   "Leave the port's capture as it is (no BEGINCAPTURE/RESTORECAPTURE)");
     send->callback([&host, send, options] { runSend(host, *send, *options); });
 }
 

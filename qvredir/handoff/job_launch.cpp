@@ -20,9 +20,10 @@ bool IsSomethingRegistered() {
 
 } // namespace
 
-INT FAXDLGLAUNCH(LPCSTR, LPVOID device, LPCSTR jobName, WORD) {
+INT FAXDLGLAUNCH(LPCSTR, LPVOID device, LPCSTR jobName, WORD port) {
     HWND owner = GetActiveWindow();
     Shared.JobDevice = device;
+    Shared.JobPort = port;
     if (IsSomethingRegistered()) {
         return 1;
     }

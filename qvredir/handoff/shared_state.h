@@ -9,6 +9,7 @@
 
 #include "phonebook/records.h"
 #include "win/types.h"
+#include "win/user.h"
 
 struct PhoneBookHandle;
 
@@ -46,6 +47,7 @@ struct SharedState {
     char ScratchText[ScratchTextSize];
     char JobName[JobNameSize];
     LPVOID JobDevice;
+    WORD JobPort;     // the driver's port number: 1 = LPT1, 0 = none
     WORD SpoolTarget; // spool job handle, or SpoolThroughUnidrv
     WORD CanEditPhoneBook;
     WORD PhoneBookKind;
@@ -62,7 +64,7 @@ struct SharedState {
     BYTE SavedCaptureConnection; // NoSavedCapture: none
     BYTE SavedCaptureQueue[4];   // queue object ID in NetWare byte order
     HWND FaxDialogWindow;
-    FARPROC PreviousFilterHook;
+    HOOKPROC PreviousFilterHook;
     WORD ManualEntry;
     INT ShownEntryIndex; // -1: no entry is shown
     DWORD HelpContext;

@@ -1,6 +1,8 @@
 // The export table of the library: every entry point with its ordinal.
 // An entry whose procedure is null is not yet part of the library;
 // GetProcAddress finds nothing for it.
+#include "dialogs/addressing/fax_dialog.h"
+#include "dialogs/addressing/help_filter.h"
 #include "dialogs/addressing/phonebook_browse.h"
 #include "dialogs/phonebook/phonebook_dialogs.h"
 #include "dialogs/preferences/preferences_dialog.h"
@@ -25,7 +27,7 @@ const ModuleExport ExportTable[] = {
     {6, "FNCOVERDLG", Export(FNCOVERDLG)},
     {7, "FAXDLGLAUNCH", Export(FAXDLGLAUNCH)},
     {8, "FAXDISPATCH", Export(FAXDISPATCH)},
-    {9, "FNFAXDLG", nullptr},
+    {9, "FNFAXDLG", Export(FNFAXDLG)},
     {10, "FNADDDLG", Export(FNADDDLG)},
     {11, "FNPHONEBOOKDLG", Export(FNPHONEBOOKDLG)},
     {12, "FNGROUPDLG", Export(FNGROUPDLG)},
@@ -37,7 +39,7 @@ const ModuleExport ExportTable[] = {
     {18, "RESTORECAPTURE", Export(RESTORECAPTURE)},
     {19, "REGISTERDISPATCH", Export(REGISTERDISPATCH)},
     {20, "DDEPOKEDESTINATION", Export(DDEPOKEDESTINATION)},
-    {21, "FNFILTERFUNC", nullptr},
+    {21, "FNFILTERFUNC", Export(FNFILTERFUNC)},
     {22, "FILEOPENHOOKPROC", Export(FILEOPENHOOKPROC)},
 };
 // clang-format on

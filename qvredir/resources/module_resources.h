@@ -23,3 +23,9 @@ extern const DialogTemplate PhoneBookDialogTemplate;
 extern const DialogTemplate AddDialogTemplate;
 extern const DialogTemplate NewGroupDialogTemplate;
 extern const DialogTemplate GroupDialogTemplate;
+
+// The icon of the product, resource 102.
+constexpr WORD QvredirIconId = 102;
+extern const IconImage QvredirIcon;
+
+extern const DialogTemplate FaxDialogTemplate;

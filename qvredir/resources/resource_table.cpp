@@ -35,6 +35,8 @@ const ModuleResource ResourceTable[] = {
     {RT_STRING, nullptr, IDS_KIND_GENERAL, "General"},
     {RT_STRING, nullptr, IDS_KIND_PERSONAL, "Personal"},
     {RT_STRING, nullptr, IDS_KIND_SYSTEM, "System"},
+    {RT_ICON, nullptr, QvredirIconId, &QvredirIcon},
+    {RT_DIALOG, "FAXDLG", 0, &FaxDialogTemplate},
     {RT_DIALOG, "SCHEDULEDLG", 0, &ScheduleDialogTemplate},
     {RT_DIALOG, "COVERDLG", 0, &CoverDialogTemplate},
     {RT_MENU, nullptr, CoverMenuId, &CoverMenu},

@@ -26,6 +26,13 @@ enum FaxDialogControl : INT {
     IDC_GROUPS = 406,
 };
 
+// Commands the dialog adds to its system menu.
+enum FaxDialogMenuCommand : UINT {
+    IDM_PREFERENCES = 150,
+    IDM_ABOUT = 151,
+    IDM_HELP = 152,
+};
+
 // Posted by the message filter when F1 is pressed in a dialog or menu of
 // the library; wParam is the filter code.
 constexpr UINT WM_FAXDLG_HELP = 2024;

@@ -39,10 +39,14 @@ TEST_F(JobEntryPointsTest, RegisteredJobGoesOutWithoutADialogInOrder) {
     EXPECT_EQ(dispatch(),
               commands("\\e[TX\\e[SBob\\e[T12/24/26 08:00\\e[CHello\\e[NACME\\e[D5551234\\e[R"));
     // Everything was released: the next launch shows the dialog again,
-    // which cannot be created on this desktop.
+    // which no user answers on this desktop.
     EXPECT_EQ(Shared.EmbedBuffer, nullptr);
     EXPECT_EQ(Shared.PokedCount, 0);
-    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1), -1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1), IDCANCEL);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("Quovel Vudododava"), std::string::npos) << shown;
+    EXPECT_EQ(Shared.EmbedBuffer, nullptr);
 }
 
 TEST_F(JobEntryPointsTest, KindZeroNameAndNumberAreCutToTheirFields) {
@@ -103,9 +107,11 @@ TEST_F(JobEntryPointsTest, ChangedJobNameBeepsOnceAndTheJobGoesOut) {
     dispatchAs("QVPS", "same");
     EXPECT_EQ(platform::observe::beepCount(), beeps + 1);
 
-    // A launch that shows the dialog records its job name too (the dialog
-    // cannot be created here, so nothing waits for the dispatch).
-    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "launched", 1), -1);
+    // A launch that shows the dialog records its job name too (no user
+    // answers it here, so nothing waits for the dispatch).
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "launched", 1), IDCANCEL);
+    testing::internal::GetCapturedStderr();
     EXPECT_STREQ(Shared.JobName, "launched");
     EXPECT_EQ(dispatchAs("QVPS", "dispatched"), "");
     EXPECT_EQ(platform::observe::beepCount(), beeps + 2);

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs/addressing/fax_dialog.h"
+#include "dialogs/addressing/help_filter.h"
+#include "dialogs/addressing/phonebook_browse.h"
 #include "dialogs/preferences/preferences_dialog.h"
 #include "dialogs/schedule_cover/cover_dialog.h"
 #include "dialogs/schedule_cover/schedule_dialog.h"
@@ -123,6 +126,7 @@ TEST_F(LifecycleTest, ExportsAreFoundByNameAndOrdinal) {
         {6, reinterpret_cast<FARPROC>(FNCOVERDLG)},
         {7, reinterpret_cast<FARPROC>(FAXDLGLAUNCH)},
         {8, reinterpret_cast<FARPROC>(FAXDISPATCH)},
+        {9, reinterpret_cast<FARPROC>(FNFAXDLG)},
         {16, reinterpret_cast<FARPROC>(_PRINTF_DEBUG)},
         {17, reinterpret_cast<FARPROC>(BEGINCAPTURE)},
         {18, reinterpret_cast<FARPROC>(RESTORECAPTURE)},
@@ -130,6 +134,8 @@ TEST_F(LifecycleTest, ExportsAreFoundByNameAndOrdinal) {
         {20, reinterpret_cast<FARPROC>(DDEPOKEDESTINATION)},
         {14, reinterpret_cast<FARPROC>(FNPREFERENCESDLG)},
         {15, reinterpret_cast<FARPROC>(FNABOUTDLG)},
+        {21, reinterpret_cast<FARPROC>(FNFILTERFUNC)},
+        {22, reinterpret_cast<FARPROC>(FILEOPENHOOKPROC)},
     };
     for (const Case& c : implemented) {
         EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(c.ordinal)), c.procedure) << c.ordinal;

@@ -1,0 +1,86 @@
+// qvfax print: a document printed to the fax printer with a person at the
+// screen, as the fax printer driver prints it. FAXDLGLAUNCH shows the
+// addressing dialog on the chosen desktop; its answer decides the job:
+//   1    a fax: the port is captured to the fax queue (unless --no-capture
+//        or --out), FAXDISPATCH writes the addressing and the document
+//        follows; the port gets its own capture back when the job is written
+//   212  a plain print: the document alone, to the port as it stands
+//   2    cancelled: nothing is printed (exit status 1)
+// The capture comes after the dialog, so that a queue chosen in its
+// Preferences serves this very job.
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "desktop_option.h"
+#include "fax_driver.h"
+#include "handoff/qvredir.h"
+#include "host.h"
+#include "port_capture.h"
+#include "print_job.h"
+#include "text_conversion.h"
+
+namespace qvfax {
+
+namespace {
+
+constexpr INT Fax = 1;
+constexpr INT Cancelled = 2;
+constexpr INT PrintDocument = 212;
+
+void runPrint(Host& host, const PrintJobOptions& options) {
+    chooseDesktopForPerson();
+    const WORD port = options.portNumber();
+    const std::string jobName = options.name();
+    const std::string document = readDocument(options.files);
+
+    host.ensureSession();
+    const std::string ansiJobName = utf8ToAnsi(jobName);
+    FaxDriver driver(options.driverKind(), options.output());
+    auto launch = reinterpret_cast<decltype(&FAXDLGLAUNCH)>(host.libraryProc("FAXDLGLAUNCH"));
+    // A job written to a file has no port of its own.
+    const WORD jobPort = options.out.empty() ? port : 0;
+    const INT launched = launch(driver.callerName(), driver.device(), ansiJobName.c_str(), jobPort);
+    if (launched == Cancelled) {
+        throw UserError(desktopHasUser()
+                            ? "the job \"" + jobName + "\" was cancelled; nothing was printed"
+                            : "the addressing dialog needs a person (run print in a terminal, or "
+                              "give --ui script:FILE); the job \"" +
+                                  jobName + "\" was cancelled, nothing was printed");
+    }
+    if (launched != Fax && launched != PrintDocument) {
+        throw UserError("the addressing dialog could not be shown (FAXDLGLAUNCH gave " +
+                        std::to_string(launched) + "); nothing was printed");
+    }
+
+    std::optional<FaxQueueCapture> capture;
+    if (launched == Fax && options.capturesPort()) {
+        capture.emplace(host, port);
+    }
+    const bool reachedFaxQueue = capture && capture->captured();
+    const std::string where =
+        writeJob(host, driver, launched, ansiJobName, jobPort, document, options.out);
+    capture.reset();
+    if (launched == Fax) {
+        warnWhenNobodyIsAddressed(where);
+        if (options.capturesPort() && !reachedFaxQueue) {
+            std::cerr << "qvfax: warning: " << options.port
+                      << " could not be captured to the fax queue (see the FaxQueue setting)\n";
+        }
+        std::cout << "Fax job \"" << jobName << "\" written to " << where << '\n';
+    } else {
+        std::cout << "Printed \"" << jobName << "\" without fax commands to " << where << '\n';
+    }
+}
+
+} // namespace
+
+void addPrintCommand(CLI::App& app, Host& host) {
+    auto options = std::make_shared<PrintJobOptions>();
+    CLI::App* print = app.add_subcommand(
+        "print", "Print files to the fax printer, addressing the job in the dialog");
+    addPrintJobOptions(*print, *options);
+    print->callback([&host, options] { runPrint(host, *options); });
+}
+
+} // namespace qvfax

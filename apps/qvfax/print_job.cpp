@@ -1,0 +1,100 @@
+// The printer side of `send` and `print`; see print_job.h.
+#include "print_job.h"
+
+#include <algorithm>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "handoff/qvredir.h"
+#include "host.h"
+#include "job_decoder.h"
+#include "platform/dos_namespace.h"
+#include "platform/spool.h"
+#include "port_capture.h"
+
+namespace qvfax {
+
+DriverKind PrintJobOptions::driverKind() const {
+    return driver == "upd" ? DriverKind::Universal : DriverKind::PostScript;
+}
+
+WORD PrintJobOptions::portNumber() const {
+    return portNumberOf(port);
+}
+
+std::string PrintJobOptions::name() const {
+    if (!jobName.empty()) {
+        return jobName;
+    }
+    return files.empty() ? "stdin" : std::filesystem::path(files.front()).filename().string();
+}
+
+std::string PrintJobOptions::output() const {
+    if (out.empty()) {
+        return "LPT" + std::to_string(portNumber()) + ":";
+    }
+    const std::filesystem::path file = std::filesystem::absolute(out);
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored) ||
+        !std::filesystem::is_directory(file.parent_path(), ignored)) {
+        throw UserError("cannot write the job to " + out + ": not a file in an existing folder");
+    }
+    std::optional<std::string> dosPath = platform::dosPathFor(file.parent_path());
+    if (!dosPath) {
+        throw UserError("cannot write the job to " + out);
+    }
+    if (dosPath->back() != '\\') {
+        *dosPath += '\\';
+    }
+    return *dosPath + file.filename().string();
+}
+
+void addPrintJobOptions(CLI::App& command, PrintJobOptions& options) {
+    command.add_option("FILE", options.files, "Files to print (standard input when none)");
+    command.add_option("--job", options.jobName, "The job name (default: the first file's name)");
+    command.add_option("--driver", options.driver, "The fax printer driver")
+        ->check(CLI::IsMember({"ps", "upd"}));
+    command.add_option("--port", options.port, "The printer port (LPT1 to LPT3)");
+    command.add_option("--out", options.out, "Write the job to this file instead of the port");
+    command.add_flag("--no-capture", options.noCapture,
+                     "Leave the port's capture as it is (no BEGINCAPTURE/RESTORECAPTURE)");
+}
+
+std::string readDocument(const std::vector<std::string>& files) {
+    if (files.empty()) {
+        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    }
+    std::string document;
+    for (const std::string& file : files) {
+        document += readInputFile(file);
+    }
+    return document;
+}
+
+std::string writeJob(Host& host, FaxDriver& driver, INT launched, const std::string& ansiJobName,
+                     WORD port, const std::string& document, const std::string& out) {
+    auto dispatch = reinterpret_cast<decltype(&FAXDISPATCH)>(host.libraryProc("FAXDISPATCH"));
+    driver.openJob(ansiJobName);
+    if (launched == 1) {
+        dispatch(driver.callerName(), driver.device(), ansiJobName.c_str(), port);
+    }
+    driver.writeDocument(document);
+    driver.closeJob();
+    const std::optional<std::filesystem::path> delivered = platform::spool::lastDeliveredJob();
+    return delivered ? delivered->string() : out;
+}
+
+void warnWhenNobodyIsAddressed(const std::string& jobFile) {
+    const DecodedJob job = decodeJob(readInputFile(jobFile));
+    const bool addressed = std::any_of(job.items.begin(), job.items.end(), [](const JobItem& item) {
+        return item.kind == JobItem::Kind::Recipient;
+    });
+    if (!addressed) {
+        // Phonebook IDs that name nobody, or a typed recipient without a
+        // number, leave the fax server nobody to send to.
+        std::cerr << "qvfax: warning: the job has no recipient\n";
+    }
+}
+
+} // namespace qvfax

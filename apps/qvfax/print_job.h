@@ -1,0 +1,55 @@
+// What `send` and `print` share: printing a document as the fax printer
+// driver prints it. The options that say how (job name, driver, port, a
+// file instead of the port, no capture), the document from the files or
+// standard input, where the driver writes, and what became of the job.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "fax_driver.h"
+#include "host.h"
+#include "win/types.h"
+
+namespace qvfax {
+
+struct PrintJobOptions {
+    std::vector<std::string> files;
+    std::string jobName;
+    std::string driver = "ps";
+    std::string port = "LPT1";
+    std::string out;
+    bool noCapture = false;
+
+    DriverKind driverKind() const;
+    // 1 to 3; throws UserError for a port that is not LPT1 to LPT3.
+    WORD portNumber() const;
+    // --job, else the first file's name, else "stdin".
+    std::string name() const;
+    // "LPTn:" or the DOS path of --out. Throws UserError when --out is not
+    // a file in an existing folder of the workstation.
+    std::string output() const;
+    // The port is captured to the fax queue for a fax job.
+    bool capturesPort() const { return !noCapture && out.empty(); }
+};
+
+// FILE..., --job, --driver, --port, --out and --no-capture.
+void addPrintJobOptions(CLI::App& command, PrintJobOptions& options);
+
+// The files one after the other, or standard input when none is named.
+std::string readDocument(const std::vector<std::string>& files);
+
+// The driver's part after FAXDLGLAUNCH answered `launched`: the job is
+// opened, for a fax (1) the library writes its commands (FAXDISPATCH),
+// then the document follows and the job is closed. The host file the job
+// was delivered to.
+std::string writeJob(Host& host, FaxDriver& driver, INT launched, const std::string& ansiJobName,
+                     WORD port, const std::string& document, const std::string& out);
+
+// A fax job whose commands name nobody reaches no one: say so.
+void warnWhenNobodyIsAddressed(const std::string& jobFile);
+
+} // namespace qvfax

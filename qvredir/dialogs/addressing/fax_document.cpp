@@ -1,0 +1,106 @@
+// The buttons that end the addressing dialog. Fax Document queues the
+// job's commands in EmbedBuffer, in the order the fax server expects them
+// (cover text, schedule, sender, priority), then the recipients
+// (CollectDestinations), and ends the dialog with 1; the phonebook stays
+// open for the dispatch. Cancel and Print Document close the phonebook.
+#include <algorithm>
+#include <cstring>
+
+#include "dialogs/addressing/fax_dialog_ids.h"
+#include "dialogs/addressing/fax_dialog_parts.h"
+#include "dialogs/addressing/phonebook_access.h"
+#include "handoff/collect_destinations.h"
+#include "handoff/embed_commands.h"
+#include "handoff/job_buffers.h"
+#include "handoff/settings.h"
+#include "handoff/shared_state.h"
+#include "phonebook/store.h"
+#include "win/keyboard.h"
+#include "win/user.h"
+
+namespace {
+
+constexpr INT SenderSize = 32;
+// The formatter's limit is 1023 characters; the cover text, which may be
+// as long as CoverTextBuffer, is queued in pieces well below it.
+constexpr std::size_t CoverPieceSize = 512;
+constexpr LPCSTR CoverLineEnd = "\r\n";
+constexpr LPCSTR CoverTooLong = "The cover page text does not fit into the fax job with its other "
+                                "commands. Shorten the text, or leave out the cover page.";
+
+// "NDSH" names the NoteDash applet's message-text jobs.
+bool IsMessageTextJob() {
+    return std::strcmp(Shared.JobName, "NDSH") == 0;
+}
+
+std::size_t EmbedRoomLeft() {
+    return EmbedBufferSize - 1 - strnlen(Shared.EmbedBuffer, EmbedBufferSize);
+}
+
+// Queues the cover command: its text whole (one space when there is none),
+// ended by CR LF. The text stays in CoverTextBuffer as the user left it.
+void QueueCoverText(LPCSTR text) {
+    const std::size_t length = std::strlen(text);
+    AppendEmbed(IsMessageTextJob() ? MessageCoverTextCommand : CoverTextCommand, "");
+    for (std::size_t at = 0; at < length; at += CoverPieceSize) {
+        char piece[CoverPieceSize + 1];
+        const std::size_t count = std::min(CoverPieceSize, length - at);
+        std::memcpy(piece, text + at, count);
+        piece[count] = '\0';
+        AppendEmbed("%s", piece);
+    }
+    AppendEmbed("%s", CoverLineEnd);
+}
+
+// The longest commands that may follow the cover text: the schedule
+// ("\e[Tmm/dd/yyy hh:mm"), the sender, the priority and a typed recipient
+// (its name, its dial string of country, area and number, its end).
+constexpr std::size_t CommandsAfterCover =
+    18 + (3 + SenderSize - 1) + 5 + (3 + EntryNameSize - 1) + (3 + 5 + 5 + 29) + 2;
+
+} // namespace
+
+void OnFaxDocument(HWND dialog) {
+    // Another program may have released the job's buffer meanwhile.
+    if (!EnsureEmbedBuffer()) {
+        MessageBox(0, "Not enough memory to address the fax.", nullptr, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (IsDlgButtonChecked(dialog, IDC_INCLUDE_COVER)) {
+        const char* cover = Shared.CoverTextBuffer;
+        if (cover == nullptr || cover[0] == '\0') {
+            cover = " ";
+        }
+        const std::size_t needed = 3 + std::strlen(cover) + std::strlen(CoverLineEnd);
+        if (needed + CommandsAfterCover > EmbedRoomLeft()) {
+            // Nothing is queued: the user shortens the text and tries again.
+            MessageBox(dialog, CoverTooLong, nullptr, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        QueueCoverText(cover);
+    }
+
+    const ScheduledDateTime& at = Shared.ScheduledTime;
+    AppendEmbed(ScheduleCommand, at.Month, at.Day, at.Year - 1900, at.Hour, at.Minute);
+
+    char sender[SenderSize] = "";
+    GetDlgItemText(dialog, IDC_SENDER, sender, sizeof sender);
+    WriteSettingText("From", sender);
+    if (sender[0] != '\0') {
+        AnsiToOem(sender, sender);
+        AppendEmbed(SenderCommand, sender);
+    }
+    if (Shared.HighPriority != 0) {
+        AppendEmbed(PriorityCommand);
+    }
+    CollectDestinations(dialog);
+    EndDialog(dialog, IDOK);
+}
+
+void EndWithoutFax(HWND dialog, INT result) {
+    if (Shared.CurrentPhoneBook != nullptr) {
+        ClosePhoneBook(Shared.CurrentPhoneBook);
+        Shared.CurrentPhoneBook = nullptr;
+    }
+    EndDialog(dialog, result);
+}

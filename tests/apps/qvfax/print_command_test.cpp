@@ -1,0 +1,115 @@
+// qvfax print, run as a user runs it: the addressing dialog on a script
+// desktop, then a fax into the fax queue, a plain print to the port, or
+// nothing for a cancelled job.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+#include "temp_workstation.h"
+
+namespace {
+
+class PrintCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qvfax-print-XXXXXX";
+        home = mkdtemp(pattern);
+        letter = file("letter.txt", "Dear ACME,\n");
+        // Past the first run: the phonebook folder is known, a queue chosen.
+        ASSERT_EQ(qvfax({"settings", "set", "PhoneBookPath", "C:\\WINDOWS"}).exitCode, 0);
+        ASSERT_EQ(qvfax({"settings", "set", "FaxQueue", "FS1/FAXQ"}).exitCode, 0);
+    }
+    void TearDown() override { std::filesystem::remove_all(home); }
+
+    ProgramResult qvfax(std::vector<std::string> arguments, const std::string& input = "") {
+        arguments.insert(arguments.begin(), {"--home", home.string()});
+        return runProgram(QVFAX_BINARY, arguments, input);
+    }
+    std::string file(const std::string& name, const std::string& content) {
+        const std::filesystem::path path = home / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+    // The files of a folder of the home, with their content.
+    std::vector<std::string> jobsIn(const std::string& folder) {
+        std::vector<std::string> jobs;
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(home / folder, missing)) {
+            if (entry.path().extension() == ".prn") {
+                jobs.push_back(readHostFile(entry.path()));
+            }
+        }
+        return jobs;
+    }
+
+    std::filesystem::path home;
+    std::string letter;
+};
+
+TEST_F(PrintCommandTest, AFaxAddressedInTheDialogGoesToTheFaxQueue) {
+    const std::string script = file("fax.txt", R"(
+expect dialog "Quovel Vudododava"
+type 200 "Bob"
+type 202 "ACME"
+type 309 "5551234"
+click 1
+)");
+    ProgramResult printed = qvfax({"--ui", "script:" + script, "print", letter});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_EQ(printed.err, "");
+    EXPECT_NE(printed.out.find("Fax job \"letter.txt\" written to"), std::string::npos);
+    EXPECT_NE(printed.out.find("queues/FS1/FAXQ/"), std::string::npos) << printed.out;
+    const auto jobs = jobsIn("queues/FS1/FAXQ");
+    ASSERT_EQ(jobs.size(), 1U);
+    // The schedule is the time the dialog opened: "\e[Tmm/dd/yyy hh:mm".
+    const std::string& job = jobs.front();
+    ASSERT_GE(job.size(), 18U);
+    EXPECT_EQ(job.substr(0, 3), "\x1b[T");
+    EXPECT_EQ(job.substr(18), "\x1b[SBob\x1b[NACME\x1b[D5551234\x1b[RDear ACME,\n");
+    // The port was given back its own capture.
+    ProgramResult captures = qvfax({"capture", "show"});
+    EXPECT_NE(captures.out.find("LPT1  not captured"), std::string::npos) << captures.out;
+}
+
+TEST_F(PrintCommandTest, PrintDocumentPrintsTheBareDocumentToThePort) {
+    const std::string script = file("plain.txt", "type 202 \"ACME\"\nclick 212\n");
+    ProgramResult printed =
+        qvfax({"--ui", "script:" + script, "print", "--port", "LPT2", "--driver", "upd", letter});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_NE(printed.out.find("without fax commands to"), std::string::npos) << printed.out;
+    EXPECT_EQ(jobsIn("ports/LPT2"), std::vector<std::string>{"Dear ACME,\n"});
+    EXPECT_TRUE(jobsIn("queues/FS1/FAXQ").empty());
+}
+
+TEST_F(PrintCommandTest, ACancelledJobPrintsNothing) {
+    const std::string script = file("cancel.txt", "click 2\n");
+    ProgramResult cancelled = qvfax({"--ui", "script:" + script, "print", letter});
+    EXPECT_EQ(cancelled.exitCode, 1);
+    EXPECT_NE(cancelled.err.find("the job \"letter.txt\" was cancelled; nothing was printed"),
+              std::string::npos)
+        << cancelled.err;
+    // Without a terminal and without --ui nobody can answer the dialog.
+    ProgramResult unattended = qvfax({"print", letter});
+    EXPECT_EQ(unattended.exitCode, 1);
+    EXPECT_NE(unattended.err.find("the addressing dialog needs a person"), std::string::npos)
+        << unattended.err;
+    EXPECT_TRUE(jobsIn("ports/LPT1").empty());
+    EXPECT_TRUE(jobsIn("queues/FS1/FAXQ").empty());
+}
+
+TEST_F(PrintCommandTest, AFaxFromStandardInputCanGoToAFile) {
+    const std::string script = file("fax.txt", "type 202 \"ACME\"\ntype 309 \"1\"\nclick 1\n");
+    const std::string out = (home / "job.prn").string();
+    ProgramResult printed =
+        qvfax({"--ui", "script:" + script, "print", "--job", "memo", "--out", out}, "DATA");
+    ASSERT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_NE(printed.out.find("Fax job \"memo\" written to " + out), std::string::npos)
+        << printed.out;
+    const std::string job = readHostFile(out);
+    ASSERT_GE(job.size(), 18U);
+    EXPECT_EQ(job.substr(18), "\x1b[NACME\x1b[D1\x1b[RDATA");
+}
+
+} // namespace

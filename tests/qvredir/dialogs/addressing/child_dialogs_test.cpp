@@ -1,0 +1,157 @@
+// What the addressing dialog does with the dialogs it opens: the phonebook
+// editor told which person to show, the list refilled and the new entry
+// selected after the editor and Add Entry, the cover text and the sending
+// time they leave for the job.
+#include <cstring>
+#include <string>
+
+#include "dialogs/addressing/fax_dialog_ids.h"
+#include "fax_dialog_fixture.h"
+#include "handoff/qvredir.h"
+#include "handoff/shared_state.h"
+#include "phonebook/store.h"
+#include "win/user.h"
+
+namespace {
+
+class ChildDialogsTest : public FaxDialogTest {
+  protected:
+    void SetUp() override {
+        FaxDialogTest::SetUp();
+        openTeamPhoneBook();
+        smith = addPerson("Smith", "John", "", "5550202");
+        sales = addGroup("Sales", {smith});
+        closeTeamPhoneBook();
+    }
+
+    // As the editor and Add Entry do: a person written into the current
+    // phonebook, its list text left in NewEntryName.
+    static WORD addNewPerson(const char* last, const char* first) {
+        PersonRecord added = person(first, last, "", "5550404");
+        EXPECT_EQ(WritePerson(Shared.CurrentPhoneBook, &added), 0);
+        std::strcpy(Shared.NewEntryName, (std::string(last) + ", " + first).c_str());
+        return added.Id;
+    }
+
+    WORD smith = 0, sales = 0;
+};
+
+TEST_F(ChildDialogsTest, TheEditorIsToldThePersonByItsIdAndItsNewEntryIsShown) {
+    childStep = [](const std::string& name) {
+        if (name == "PhoneBookDlg" && childDialogs.size() == 1) {
+            addNewPerson("Baker", "Bo");
+        }
+    };
+    EXPECT_EQ(launch(R"(
+# A group sorts first: the editor is told of nobody.
+select 206 "[Sales]"
+select+ 206 "Smith, John"
+click 208
+expect dialog "PhoneBookDlg"
+click 1
+expect items 206 "[Sales]" "Baker, Bo" "Smith, John"
+expect selected 206 "Baker, Bo"
+expect text 202 "Baker"
+select 206 "Smith, John"
+click 208
+expect dialog "PhoneBookDlg"
+click 2
+expect selected 206 "Smith, John"
+click 2
+)"),
+              IDCANCEL);
+    ASSERT_EQ(childDialogs.size(), 2U);
+    EXPECT_EQ(childDialogs[0].parameter, 0);
+    EXPECT_EQ(childDialogs[1].parameter, smith);
+}
+
+TEST_F(ChildDialogsTest, AnEntryAddedInAddEntryIsSelectedAndShown) {
+    childStep = [](const std::string& name) {
+        if (name == "AddDlg") {
+            const WORD id = addNewPerson("Cole", "Cy");
+            // Add Entry puts the new person into the destination list itself.
+            const LRESULT index =
+                SendDlgItemMessage(Shared.FaxDialogWindow, IDC_DESTINATIONS, LB_ADDSTRING, 0,
+                                   reinterpret_cast<LPARAM>(Shared.NewEntryName));
+            SendDlgItemMessage(Shared.FaxDialogWindow, IDC_DESTINATIONS, LB_SETITEMDATA,
+                               static_cast<WPARAM>(index), id);
+        }
+    };
+    EXPECT_EQ(launch(R"(
+click 207
+expect dialog "AddDlg"
+click 1
+expect selected 206 "Cole, Cy"
+expect text 202 "Cole"
+expect text 201 "Cy"
+click 2
+)"),
+              IDCANCEL);
+}
+
+TEST_F(ChildDialogsTest, TheCoverTextAndTheScheduleGoIntoTheJobWhole) {
+    std::string longest;
+    for (std::size_t i = 0; i + 1 < CoverTextBufferSize; ++i) {
+        longest += static_cast<char>('a' + i % 26);
+    }
+    childStep = [&longest](const std::string& name) {
+        if (name == "CoverDlg") {
+            std::memcpy(Shared.CoverTextBuffer, longest.c_str(), longest.size() + 1);
+        } else if (name == "ScheduleDlg") {
+            Shared.ScheduledTime = {2026, 12, 24, 4, 8, 0, 0, 0};
+        }
+    };
+    EXPECT_EQ(launch(R"(
+click 209
+click 210
+expect dialog "CoverDlg"
+click 1
+click 211
+expect dialog "ScheduleDlg"
+click 1
+click 1
+)"),
+              IDOK);
+    EXPECT_EQ(dispatch(), commands("\\e[C" + longest + "\r\n\\e[T12/24/126 08:00"));
+}
+
+TEST_F(ChildDialogsTest, ACoverTextThatCannotGoWholeIsNotSentAndTheUserIsTold) {
+    childStep = [](const std::string& name) {
+        if (name == "CoverDlg") {
+            std::memset(Shared.CoverTextBuffer, 'c', CoverTextBufferSize - 1);
+        }
+    };
+    // Another program queues a long sender while the dialog is open.
+    const std::string sender(800, 's');
+    EXPECT_EQ(launch(R"(
+click 209
+click 210
+click 1
+click 1
+expect message "The cover page text does not fit into the fax job with its other commands. Shorten the text, or leave out the cover page."
+answer "OK"
+expect dialog "Quovel Vudododava"
+click 209
+click 1
+)",
+                     "letter.txt", 1,
+                     [&sender] { DDEPOKEDESTINATION(sender.c_str(), PokeSender); }),
+              IDOK);
+    EXPECT_EQ(dispatch(), commands("\\e[S" + sender + ScheduledAt));
+}
+
+TEST_F(ChildDialogsTest, ATypedRecipientAndTheSenderReachTheJobInTheOemCodePage) {
+    EXPECT_EQ(launch("click 1\n", "letter.txt", 1,
+                     [] {
+                         // As typed: ANSI 1252 text ("Zoë", "Müller").
+                         SetDlgItemText(Shared.FaxDialogWindow, IDC_SENDER, "Zo\xEB");
+                         SetDlgItemText(Shared.FaxDialogWindow, IDC_LAST_NAME, "M\xFCller");
+                         SetDlgItemText(Shared.FaxDialogWindow, IDC_FAX_NUMBER, "1");
+                     }),
+              IDOK);
+    EXPECT_EQ(dispatch(),
+              commands(std::string(ScheduledAt) + "\\e[SZo\x89\\e[NM\x81ller\\e[D1\\e[R"));
+    EXPECT_EQ(setting("From"), "Zo\xEB");
+}
+
+} // namespace

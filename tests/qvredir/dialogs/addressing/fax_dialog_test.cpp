@@ -1,0 +1,359 @@
+// The addressing dialog driven by scripts, as a user at the fax printer
+// drives it: what it shows, the recipients and commands a job gets, the
+// phonebook it works on, and the ways it ends.
+#include <filesystem>
+
+#include "dialogs/addressing/fax_dialog_ids.h"
+#include "fax_dialog_fixture.h"
+#include "handoff/qvredir.h"
+#include "handoff/shared_state.h"
+#include "phonebook/store.h"
+#include "platform/desktop.h"
+#include "platform/faults.h"
+#include "temp_workstation.h"
+#include "win/gdi_colors.h"
+#include "win/user.h"
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return readHostFile(std::string(ADDRESSING_FIXTURES) + "/" + name);
+}
+
+class AddressingTest : public FaxDialogTest {
+  protected:
+    void SetUp() override {
+        FaxDialogTest::SetUp();
+        openTeamPhoneBook();
+        adams = addPerson("Adams", "Ann", "", "5550101");
+        smith = addPerson("Smith", "John", "", "5550202", "030", "49");
+        acme = addPerson("", "", "ACME", "5550303");
+        sales = addGroup("Sales", {adams, acme});
+        closeTeamPhoneBook();
+    }
+
+    WORD adams = 0, smith = 0, acme = 0, sales = 0;
+};
+
+TEST_F(AddressingTest, TheOpenedDialogShowsThePhoneBookAndItsControls) {
+    EXPECT_EQ(launch(R"(
+expect dialog "Quovel Vudododava"
+expect focus 202
+expect items 206 "[Sales]" "ACME" "Adams, Ann" "Smith, John"
+expect text 205 "TEAM.PBF"
+expect text 213 "General"
+expect enabled 207 true
+expect enabled 301 true
+expect caption 208 "&Edit"
+dump
+select 206 "Smith, John"
+type 201 "Jonathan"
+expect caption 208 "&Update"
+dump
+click 2
+)"),
+              IDCANCEL);
+    EXPECT_EQ(dumped.str(), fixture("fax_dialog.dump"));
+}
+
+TEST_F(AddressingTest, FaxDocumentSendsTheSenderAndThePickedEntriesInListOrder) {
+    EXPECT_EQ(launch(R"(
+select 206 "Adams, Ann"
+expect text 202 "Adams"
+expect text 309 "5550101"
+select+ 206 "[Sales]"
+select+ 206 "Smith, John"
+expect selected 206 "[Sales]" "Adams, Ann" "Smith, John"
+type 200 "Bob"
+click 1
+)"),
+              IDOK);
+    // The phonebook stays open for the dispatch, which closes it.
+    EXPECT_NE(Shared.CurrentPhoneBook, nullptr);
+    EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) +
+                                   "\\e[SBob"
+                                   "\\e[NAnn Adams\\e[D5550101\\e[R\\e[NACME\\e[D5550303\\e[R"
+                                   "\\e[NAnn Adams\\e[D5550101\\e[R"
+                                   "\\e[NJohn Smith\\e[D490305550202\\e[R"));
+    EXPECT_EQ(setting("From"), "Bob");
+    EXPECT_EQ(setting("LastDestination"), std::to_string(sales));
+    EXPECT_EQ(Shared.CurrentPhoneBook, nullptr);
+}
+
+TEST_F(AddressingTest, ATypedRecipientGoesAloneOverOneEntryAndNotWithoutANumber) {
+    struct Case {
+        const char* script;
+        const char* job;
+    };
+    const Case cases[] = {
+        // Typed over the one selected entry: that entry is not sent.
+        {"select 206 \"Smith, John\"\ntype 202 \"Zed\"\ntype 309 \"777\"\n",
+         "\\e[NZed, John\\e[D49030777\\e[R"},
+        // Typed beside two selected entries: all three go.
+        {"select 206 \"ACME\"\nselect+ 206 \"Smith, John\"\ntype 202 \"Zed\"\n"
+         "type 201 \"\"\ntype 312 \"\"\ntype 313 \"\"\ntype 309 \"777\"\n",
+         "\\e[NZed\\e[D777\\e[R\\e[NACME\\e[D5550303\\e[R\\e[NJohn Smith\\e[D490305550202\\e[R"},
+        // A company alone names the recipient.
+        {"type 203 \"Initech\"\ntype 309 \"888\"\n", "\\e[NInitech\\e[D888\\e[R"},
+        // Without a fax number nobody is typed.
+        {"type 202 \"Zed\"\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(launch(std::string(c.script) + "click 1\n"), IDOK);
+        EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) + c.job));
+    }
+}
+
+TEST_F(AddressingTest, UpdateWritesTheTypedFieldsIntoTheShownPersonInItsSortedPlace) {
+    EXPECT_EQ(launch(R"(
+select 206 "Adams, Ann"
+select+ 206 "Smith, John"
+type 202 "Young"
+type 303 "B-17"
+# With two entries selected the button keeps its caption, but still
+# updates the first selected person.
+expect caption 208 "&Edit"
+click 208
+expect items 206 "[Sales]" "ACME" "Smith, John" "Young, Ann"
+expect selected 206 "Smith, John" "Young, Ann"
+expect caption 208 "&Edit"
+select 206 "ACME"
+type 201 "Road Runner Deliveries"
+expect caption 208 "&Update"
+click 208
+expect items 206 "[Sales]" "Road Runner Deli" "Smith, John" "Young, Ann"
+expect selected 206 "Road Runner Deli"
+click 2
+)"),
+              IDCANCEL);
+    const PersonRecord young = readPerson(adams);
+    EXPECT_STREQ(young.LastName, "Young");
+    EXPECT_STREQ(young.FirstName, "Ann");
+    EXPECT_STREQ(young.BillingCode, "B-17");
+    EXPECT_STREQ(young.FaxNumber, "5550101");
+    // Typed past its limit of 16, the first name is cut where typing stopped.
+    EXPECT_STREQ(readPerson(acme).FirstName, "Road Runner Deli");
+}
+
+TEST_F(AddressingTest, FieldsAreStoredWholeAtTheirLimitsAndLongerShownTextIsKept) {
+    openTeamPhoneBook();
+    // A number longer than the field admits, as another program may store.
+    const WORD long_ = addPerson("Long", "Lee", "", "0123456789012345678");
+    closeTeamPhoneBook();
+    EXPECT_EQ(launch(R"(
+select 206 "Long, Lee"
+type 202 "Abcdefghijklmnopqrs"
+type 201 "Abcdefghijklmnop"
+type 203 "Abcdefghijklmnopqrstuvwxyz01234"
+type 303 "Abcdefghijklmnopqrstu"
+click 208
+click 2
+)"),
+              IDCANCEL);
+    const PersonRecord stored = readPerson(long_);
+    EXPECT_STREQ(stored.LastName, "Abcdefghijklmnopqrs");
+    EXPECT_STREQ(stored.FirstName, "Abcdefghijklmnop");
+    EXPECT_STREQ(stored.Company, "Abcdefghijklmnopqrstuvwxyz01234");
+    EXPECT_STREQ(stored.BillingCode, "Abcdefghijklmnopqrstu");
+    EXPECT_STREQ(stored.FaxNumber, "0123456789012345678");
+}
+
+TEST_F(AddressingTest, ClickingTheShownEntryAgainPutsItAway) {
+    EXPECT_EQ(launch(R"(
+type 303 "B-1"
+select 206 "Smith, John"
+expect text 202 "Smith"
+select 206 "Smith, John"
+expect selected 206
+expect text 202 ""
+expect text 201 ""
+expect text 309 ""
+expect text 303 ""
+# A group shows nothing of its own.
+select 206 "Adams, Ann"
+select 206 "[Sales]"
+expect text 202 "Adams"
+click 2
+)"),
+              IDCANCEL);
+}
+
+TEST_F(AddressingTest, CancelAndPrintDocumentCloseThePhoneBookAndDropTheJob) {
+    for (INT button : {IDCANCEL, INT{IDC_PRINT_DOCUMENT}}) {
+        SCOPED_TRACE(button);
+        EXPECT_EQ(
+            launch("select 206 \"ACME\"\ntype 200 \"Bob\"\nclick " + std::to_string(button) + "\n"),
+            button);
+        EXPECT_EQ(Shared.CurrentPhoneBook, nullptr);
+        EXPECT_EQ(Shared.EmbedBuffer, nullptr);
+        EXPECT_EQ(Shared.DestinationList, nullptr);
+        EXPECT_EQ(platform::observe::openFiles(), 0);
+        EXPECT_EQ(dispatch(), "");
+        EXPECT_EQ(setting("From"), "<missing>");
+    }
+    // Escape and the system menu's Close cancel too.
+    EXPECT_EQ(launch("key Esc\n"), IDCANCEL);
+    EXPECT_EQ(launch("sysmenu 61536\n"), IDCANCEL);
+}
+
+TEST_F(FaxDialogTest, AFirstRunWelcomesTheUserAndStartsTheDefaultPhoneBook) {
+    EXPECT_EQ(launch(R"(
+expect dialog "Welcome"
+expect message "Welcome to the Quovel Vudododava.\nIn order to insure error free operation,\nverify that your preferred fax queue\nis correct."
+answer "OK"
+expect dialog "PreferencesDlg"
+click 2
+expect dialog "Quovel Vudododava"
+expect items 206
+expect text 205 "default.pbf"
+click 2
+)"),
+              IDCANCEL);
+    EXPECT_EQ(setting("PhoneBookPath"), "C:\\WINDOWS");
+    EXPECT_TRUE(std::filesystem::exists(workstation.path("drive_c/WINDOWS/default.pbf")));
+    EXPECT_TRUE(std::filesystem::exists(workstation.path("drive_c/WINDOWS/default.idx")));
+    // The next job finds the phonebook: no welcome.
+    EXPECT_EQ(launch("expect dialog \"Quovel Vudododava\"\nclick 2\n"), IDCANCEL);
+}
+
+TEST_F(AddressingTest, ANoteDashJobAlwaysHasACoverPageAndIsNeverPrinted) {
+    setSetting("DefaultCover", "0");
+    EXPECT_EQ(launch(R"(
+expect checked 209 true
+expect enabled 209 false
+expect enabled 212 false
+click 1
+)",
+                     "NoteDash"),
+              IDOK);
+    EXPECT_EQ(dispatchAs("QVPS", "NoteDash"), commands(std::string("\\e[C \r\n") + ScheduledAt));
+    // Other jobs take the cover page from DefaultCover, and can be printed.
+    setSetting("DefaultCover", "1");
+    EXPECT_EQ(launch("expect checked 209 true\nexpect enabled 209 true\n"
+                     "expect enabled 212 true\nclick 2\n"),
+              IDCANCEL);
+    // The applet's message-text jobs carry their cover text as such.
+    EXPECT_EQ(launch("click 1\n", "NDSH"), IDOK);
+    EXPECT_EQ(dispatchAs("QVPS", "NDSH"), commands(std::string("\\e[Q \r\n") + ScheduledAt));
+}
+
+TEST_F(AddressingTest, PrintDocumentIsOffWhereThePortAlreadyFaxes) {
+    struct Case {
+        WORD port;            // the driver's port number: 1 = LPT1, 0 = none
+        const char* captured; // the port captured to FS1/PRINTQ_FAX
+        const char* redirectOff;
+        bool printable;
+    };
+    const Case cases[] = {
+        {2, "LPT2", "0", false}, {1, "LPT2", "0", true}, {0, "LPT1", "0", false},
+        {3, "LPT1", "0", true},  {1, "", "0", true},     {1, "", "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.port) + " " + c.captured + " " + c.redirectOff);
+        const std::string device = c.captured;
+        if (!device.empty()) {
+            setSetting("FaxQueue", "FS1/PRINTQ_FAX");
+            ASSERT_EQ(BEGINCAPTURE(static_cast<WORD>(device.back() - '1')), 1);
+        }
+        setSetting("RedirectOff", c.redirectOff);
+        EXPECT_EQ(launch(std::string("expect enabled 212 ") + (c.printable ? "true" : "false") +
+                             "\nclick 2\n",
+                         "letter.txt", c.port),
+                  IDCANCEL);
+        if (!device.empty()) {
+            RESTORECAPTURE(static_cast<WORD>(device.back() - '1'));
+        }
+    }
+}
+
+TEST_F(AddressingTest, F1OpensTheHelpTopicOfTheDialogAndTheMenuItsContents) {
+    EXPECT_EQ(launch(R"(
+expect help none
+key F1
+expect help 259
+type 202 "Smith"
+key F1
+expect help 259
+expect text 202 "Smith"
+sysmenu 152
+expect help index
+click 2
+)"),
+              IDCANCEL);
+    const auto& requests = platform::ui::helpRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().file, "qvredir.hlp");
+    // The filter went with the dialog: the task's chain is empty again.
+    const HOOKPROC probe = [](INT, WPARAM, LPARAM) -> LRESULT { return 0; };
+    EXPECT_EQ(SetWindowsHook(WH_MSGFILTER, probe), nullptr);
+    UnhookWindowsHook(WH_MSGFILTER, probe);
+}
+
+TEST_F(AddressingTest, HelpFollowsTheTopicOfTheLastDialogShown) {
+    childStep = [](const std::string& name) {
+        if (name == "PreferencesDlg") {
+            Shared.HelpContext = 258;
+        }
+    };
+    EXPECT_EQ(launch(R"(
+sysmenu 150
+expect dialog "PreferencesDlg"
+key F1
+expect help 258
+click 2
+key F1
+expect help 258
+sysmenu 151
+expect dialog "AboutDlg"
+click 1
+click 2
+)"),
+              IDCANCEL);
+}
+
+TEST_F(AddressingTest, FieldsListAndDialogArePaintedLightGray) {
+    EXPECT_EQ(
+        launch("click 2\n", "letter.txt", 1,
+               [] {
+                   const HWND dialog = platform::ui::activeModalDialog();
+                   const HBRUSH gray = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+                   for (INT id :
+                        {INT{IDC_LAST_NAME}, INT{IDC_DESTINATIONS}, INT{IDC_PHONEBOOK_NAME}}) {
+                       const auto view = platform::ui::describeWindow(GetDlgItem(dialog, id));
+                       EXPECT_EQ(view.brush, gray) << id;
+                       EXPECT_EQ(view.textBackground, RGB(200, 200, 200)) << id;
+                   }
+                   EXPECT_EQ(platform::ui::describeWindow(dialog).brush, gray);
+                   EXPECT_EQ(platform::ui::describeWindow(GetDlgItem(dialog, IDOK)).brush, gray);
+               }),
+        IDCANCEL);
+}
+
+TEST_F(AddressingTest, GroupsOffersANewGroupOfTheSelectedEntries) {
+    EXPECT_EQ(launch(R"(
+# Nothing selected: the group list.
+click 406
+expect dialog "GroupDlg"
+click 2
+select 206 "ACME"
+select+ 206 "Smith, John"
+click 406
+expect message "Create New Group?"
+expect dialog "New Group"
+answer "Yes"
+# The new group cancelled: the group list after all.
+expect dialog "NewGroupDlg"
+click 2
+expect dialog "GroupDlg"
+click 2
+click 406
+answer "No"
+expect dialog "GroupDlg"
+click 2
+click 2
+)"),
+              IDCANCEL);
+}
+
+} // namespace

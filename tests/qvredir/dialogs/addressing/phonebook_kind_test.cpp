@@ -1,0 +1,170 @@
+// The addressing dialog's phonebooks: the kind box (General, Personal,
+// System), the system phonebook that only members of FAX_ADMIN may change,
+// and what typing over an entry may do there.
+#include <filesystem>
+
+#include "dialogs/addressing/fax_dialog_ids.h"
+#include "fax_dialog_fixture.h"
+#include "handoff/shared_state.h"
+#include "phonebook/store.h"
+#include "win/kernel.h"
+
+namespace {
+
+constexpr const char* SystemPath = "F:\\SYSTEM.PBF";
+
+class PhoneBookKindTest : public FaxDialogTest {
+  protected:
+    void SetUp() override {
+        FaxDialogTest::SetUp();
+        PhoneBookHandle* system = CreatePhoneBook(SystemPath);
+        ASSERT_NE(system, nullptr);
+        PersonRecord zulu = person("Zed", "Zulu", "", "5559999");
+        ASSERT_EQ(WritePerson(system, &zulu), 0);
+        zed = zulu.Id;
+        ClosePhoneBook(system);
+        openTeamPhoneBook();
+        adams = addPerson("Adams", "Ann", "", "5550101");
+        closeTeamPhoneBook();
+    }
+
+    WORD zed = 0, adams = 0;
+};
+
+const char* const ToSystemAndBack = R"(
+expect text 213 "General"
+combo 213 "System"
+expect text 213 "System"
+expect items 206 "Zulu, Zed"
+expect text 205 "SYSTEM.PBF"
+expect enabled 301 false
+# General again asks for the file, as Open does.
+combo 213 "General"
+expect dialog "Open"
+type 1152 "C:\\WINDOWS\\TEAM.PBF"
+click 1
+expect text 213 "General"
+expect items 206 "Adams, Ann"
+expect text 205 "team.pbf"
+expect enabled 301 true
+expect enabled 207 true
+)";
+
+TEST_F(PhoneBookKindTest, AConfiguredSystemPhoneBookIsChosenInTheKindBox) {
+    setSetting("SysPhoneBook", SystemPath);
+    EXPECT_EQ(launch(std::string(ToSystemAndBack) + R"(
+combo 213 "System"
+expect enabled 207 true
+# Choosing the current kind again asks for a file; cancelled, nothing changes.
+combo 213 "System"
+expect dialog "Open"
+click 2
+expect text 213 "System"
+expect items 206 "Zulu, Zed"
+click 2
+)"),
+              IDCANCEL);
+    EXPECT_EQ(setting("PhoneBookPath"), "F:");
+    EXPECT_EQ(setting("PhoneBook"), "SYSTEM.PBF");
+}
+
+TEST_F(PhoneBookKindTest, OutsideFaxAdminTheSystemPhoneBookCannotBeChanged) {
+    useNetwork(false);
+    setSetting("SysPhoneBook", SystemPath);
+    setSetting("PhoneBookPath", "F:");
+    setSetting("PhoneBook", "SYSTEM.PBF");
+    EXPECT_EQ(launch(R"(
+expect text 213 "System"
+expect enabled 207 false
+select 206 "Zulu, Zed"
+type 202 "Mallory"
+expect caption 208 "&Update"
+# Without the right Edit acts as with nothing typed: it opens the editor.
+click 208
+expect dialog "PhoneBookDlg"
+click 2
+expect items 206 "Zulu, Zed"
+expect caption 208 "&Edit"
+# Nor are the entries made a group: no question, the group list opens.
+click 406
+expect dialog "GroupDlg"
+click 2
+click 2
+)"),
+              IDCANCEL);
+    PhoneBookHandle* system = OpenPhoneBook(SystemPath, OF_READ);
+    ASSERT_NE(system, nullptr);
+    PersonRecord stored{};
+    stored.Id = zed;
+    ASSERT_EQ(ReadPerson(system, FALSE, &stored, nullptr), 0);
+    ClosePhoneBook(system);
+    EXPECT_STREQ(stored.LastName, "Zulu");
+}
+
+TEST_F(PhoneBookKindTest, AMemberWithoutASystemPhoneBookIsAskedToChooseOne) {
+    EXPECT_EQ(launch(R"(
+combo 213 "System"
+expect message "A system phone directory was not installed for user, please select a System phone directory."
+answer "OK"
+expect dialog "Open"
+click 2
+expect text 213 "General"
+combo 213 "System"
+answer "OK"
+type 1152 "F:\\SYSTEM.PBF"
+click 1
+expect text 213 "System"
+expect items 206 "Zulu, Zed"
+click 2
+)"),
+              IDCANCEL);
+    EXPECT_EQ(setting("SysPhoneBook"), "f:\\system.pbf");
+}
+
+TEST_F(PhoneBookKindTest, AnUnconfiguredKindLeavesTheCurrentPhoneBookAndItsRights) {
+    useNetwork(false);
+    setSetting("SysPhoneBook", SystemPath);
+    setSetting("PhoneBookPath", "F:");
+    setSetting("PhoneBook", "SYSTEM.PBF");
+    EXPECT_EQ(launch(R"(
+combo 213 "Personal"
+expect message "Select a Personal phone directory."
+expect dialog "Personal"
+answer "OK"
+click 2
+expect text 213 "System"
+# Still on the system phonebook without the right to change it.
+select 206 "Zulu, Zed"
+type 202 "Mallory"
+click 208
+expect dialog "PhoneBookDlg"
+click 2
+expect items 206 "Zulu, Zed"
+click 2
+)"),
+              IDCANCEL);
+    EXPECT_EQ(Shared.CanEditPhoneBook, 0);
+}
+
+TEST_F(PhoneBookKindTest, ANonMemberWithoutASystemPhoneBookIsToldToAskTheAdministrator) {
+    useNetwork(false);
+    openTeamPhoneBook();
+    closeTeamPhoneBook();
+    EXPECT_EQ(launch(R"(
+combo 213 "System"
+expect message "A system phone directory was not installed for user, exit Vudododava and retry or report to System Administrator."
+answer "OK"
+expect text 213 "General"
+expect items 206 "Adams, Ann"
+# The general phonebook stays the user's to change.
+expect enabled 207 true
+select 206 "Adams, Ann"
+type 202 "Young"
+click 208
+expect items 206 "Young, Ann"
+click 2
+)"),
+              IDCANCEL);
+}
+
+} // namespace
