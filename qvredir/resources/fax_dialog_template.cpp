@@ -62,7 +62,7 @@ const DialogItemTemplate FaxDialogItems[] = {
     {"BUTTON", "Cancel", IDCANCEL, Button, 188, 176, 48, 12},
     {"STATIC", "", IDC_PHONEBOOK_NAME, SS_LEFT | SS_NOPREFIX, 148, 112, 60, 8},
     {"BUTTON", "&Schedule Fax", IDC_SCHEDULE, Button, 112, 144, 56, 12},
-    {"STATIC", MAKEINTRESOURCE(QvredirIconId), -1, SS_ICON, 188, 128, 36, 32},
+    {"STATIC", MAKEINTRESOURCE(QvredirIconId), -1, SS_ICON, 188, 144, 24, 16},
     {"BUTTON", "Entry Information", -1, BS_GROUPBOX, 4, 24, 132, 64},
     {"BUTTON", "Cover Page", -1, BS_GROUPBOX, 4, 128, 100, 40},
     {"STATIC", "", -1, Line, 140, 8, 1, 112},

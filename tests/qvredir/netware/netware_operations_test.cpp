@@ -9,6 +9,7 @@
 
 #include "capture_fixture.h"
 #include "handoff/qvredir.h"
+#include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "netware/netware.h"
 #include "nwshell/faults.h"
@@ -20,9 +21,13 @@ using nwshell::faults::Call;
 class NetwareOperationsTest : public CaptureLibraryTest {};
 
 TEST_F(NetwareOperationsTest, JobLaunchTakesTheLoginNameOfTheOwnConnection) {
+    // Past the first run, whose Preferences dialog would choose another
+    // preferred server; the addressing dialog is cancelled on this desktop.
+    WriteSettingText("PhoneBookPath", "C:\\WINDOWS");
+    testing::internal::CaptureStderr();
     std::strcpy(Shared.UserName, "EARLIER");
     nwshell::faults::failCall(Call::ConnectionInformation);
-    FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1); // no dialog on this desktop
+    FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1);
     EXPECT_STREQ(Shared.UserName, "EARLIER");
 
     FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1);
@@ -32,6 +37,7 @@ TEST_F(NetwareOperationsTest, JobLaunchTakesTheLoginNameOfTheOwnConnection) {
     NwSetPreferredServer(2);
     FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1);
     EXPECT_STREQ(Shared.UserName, "CAROL");
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(NetwareOperationsTest, ConnectionInfoOfConnectionZeroIsTheWorkstation) {
