@@ -17,9 +17,8 @@ class PrintCommandTest : public ::testing::Test {
         char pattern[] = "/tmp/qvfax-print-XXXXXX";
         home = mkdtemp(pattern);
         letter = file("letter.txt", "Dear ACME,\n");
-        // Past the first run: the phonebook folder is known, a queue chosen.
+        // Past the first run: the phonebook folder is known (no fax queue yet).
         ASSERT_EQ(qvfax({"settings", "set", "PhoneBookPath", "C:\\WINDOWS"}).exitCode, 0);
-        ASSERT_EQ(qvfax({"settings", "set", "FaxQueue", "FS1/FAXQ"}).exitCode, 0);
     }
     void TearDown() override { std::filesystem::remove_all(home); }
 
@@ -48,9 +47,13 @@ class PrintCommandTest : public ::testing::Test {
     std::string letter;
 };
 
-TEST_F(PrintCommandTest, AFaxAddressedInTheDialogGoesToTheFaxQueue) {
+TEST_F(PrintCommandTest, AFaxAddressedInTheDialogGoesToTheQueueChosenThere) {
     const std::string script = file("fax.txt", R"(
 expect dialog "Quovel Vudododava"
+sysmenu 150
+expect dialog "Preferences"
+combo 801 "FS1/FAXQ"
+click 1
 type 200 "Bob"
 type 202 "ACME"
 type 309 "5551234"
