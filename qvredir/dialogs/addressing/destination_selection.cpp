@@ -120,7 +120,7 @@ void OnDestinationSelectionChange(HWND dialog) {
         WORD id = 0;
         PersonRecord person;
         if (PersonEntryAt(list, first, id) && ReadPersonById(id, person)) {
-            ShowPersonFields(dialog, &person);
+            ShowRecipientFields(dialog, &person);
         }
     }
     BackToEditMode(dialog);

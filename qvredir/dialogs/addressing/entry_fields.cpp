@@ -42,7 +42,7 @@ void LimitEntryFields(HWND dialog) {
     }
 }
 
-void ShowPersonFields(HWND dialog, const PersonRecord* person) {
+void ShowRecipientFields(HWND dialog, const PersonRecord* person) {
     PersonRecord shown = *person;
     for (const EntryField& field : EntryFields) {
         // Records from other programs may fill a field to its end.

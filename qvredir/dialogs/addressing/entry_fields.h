@@ -11,7 +11,7 @@
 // EM_LIMITTEXT for the sender and the recipient's fields.
 void LimitEntryFields(HWND dialog);
 // Shows the person's names, company, billing code and fax number.
-void ShowPersonFields(HWND dialog, const PersonRecord* person);
+void ShowRecipientFields(HWND dialog, const PersonRecord* person);
 // Empties the fields of a shown entry; the billing code stays.
 void ClearRecipientFields(HWND dialog);
 // The fields into the person's LastName, FirstName, Company, BillingCode,
