@@ -10,6 +10,8 @@
 #include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
+#include "platform/desktop.h"
+#include "platform/faults.h"
 #include "win/user.h"
 
 namespace {
@@ -128,7 +130,7 @@ click 209
 click 210
 click 1
 click 1
-expect message "The cover page text does not fit into the fax job with its other commands. Shorten the text, or leave out the cover page."
+expect message "The cover page text does not fit into the fax job with its other commands. Shorten the text, or leave out the cover page." exclamation ok
 answer "OK"
 expect dialog "Quovel Vudododava"
 click 209
@@ -141,17 +143,59 @@ click 1
 }
 
 TEST_F(ChildDialogsTest, ATypedRecipientAndTheSenderReachTheJobInTheOemCodePage) {
-    EXPECT_EQ(launch("click 1\n", "letter.txt", 1,
-                     [] {
-                         // As typed: ANSI 1252 text ("Zoë", "Müller").
-                         SetDlgItemText(Shared.FaxDialogWindow, IDC_SENDER, "Zo\xEB");
-                         SetDlgItemText(Shared.FaxDialogWindow, IDC_LAST_NAME, "M\xFCller");
-                         SetDlgItemText(Shared.FaxDialogWindow, IDC_FAX_NUMBER, "1");
-                     }),
+    EXPECT_EQ(launch(R"(
+type 200 "Zoë"
+type 202 "Müller"
+type 309 "1"
+click 1
+)"),
               IDOK);
     EXPECT_EQ(dispatch(),
               commands(std::string(ScheduledAt) + "\\e[SZo\x89\\e[NM\x81ller\\e[D1\\e[R"));
+    // The setting keeps the sender as typed, in ANSI.
     EXPECT_EQ(setting("From"), "Zo\xEB");
+}
+
+TEST_F(ChildDialogsTest, TheRecipientsThatCannotBeCollectedAreReportedUnderTheHourglass) {
+    // The list of the selected entries cannot be allocated: the job goes out
+    // with its own commands only, the typed recipient not collected either.
+    childStep = [](const std::string& name) {
+        if (name == "ScheduleDlg") {
+            platform::faults::failNextAllocations(1);
+        }
+    };
+    EXPECT_EQ(launch(R"(
+select 206 "[Sales]"
+select+ 206 "Smith, John"
+type 203 "ACME"
+type 309 "5550303"
+click 211
+click 1
+expect cursor arrow
+click 1
+expect message "Couldn't allocate Destination buffer!" stop ok
+expect cursor wait
+answer "OK"
+)"),
+              IDOK);
+    EXPECT_EQ(platform::ui::currentCursor(), LoadCursor(0, IDC_ARROW));
+    EXPECT_EQ(dispatch(), commands(ScheduledAt));
+
+    // Another program registers a list while the dialog is open: it is
+    // released, and nothing of the dialog's is collected.
+    const DWORD registered[] = {MAKELONG(1, 1), smith};
+    EXPECT_EQ(launch(R"(
+select 206 "Smith, John"
+click 1
+expect message "Destination buffer not clear!" stop ok
+expect cursor wait
+answer "OK"
+)",
+                     "letter.txt", 1,
+                     [&registered] { REGISTERDISPATCH("other", nullptr, registered); }),
+              IDOK);
+    EXPECT_EQ(Shared.DestinationList, nullptr);
+    EXPECT_EQ(dispatch(), commands(ScheduledAt));
 }
 
 } // namespace

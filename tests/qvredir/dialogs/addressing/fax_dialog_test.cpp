@@ -78,6 +78,8 @@ click 1
     EXPECT_EQ(setting("From"), "Bob");
     EXPECT_EQ(setting("LastDestination"), std::to_string(sales));
     EXPECT_EQ(Shared.CurrentPhoneBook, nullptr);
+    // The next job starts with the caret on the last one's first recipient.
+    EXPECT_EQ(launch("expect caret 206 \"[Sales]\"\nexpect selected 206\nclick 2\n"), IDCANCEL);
 }
 
 TEST_F(AddressingTest, ATypedRecipientGoesAloneOverOneEntryAndNotWithoutANumber) {
@@ -200,7 +202,7 @@ TEST_F(AddressingTest, CancelAndPrintDocumentCloseThePhoneBookAndDropTheJob) {
 TEST_F(FaxDialogTest, AFirstRunWelcomesTheUserAndStartsTheDefaultPhoneBook) {
     EXPECT_EQ(launch(R"(
 expect dialog "Welcome"
-expect message "Welcome to the Quovel Vudododava.\nIn order to insure error free operation,\nverify that your preferred fax queue\nis correct."
+expect message "Welcome to the Quovel Vudododava.\nIn order to insure error free operation,\nverify that your preferred fax queue\nis correct." stop ok
 answer "OK"
 expect dialog "PreferencesDlg"
 click 2
@@ -339,7 +341,7 @@ click 2
 select 206 "ACME"
 select+ 206 "Smith, John"
 click 406
-expect message "Create New Group?"
+expect message "Create New Group?" question yesno
 expect dialog "New Group"
 answer "Yes"
 # The new group cancelled: the group list after all.

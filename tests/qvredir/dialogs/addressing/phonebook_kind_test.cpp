@@ -104,7 +104,7 @@ click 2
 TEST_F(PhoneBookKindTest, AMemberWithoutASystemPhoneBookIsAskedToChooseOne) {
     EXPECT_EQ(launch(R"(
 combo 213 "System"
-expect message "A system phone directory was not installed for user, please select a System phone directory."
+expect message "A system phone directory was not installed for user, please select a System phone directory." exclamation ok
 answer "OK"
 expect dialog "Open"
 click 2
@@ -128,7 +128,7 @@ TEST_F(PhoneBookKindTest, AnUnconfiguredKindLeavesTheCurrentPhoneBookAndItsRight
     setSetting("PhoneBook", "SYSTEM.PBF");
     EXPECT_EQ(launch(R"(
 combo 213 "Personal"
-expect message "Select a Personal phone directory."
+expect message "Select a Personal phone directory." exclamation ok
 expect dialog "Personal"
 answer "OK"
 click 2
@@ -152,7 +152,7 @@ TEST_F(PhoneBookKindTest, ANonMemberWithoutASystemPhoneBookIsToldToAskTheAdminis
     closeTeamPhoneBook();
     EXPECT_EQ(launch(R"(
 combo 213 "System"
-expect message "A system phone directory was not installed for user, exit Vudododava and retry or report to System Administrator."
+expect message "A system phone directory was not installed for user, exit Vudododava and retry or report to System Administrator." exclamation ok
 answer "OK"
 expect text 213 "General"
 expect items 206 "Adams, Ann"
