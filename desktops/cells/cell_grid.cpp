@@ -13,7 +13,16 @@ void CellGrid::put(int x, int y, char character, std::uint8_t attributes) {
     // terminal's cursor and break a dump's lines: it shows as "?".
     const auto code = static_cast<unsigned char>(character);
     const char shown = code < ' ' || code == 0x7F ? '?' : character;
-    cells_[static_cast<std::size_t>(y * width_ + x)] = Cell{shown, attributes, target_};
+    cells_[static_cast<std::size_t>(y * width_ + x)] =
+        Cell{shown, attributes, target_, background_};
+}
+
+void CellGrid::shade(int x, int y, int width, int height) {
+    for (int row = std::max(0, y); row < std::min(height_, y + height); ++row) {
+        for (int column = std::max(0, x); column < std::min(width_, x + width); ++column) {
+            cells_[static_cast<std::size_t>(row * width_ + column)].background = background_;
+        }
+    }
 }
 
 void CellGrid::claim(int x, int y, int width, int height) {
@@ -34,6 +43,7 @@ void CellGrid::write(int x, int y, const std::string& text, int room, std::uint8
 void CellGrid::clear() {
     cells_.assign(cells_.size(), Cell{});
     target_ = CellTarget{};
+    background_ = WhiteBackground;
 }
 
 std::string CellGrid::text() const {

@@ -296,6 +296,18 @@ void drawControl(CellGrid& grid, const WindowView& v, int originX, int originY) 
     const std::uint8_t attributes = v.enabled ? Plain : Disabled;
     grid.aim({CellPart::Window, v.handle, 0, box.x, box.y});
     claimControl(grid, v, box);
+    // The control's brush fills its box (not the outlines: what lies inside
+    // a group box or a frame is another control's). Fields, lists and
+    // statics write their text on its text background; buttons, check
+    // boxes and group boxes write theirs straight onto the brush.
+    const bool outline = v.kind == WindowKind::GroupBox || v.kind == WindowKind::Frame;
+    grid.paint(v.brushColor);
+    if (!outline) {
+        grid.shade(box.x, box.y, box.width, v.kind == WindowKind::ComboBox ? 1 : box.height);
+    }
+    const bool button = v.kind == WindowKind::PushButton || v.kind == WindowKind::CheckBox ||
+                        v.kind == WindowKind::GroupBox;
+    grid.paint(button ? v.brushColor : v.textBackground);
     switch (v.kind) {
     case WindowKind::StaticText:
         drawStatic(grid, v, box, attributes);
@@ -365,6 +377,7 @@ void drawDialog(CellGrid& grid, HWND dialog) {
     const DialogFrame frame = frameOf(v, grid.width(), grid.height());
     const CellTarget itself{CellPart::Window, dialog, 0, frame.clientX, frame.clientY};
     grid.aim(itself);
+    grid.paint(v.brushColor);
     fill(grid, frame.outer, ' ');
     drawBox(grid, frame.outer);
     int captionStart = frame.outer.x + 1;
@@ -411,11 +424,13 @@ void drawDialog(CellGrid& grid, HWND dialog) {
     for (const WindowView& c : dropped) {
         drawControl(grid, c, frame.clientX, frame.clientY);
     }
+    grid.paint(v.brushColor);
     if (v.openMenu.open && v.openMenu.system) {
         drawOpenMenu(grid, dialog, v.systemMenu, v.openMenu.highlighted, frame.outer.x + 1,
                      frame.outer.y + 1);
     }
     grid.aim({});
+    grid.paint(WhiteBackground);
 }
 
 } // namespace
@@ -440,6 +455,17 @@ std::string withoutMnemonic(const std::string& text, int* mnemonicAt) {
 CellPoint clientOrigin(HWND dialog, int gridWidth, int gridHeight) {
     const DialogFrame frame = frameOf(platform::ui::describeWindow(dialog), gridWidth, gridHeight);
     return {frame.clientX, frame.clientY};
+}
+
+void drawStatusLine(CellGrid& grid, const std::string& text) {
+    if (text.empty() || grid.height() == 0) {
+        return;
+    }
+    const int row = grid.height() - 1;
+    grid.aim({});
+    grid.paint(WhiteBackground);
+    grid.write(0, row, std::string(static_cast<std::size_t>(grid.width()), ' '), grid.width());
+    grid.write(0, row, text, grid.width(), Selected);
 }
 
 void renderScreen(CellGrid& grid) {

@@ -1,7 +1,6 @@
 // The expectations of a script, checked against the window stack and what
 // the platform observed. Each failure says what was expected and found.
 #include "desktops/cell_renderer.h"
-#include "platform/faults.h"
 #include "script_internal.h"
 
 namespace desktops {
@@ -170,9 +169,8 @@ bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
         if (!count) {
             return fail(line, "expected expect beeps COUNT, " + script::foundFrom(w, 0));
         }
-        const int beeps = platform::observe::beepCount() - beepsAtStart_;
-        return beeps == *count ||
-               fail(line, "expected " + w[2] + " beeps, found " + std::to_string(beeps));
+        return beeps_ == *count ||
+               fail(line, "expected " + w[2] + " beeps, found " + std::to_string(beeps_));
     }
 
     if (what == "cursor") {

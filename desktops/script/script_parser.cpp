@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/faults.h"
 #include "script_internal.h"
 
 namespace desktops::script {
@@ -156,7 +155,7 @@ bool ScriptDesktop::load(const std::string& script, std::string& error) {
         lines_.push_back(std::move(line));
     }
     lastLine_ = number;
-    beepsAtStart_ = platform::observe::beepCount();
+    beeps_ = 0;
     return true;
 }
 

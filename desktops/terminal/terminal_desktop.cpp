@@ -9,6 +9,7 @@
 // characters of their ANSI bytes, typed characters come in as their bytes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -16,8 +17,9 @@
 #include "desktops/cell_renderer.h"
 #include "desktops/terminal_desktop.h"
 #include "platform/cell_geometry.h"
-#include "platform/faults.h"
+#include "terminal_colors.h"
 #include "terminal_screen.h"
+#include "terminal_status.h"
 
 // After the platform's headers: curses defines TRUE and FALSE as macros.
 #include <curses.h>
@@ -29,27 +31,28 @@ namespace ui = platform::ui;
 namespace cells = platform::cells;
 
 // How a cell is drawn: the character the terminal shows for its byte, in
-// the look of its attributes.
-cchar_t cellLook(const Cell& cell, bool colours, const AnsiCharacters& characters) {
+// the look of its attributes, on its background where the terminal has
+// colours (a selection: white on blue; a disabled text: blue).
+cchar_t cellLook(const Cell& cell, TerminalScreen& screen) {
     attr_t attributes = A_NORMAL;
-    short pair = 0;
+    const bool colours = screen.hasColours();
+    const short background = terminalBackground(cell.background);
+    short foreground = terminalForeground(background);
+    short shownBackground = background;
     if ((cell.attributes & Selected) != 0) {
-        if (colours) {
-            pair = SelectedPair;
-        } else {
-            attributes |= A_REVERSE;
-        }
+        foreground = COLOR_WHITE;
+        shownBackground = COLOR_BLUE;
+        attributes |= colours ? A_NORMAL : A_REVERSE;
     } else if ((cell.attributes & Disabled) != 0) {
-        if (colours) {
-            pair = DisabledPair;
-        } else {
-            attributes |= A_DIM;
-        }
+        foreground = COLOR_BLUE;
+        attributes |= colours ? A_NORMAL : A_DIM;
     }
     if ((cell.attributes & Mnemonic) != 0) {
         attributes |= A_UNDERLINE;
     }
-    const wchar_t text[] = {characters.shown(static_cast<unsigned char>(cell.character)), L'\0'};
+    const short pair = screen.colourPair(foreground, shownBackground);
+    const wchar_t text[] = {screen.characters().shown(static_cast<unsigned char>(cell.character)),
+                            L'\0'};
     cchar_t look{};
     setcchar(&look, text, attributes, pair, nullptr);
     return look;
@@ -82,8 +85,7 @@ bool belongsTo(const CellTarget& target, HWND dialog) {
 } // namespace
 
 TerminalDesktop::TerminalDesktop(std::FILE* input, std::FILE* output, const char* type)
-    : screen_(std::make_unique<TerminalScreen>(input, output, type)),
-      beepsShown_(platform::observe::beepCount()) {}
+    : screen_(std::make_unique<TerminalScreen>(input, output, type)) {}
 
 TerminalDesktop::~TerminalDesktop() = default;
 
@@ -97,16 +99,67 @@ void TerminalDesktop::modalLoopEnded() {
     }
 }
 
+void TerminalDesktop::beep() {
+    if (screen_->held()) {
+        ::beep();
+    } else {
+        beepPending_ = true;
+    }
+}
+
+void TerminalDesktop::cursorChanged(HCURSOR) {
+    // Only the status line is drawn again: the windows are painted when the
+    // dialog waits, not in the middle of the work that set the hourglass.
+    if (screen_->held()) {
+        paintStatus();
+        wrefresh(stdscr);
+    }
+}
+
+void TerminalDesktop::helpRequested(const ui::HelpRequest& request) {
+    help_ = request;
+    helpShown_ = false;
+}
+
+bool TerminalDesktop::taken() {
+    if (helpShown_) {
+        help_.reset();
+        helpShown_ = false;
+    }
+    return true;
+}
+
+// The status line over the bottom row; when it has gone, the row of the
+// last picture again.
+void TerminalDesktop::paintStatus() {
+    const std::string status = statusText(ui::currentCursor() == ui::waitCursor(), help_);
+    const int row = LINES - 1;
+    if (!status.empty()) {
+        CellGrid line(COLS, 1);
+        drawStatusLine(line, status);
+        for (int x = 0; x < COLS; ++x) {
+            const cchar_t look = cellLook(line.at(x, 0), *screen_);
+            mvwadd_wch(stdscr, row, x, &look);
+        }
+    } else if (!shownStatus_.empty() && row >= 0 && row < grid_.height()) {
+        for (int x = 0; x < std::min(COLS, grid_.width()); ++x) {
+            const cchar_t look = cellLook(grid_.at(x, row), *screen_);
+            mvwadd_wch(stdscr, row, x, &look);
+        }
+    }
+    shownStatus_ = status;
+    helpShown_ = help_.has_value();
+}
+
 void TerminalDesktop::paint() {
     CellGrid grid(COLS, LINES);
     renderScreen(grid);
-    const bool colours = has_colors() == TRUE;
     int caretX = -1;
     int caretY = -1;
     for (int y = 0; y < grid.height(); ++y) {
         for (int x = 0; x < grid.width(); ++x) {
             const Cell& cell = grid.at(x, y);
-            const cchar_t look = cellLook(cell, colours, screen_->characters());
+            const cchar_t look = cellLook(cell, *screen_);
             mvwadd_wch(stdscr, y, x, &look);
             if ((cell.attributes & Caret) != 0) {
                 caretX = x;
@@ -114,17 +167,18 @@ void TerminalDesktop::paint() {
             }
         }
     }
+    grid_ = std::move(grid);
+    shownStatus_.clear(); // the picture covered it
+    paintStatus();
     if (caretX >= 0) {
         wmove(stdscr, caretY, caretX);
     }
     curs_set(caretX >= 0 ? 1 : 0);
-    const int beeps = platform::observe::beepCount();
-    if (beeps != beepsShown_) {
-        beepsShown_ = beeps;
-        beep();
+    if (beepPending_) {
+        beepPending_ = false;
+        ::beep();
     }
     wrefresh(stdscr);
-    grid_ = std::move(grid);
 }
 
 bool TerminalDesktop::clickAt(HWND dialog, int x, int y, bool twice, unsigned modifiers) {
@@ -240,7 +294,7 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
             const int got = getmouse(&event);
             if (got == OK && (event.bstate & (WheelUp | WheelDown)) != 0) {
                 if (wheelAt(dialog, event.x, event.y, (event.bstate & WheelDown) != 0)) {
-                    return true;
+                    return taken();
                 }
                 beep();
             } else if (got == OK &&
@@ -254,7 +308,7 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
                 }
                 if (clickAt(dialog, event.x, event.y, (event.bstate & BUTTON1_DOUBLE_CLICKED) != 0,
                             modifiers)) {
-                    return true;
+                    return taken();
                 }
                 beep();
             }
@@ -270,7 +324,7 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
         } else {
             ui::pressKey(key->key, key->modifiers, key->character);
         }
-        return true;
+        return taken();
     }
 }
 

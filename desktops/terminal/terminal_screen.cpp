@@ -75,12 +75,27 @@ void TerminalScreen::configure() {
     set_escdelay(100);
     mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED,
               nullptr);
-    if (has_colors()) {
+    colours_ = has_colors() == TRUE;
+    if (colours_) {
         start_color();
         use_default_colors();
-        init_pair(DisabledPair, COLOR_BLUE, -1);
-        init_pair(SelectedPair, COLOR_WHITE, COLOR_BLUE);
     }
+}
+
+short TerminalScreen::colourPair(short foreground, short background) {
+    if (!colours_) {
+        return 0;
+    }
+    const auto key = std::make_pair(foreground, background);
+    if (const auto found = pairs_.find(key); found != pairs_.end()) {
+        return found->second;
+    }
+    const auto pair = static_cast<short>(pairs_.size() + 1);
+    if (pair >= COLOR_PAIRS || init_pair(pair, foreground, background) != OK) {
+        return 0;
+    }
+    pairs_[key] = pair;
+    return pair;
 }
 
 bool TerminalScreen::enter(std::string& error) {

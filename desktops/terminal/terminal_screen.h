@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "terminal_characters.h"
 
@@ -16,11 +18,6 @@ struct screen;
 struct termios;
 
 namespace desktops {
-
-// The colour pairs that show the renderer's attributes where the terminal
-// has colours.
-constexpr short DisabledPair = 1;
-constexpr short SelectedPair = 2;
 
 class TerminalScreen {
   public:
@@ -37,6 +34,12 @@ class TerminalScreen {
     bool held() const { return held_; }
     // The characters of the code page, as of the last entry.
     const AnsiCharacters& characters() const { return characters_; }
+    // Whether the terminal shows colours, and the colour pair of a
+    // foreground and a background (curses colours, -1 for the terminal's
+    // own), made the first time it is asked for; 0 (the terminal's own
+    // colours) when the terminal has no colours or no pair is left.
+    bool hasColours() const { return colours_; }
+    short colourPair(short foreground, short background);
 
     // Whether terminfo knows the terminal type (null: $TERM) of output
     // `fd`; false with the error when not.
@@ -51,6 +54,8 @@ class TerminalScreen {
     bool hasType_;
     struct screen* screen_ = nullptr;
     bool held_ = false;
+    bool colours_ = false;
+    std::map<std::pair<short, short>, short> pairs_;
     AnsiCharacters characters_;
 };
 

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/modules.h"
+#include "win/gdi_colors.h"
 #include "win/kernel.h"
 #include "win/module.h"
 #include "win/resource_templates.h"
@@ -221,6 +222,12 @@ BOOL testProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             SendDlgItemMessage(dialog, 103, WM_KEYDOWN, wParam == SB_LINEUP ? VK_UP : VK_DOWN, 0);
         }
         return TRUE;
+    case WM_CTLCOLOR: // the gray look: light gray throughout, texts on RGB(200, 200, 200)
+        if (HIWORD(static_cast<DWORD>(lParam)) != CTLCOLOR_BTN &&
+            HIWORD(static_cast<DWORD>(lParam)) != CTLCOLOR_DLG) {
+            SetBkColor(wParam, RGB(200, 200, 200));
+        }
+        return static_cast<BOOL>(GetStockObject(LTGRAY_BRUSH));
     case HelpMessage: // topic 77 from a dialog box, 79 from a menu
         WinHelp(dialog, "test.hlp", HELP_CONTEXT, 77 + wParam);
         return TRUE;

@@ -48,10 +48,15 @@ struct CellTarget {
     int originY = 0;
 };
 
+// The background a window painted a cell with: the colour of the brush it
+// chose in WM_CTLCOLOR where it fills, its text background where it writes.
+constexpr COLORREF WhiteBackground = 0xFFFFFF;
+
 struct Cell {
     char character = ' ';
     std::uint8_t attributes = Plain;
     CellTarget target;
+    COLORREF background = WhiteBackground;
 };
 
 class CellGrid {
@@ -64,6 +69,10 @@ class CellGrid {
     const Cell& at(int x, int y) const { return cells_[static_cast<std::size_t>(y * width_ + x)]; }
     // Every cell put or claimed from now on belongs to `target`.
     void aim(const CellTarget& target) { target_ = target; }
+    // Every cell put or shaded from now on has `background`.
+    void paint(COLORREF background) { background_ = background; }
+    // Gives the cells of a box the painted background without drawing.
+    void shade(int x, int y, int width, int height);
     void put(int x, int y, char character, std::uint8_t attributes = Plain);
     // Makes the cells of a box belong to the aimed target without drawing.
     void claim(int x, int y, int width, int height);
@@ -79,10 +88,14 @@ class CellGrid {
     int height_;
     std::vector<Cell> cells_;
     CellTarget target_;
+    COLORREF background_ = WhiteBackground;
 };
 
 // Draws every visible top-level window, bottom of the stack first.
 void renderScreen(CellGrid& grid);
+// Writes a status line (a desktop's own news: the hourglass, a help
+// request) over the bottom row; nothing for an empty text.
+void drawStatusLine(CellGrid& grid, const std::string& text);
 
 // Where a dialog's client area starts on a grid of that size.
 struct CellPoint {

@@ -60,6 +60,7 @@ class ScriptDesktop final : public platform::ui::Desktop {
     void setScreenSize(int width, int height);
 
     bool supplyInput(HWND dialog) override;
+    void beep() override { ++beeps_; }
     // Runs the lines left after the last dialog closed: expectations and
     // dumps; an action there is an error. True when the whole script ran
     // without error.
@@ -88,7 +89,7 @@ class ScriptDesktop final : public platform::ui::Desktop {
     int lastLine_ = 0;
     std::string error_;
     std::ostream* output_ = nullptr;
-    int beepsAtStart_ = 0;
+    int beeps_ = 0; // since the script was loaded
     int width_ = 80;
     int height_ = 30;
 };

@@ -6,6 +6,12 @@
 // a modal loop runs and given back (its modes restored) when the last one
 // ends, when the desktop goes, at exit and on a fatal signal.
 //
+// What has no window here is shown on a status line at the bottom: the
+// hourglass while it is set (also while the dialog works, not only while
+// it waits), and the last help request until the next key or click.
+// Where the terminal has colours, the backgrounds a dialog chooses in
+// WM_CTLCOLOR show as the nearest basic colour (see terminal_colors.h).
+//
 // Keys: Tab, Shift+Tab, Enter, Esc, the arrows, Home, End, PgUp, PgDn,
 // Insert, Delete, Backspace, Space, F1 to F12, Ctrl+letter, and Alt+key
 // as the terminal sends it (ESC before the key, or xterm's modified keys).
@@ -40,18 +46,29 @@ class TerminalDesktop final : public platform::ui::Desktop {
 
     bool supplyInput(HWND dialog) override;
     void modalLoopEnded() override;
+    void beep() override;
+    void cursorChanged(HCURSOR cursor) override;
+    void helpRequested(const platform::ui::HelpRequest& request) override;
     // Whether the terminal is held (in full-screen mode) now.
     bool holdsTerminal() const;
+    // The status line shown with the last picture ("" when none).
+    const std::string& shownStatus() const { return shownStatus_; }
 
   private:
     void paint();
+    void paintStatus();
+    // An input was taken: a help request already shown has been seen.
+    bool taken();
     bool clickAt(HWND dialog, int x, int y, bool twice, unsigned modifiers);
     bool wheelAt(HWND dialog, int x, int y, bool down);
 
     std::unique_ptr<TerminalScreen> screen_;
     CellGrid grid_{0, 0}; // the picture last painted, where clicks are aimed
     bool inputEnded_ = false;
-    int beepsShown_ = 0;
+    bool beepPending_ = false; // a beep while the terminal was not held
+    std::optional<platform::ui::HelpRequest> help_;
+    bool helpShown_ = false;
+    std::string shownStatus_;
 };
 
 // A key as the platform's keyboard gives it: either a typed character

@@ -68,6 +68,11 @@ class SteppedTerminal final : public ui::Desktop {
         return supplied;
     }
     void modalLoopEnded() override { terminal_.modalLoopEnded(); }
+    void beep() override { terminal_.beep(); }
+    void cursorChanged(HCURSOR cursor) override { terminal_.cursorChanged(cursor); }
+    void helpRequested(const ui::HelpRequest& request) override {
+        terminal_.helpRequested(request);
+    }
 
     desktops::TerminalDesktop& terminal() { return terminal_; }
     std::size_t stepsTaken() const { return next_; }
@@ -88,6 +93,7 @@ class SteppedTerminal final : public ui::Desktop {
     void checkShownPicture() {
         desktops::CellGrid drawn(COLS, LINES);
         desktops::renderScreen(drawn);
+        desktops::drawStatusLine(drawn, terminal_.shownStatus());
         const desktops::CellGrid onScreen = shownScreen();
         EXPECT_EQ(onScreen.width(), pty_.columns());
         EXPECT_EQ(onScreen.height(), pty_.rows());
@@ -429,6 +435,55 @@ TEST_F(TerminalDialog, ShortScrollBarsAndTheMenuBarAnswerMouseAndKeys) {
     SteppedTerminal desktop(pty, steps);
     EXPECT_EQ(run(desktop), IDCANCEL);
     EXPECT_EQ(desktop.stepsTaken(), steps.size());
+}
+
+// The background of a cell as the terminal showed it: a curses colour,
+// -1 for the terminal's own.
+short backgroundOf(unsigned long look) {
+    short foreground = 0;
+    short background = 0;
+    pair_content(static_cast<short>(PAIR_NUMBER(look)), &foreground, &background);
+    return background;
+}
+
+// What the dialog asks for besides its windows: the gray of its
+// WM_CTLCOLOR answers, the hourglass (at once, while the dialog works) and
+// a help request (until the next key), on the status line at the bottom.
+TEST_F(TerminalDialog, ColoursTheHourglassAndHelpRequestsShow) {
+    PtyTerminal pty(80, 30);
+    const std::vector<Step> steps{
+        send("a"),
+        [](HWND, const desktops::CellGrid&) {
+            SetCursor(LoadCursor(0, IDC_WAIT));
+            EXPECT_EQ(find(shownScreen(), "Please wait...").y, 29);
+            return std::string("\033OP"); // F1
+        },
+        [](HWND, const desktops::CellGrid&) {
+            SetCursor(LoadCursor(0, IDC_ARROW));
+            EXPECT_EQ(find(shownScreen(), "Please wait...").y, -1);
+            return std::string("b");
+        },
+        send("\033"),
+    };
+    SteppedTerminal desktop(pty, steps);
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    ASSERT_EQ(desktop.shown.size(), 4u);
+    const auto bottom = [&](std::size_t at) {
+        const desktops::CellGrid& screen = desktop.shown[at].screen;
+        std::string row;
+        for (int x = 0; x < screen.width(); ++x) {
+            row += screen.at(x, screen.height() - 1).character;
+        }
+        return row.substr(0, row.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(bottom(0), "");
+    EXPECT_EQ(bottom(1), "Please wait...");
+    EXPECT_EQ(bottom(2), "Help: topic 77 of test.hlp");
+    EXPECT_EQ(bottom(3), "");
+    const auto& first = desktop.shown[0];
+    EXPECT_EQ(backgroundOf(first.look(find(first.screen, "Centre"))), COLOR_WHITE);
+    EXPECT_EQ(backgroundOf(first.look(find(first.screen, "Options"))), COLOR_WHITE);
+    EXPECT_EQ(backgroundOf(first.look({0, 0})), -1); // beside the dialog
 }
 
 TEST_F(TerminalDialog, AResizeRedrawsTheDialogCentredOnTheNewSize) {

@@ -276,8 +276,10 @@ BOOL colorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         const auto view = ui::describeWindow(GetDlgItem(dialog, ExtendedList));
         EXPECT_EQ(view.textBackground, RGB(200, 200, 200));
         EXPECT_EQ(view.brush, GetStockObject(LTGRAY_BRUSH));
+        EXPECT_EQ(view.brushColor, RGB(192, 192, 192));
         EXPECT_EQ(ui::describeWindow(dialog).brush, GetStockObject(LTGRAY_BRUSH));
         EXPECT_EQ(ui::describeWindow(GetDlgItem(dialog, Check)).textBackground, RGB(255, 255, 255));
+        EXPECT_EQ(ui::describeWindow(GetDlgItem(dialog, Check)).brushColor, RGB(192, 192, 192));
         EndDialog(dialog, 7);
         return TRUE;
     }

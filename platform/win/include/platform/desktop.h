@@ -18,6 +18,12 @@
 
 namespace platform::ui {
 
+struct HelpRequest {
+    std::string file;
+    UINT command; // HELP_CONTEXT (data: the topic), HELP_INDEX ...
+    DWORD data;
+};
+
 class Desktop {
   public:
     virtual ~Desktop() = default;
@@ -28,6 +34,14 @@ class Desktop {
     // A modal loop has ended (its dialog is no longer in activeModalDialog());
     // a desktop that holds the terminal can give it back when none runs.
     virtual void modalLoopEnded() {}
+
+    // What a program asks of the user's screen besides its windows, told
+    // as it happens (also while no modal loop runs): a beep (MessageBeep),
+    // a new cursor (SetCursor; the hourglass is waitCursor()), the help
+    // viewer asked to show a topic (WinHelp).
+    virtual void beep() {}
+    virtual void cursorChanged(HCURSOR cursor) { (void)cursor; }
+    virtual void helpRequested(const HelpRequest& request) { (void)request; }
 };
 
 // Replaces the installed desktop (null: batch behaviour). The desktop must
@@ -113,8 +127,11 @@ struct WindowView {
     INT topIndex = 0;
     bool dropped = false;            // combo box
     const IconImage* icon = nullptr; // SS_ICON statics
-    // What the parent chose in WM_CTLCOLOR when asked for this window.
+    // What the parent chose in WM_CTLCOLOR when asked for this window: the
+    // brush that fills its background (and the brush's colour), and the
+    // background of its text.
     HBRUSH brush = 0;
+    COLORREF brushColor = 0;
     COLORREF textBackground = 0;
     // Dialogs
     bool isMessageBox = false;
@@ -132,11 +149,6 @@ WindowView describeWindow(HWND window);
 HWND activeModalDialog();
 
 // ---- What happened -------------------------------------------------------------------
-struct HelpRequest {
-    std::string file;
-    UINT command;
-    DWORD data;
-};
 const std::vector<HelpRequest>& helpRequests();
 HCURSOR currentCursor();
 HCURSOR waitCursor();

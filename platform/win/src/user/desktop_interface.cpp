@@ -158,6 +158,7 @@ WindowView describeWindow(HWND handle) {
     }
     const user::PaintColors colors = user::askControlColors(handle, colorKindOf(view.kind));
     view.brush = colors.brush;
+    view.brushColor = colors.brushColor;
     view.textBackground = colors.textBackground;
     if (view.kind == WindowKind::PushButton && window->parent != 0) {
         view.isDefault = user::enterCommandId(window->parent) == window->id;

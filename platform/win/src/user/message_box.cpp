@@ -2,7 +2,8 @@
 // the icon of its style, the text, and OK, OK and Cancel, or Yes and No.
 // The default button (the first, or the second with MB_DEFBUTTON2) has the
 // focus. Esc answers Cancel where there is one, OK in a box with OK alone,
-// and does nothing in a Yes/No box. Beeps are counted for tests.
+// and does nothing in a Yes/No box. A beep is told to the desktop (and
+// counted for tests).
 #include <algorithm>
 #include <atomic>
 #include <string>
@@ -173,6 +174,9 @@ INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
 void MessageBeep(UINT) {
     ++user::beeps;
+    if (platform::ui::Desktop* desktop = platform::ui::installedDesktop()) {
+        desktop->beep();
+    }
 }
 
 int platform::observe::beepCount() {

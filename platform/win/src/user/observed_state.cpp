@@ -1,7 +1,7 @@
 // The state that USER keeps for desktops and tests to look at: help
 // requests, the cursor, and the clipboard's text. WinHelp only records the
-// request (the help viewer lies outside the platform); the hourglass is the
-// system cursor IDC_WAIT.
+// request and tells the desktop (the help viewer lies outside the
+// platform); the hourglass is the system cursor IDC_WAIT.
 #include <string>
 #include <vector>
 
@@ -35,7 +35,11 @@ void resetObservations() {
 } // namespace user
 
 BOOL WinHelp(HWND, LPCSTR helpFile, UINT command, DWORD data) {
-    user::observed().help.push_back({helpFile != nullptr ? helpFile : "", command, data});
+    const platform::ui::HelpRequest request{helpFile != nullptr ? helpFile : "", command, data};
+    user::observed().help.push_back(request);
+    if (platform::ui::Desktop* desktop = platform::ui::installedDesktop()) {
+        desktop->helpRequested(request);
+    }
     return TRUE;
 }
 
@@ -54,6 +58,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
     const HCURSOR previous = state.cursor;
     state.cursor = cursor;
     state.cursors.push_back(cursor);
+    if (platform::ui::Desktop* desktop = platform::ui::installedDesktop()) {
+        desktop->cursorChanged(cursor);
+    }
     return previous;
 }
 

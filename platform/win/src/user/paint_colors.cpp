@@ -1,6 +1,7 @@
 // Paint contexts and stock brushes. A paint context lives for one
 // WM_CTLCOLOR question; its handle is freed when the answer is read.
-// Stock brush handles are fixed small numbers, the same for the session.
+// Stock brush handles are fixed small numbers, the same for the session;
+// a brush that is none of them paints white.
 #include "paint_colors.h"
 
 #include <map>
@@ -13,6 +14,15 @@ namespace {
 constexpr HGDIOBJ FirstStockBrush = 0x0F00;
 constexpr COLORREF InvalidColor = 0x80000000;
 constexpr COLORREF White = RGB(255, 255, 255);
+
+// The colours of the stock brushes, WHITE_BRUSH to BLACK_BRUSH.
+constexpr COLORREF stockColors[] = {White, RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64),
+                                    RGB(0, 0, 0)};
+
+COLORREF colorOf(HBRUSH brush) {
+    const int stock = static_cast<int>(brush) - static_cast<int>(FirstStockBrush);
+    return stock >= WHITE_BRUSH && stock <= BLACK_BRUSH ? stockColors[stock] : White;
+}
 
 std::map<HDC, COLORREF>& contexts() {
     static std::map<HDC, COLORREF> open;
@@ -60,8 +70,8 @@ PaintColors askControlColors(HWND control, WORD kind) {
     const HDC dc = openContext();
     const auto brush =
         static_cast<HBRUSH>(SendMessage(asked, WM_CTLCOLOR, dc, MAKELONG(control, kind)));
-    PaintColors colors{brush != 0 ? brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
-                       contexts()[dc]};
+    const HBRUSH chosen = brush != 0 ? brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    PaintColors colors{chosen, colorOf(chosen), contexts()[dc]};
     contexts().erase(dc);
     return colors;
 }

@@ -9,6 +9,7 @@ namespace user {
 
 struct PaintColors {
     HBRUSH brush;
+    COLORREF brushColor;
     COLORREF textBackground;
 };
 
