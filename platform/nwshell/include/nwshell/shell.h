@@ -18,6 +18,11 @@
 
 #include "win/types.h"
 
+// libqvnwshell.so is built with hidden visibility: only what the shell's
+// public headers (this one and those beside it) mark with NWSHELL_EXPORT is
+// visible to the programs and modules that link it.
+#define NWSHELL_EXPORT __attribute__((visibility("default")))
+
 // Completion codes.
 constexpr BYTE NW_SUCCESS = 0x00;
 constexpr BYTE NW_NO_SUCH_OBJECT = 0xFC;
@@ -92,45 +97,47 @@ struct NwBinderyObject {
 // EF04h: the shell's table of 8 server names of 48 bytes each; entry k
 // names the server on connection k + 1, empty for a free connection. The
 // table lives in the shell; null while no session runs.
-const char* NwShellServerNameTable();
+NWSHELL_EXPORT const char* NwShellServerNameTable();
 
 // F000h: requests go to `connection` (1 to 8) from now on, also in later
 // programs; 0, or a connection that is not in use, clears the preference.
-void NwShellSetPreferredConnection(BYTE connection);
+NWSHELL_EXPORT void NwShellSetPreferredConnection(BYTE connection);
 // The preferred connection, 0 for none.
-BYTE NwShellPreferredConnection();
+NWSHELL_EXPORT BYTE NwShellPreferredConnection();
 
 // DCh: the workstation's connection (station) number on the server that
 // answers requests; 0 when no server does.
-BYTE NwShellConnectionNumber();
+NWSHELL_EXPORT BYTE NwShellConnectionNumber();
 // E3h/16h: who is logged in at a connection number of that server.
-BYTE NwShellConnectionInformation(BYTE connectionNumber, NwConnectionInformation* info);
+NWSHELL_EXPORT BYTE NwShellConnectionInformation(BYTE connectionNumber,
+                                                 NwConnectionInformation* info);
 
 // E3h/43h: whether the member object is in the set property of the object
 // (the GROUP_MEMBERS property of a group). 0 member, NW_NO_SUCH_MEMBER
 // not a member, NW_NO_SUCH_OBJECT no such object, NW_NO_SUCH_PROPERTY.
-BYTE NwShellIsObjectInSet(WORD objectType, LPCSTR objectName, LPCSTR propertyName, WORD memberType,
-                          LPCSTR memberName);
+NWSHELL_EXPORT BYTE NwShellIsObjectInSet(WORD objectType, LPCSTR objectName, LPCSTR propertyName,
+                                         WORD memberType, LPCSTR memberName);
 // E3h/37h: the next object after `lastId` (NW_SCAN_START to begin) whose
 // type matches (NW_OT_WILD: any) and whose name matches the pattern ("*"
 // any run of characters, "?" one character, no regard to case).
 // NW_NO_SUCH_OBJECT once none is left.
-BYTE NwShellScanObject(DWORD lastId, WORD objectType, LPCSTR pattern, NwBinderyObject* found);
+NWSHELL_EXPORT BYTE NwShellScanObject(DWORD lastId, WORD objectType, LPCSTR pattern,
+                                      NwBinderyObject* found);
 // E3h/35h: the ID of an object, by type and name (no regard to case).
-BYTE NwShellObjectId(WORD objectType, LPCSTR objectName, DWORD* objectId);
+NWSHELL_EXPORT BYTE NwShellObjectId(WORD objectType, LPCSTR objectName, DWORD* objectId);
 
 // B8h/02h: the capture flags of an LPT device.
-BYTE NwShellGetCaptureFlags(BYTE device, NwCaptureFlags* flags);
+NWSHELL_EXPORT BYTE NwShellGetCaptureFlags(BYTE device, NwCaptureFlags* flags);
 // B806h: the device's capture goes to the print queue with this ID on the
 // connection from its next start. NW_NO_SUCH_OBJECT for an ID that is not
 // a print queue of that server, NW_FAILURE for a free connection.
-BYTE NwShellSetCaptureQueue(BYTE device, BYTE connection, DWORD queueId);
+NWSHELL_EXPORT BYTE NwShellSetCaptureQueue(BYTE device, BYTE connection, DWORD queueId);
 // DFh/04h: starts capturing the device to its queue; NW_FAILURE when no
 // queue has been set.
-BYTE NwShellStartCapture(BYTE device);
+NWSHELL_EXPORT BYTE NwShellStartCapture(BYTE device);
 // DFh/05h: ends the device's capture and forgets its queue. Ending a
 // device that is not captured succeeds.
-BYTE NwShellEndCapture(BYTE device);
+NWSHELL_EXPORT BYTE NwShellEndCapture(BYTE device);
 
 // NetWare byte order for a host value and back (the same swap).
 constexpr DWORD NwSwapId(DWORD value) {

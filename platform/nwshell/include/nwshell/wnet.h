@@ -3,6 +3,7 @@
 // captured to a print queue is connected to "SERVER/QUEUE".
 #pragma once
 
+#include "nwshell/shell.h"
 #include "win/types.h"
 
 constexpr UINT WN_SUCCESS = 0;
@@ -16,4 +17,4 @@ constexpr UINT WN_NOT_CONNECTED = 5;
 // case). On entry *size is the size of remoteName; on WN_SUCCESS it holds
 // the NUL-terminated connection name and *size its length with the NUL;
 // WN_MORE_DATA sets *size to the size needed.
-UINT WNetGetConnection(LPCSTR localName, LPSTR remoteName, UINT* size);
+NWSHELL_EXPORT UINT WNetGetConnection(LPCSTR localName, LPSTR remoteName, UINT* size);

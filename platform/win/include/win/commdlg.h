@@ -4,6 +4,7 @@
 // the chosen file.
 #pragma once
 
+#include "win/export.h"
 #include "win/user.h"
 
 using LPOFNHOOKPROC = UINT (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -49,4 +50,4 @@ constexpr INT IDC_FILE_NAME = 1152;
 // Nonzero when a file was chosen; 0 on Cancel, or when the dialog cannot
 // be shown or the file buffer is too small (then its first two bytes hold
 // the size needed).
-BOOL GetOpenFileName(OPENFILENAME* request);
+QVWIN_EXPORT BOOL GetOpenFileName(OPENFILENAME* request);

@@ -3,13 +3,14 @@
 // its file.
 #pragma once
 
+#include "win/export.h"
 #include "win/types.h"
 
 constexpr HPJOB SP_ERROR = -1;
 
 // output: a port, "LPT1:" to "LPT3:" (the colon may be left out), or the
 // DOS path of a file that the closed job replaces.
-HPJOB OpenJob(LPCSTR output, LPCSTR documentName, HDC dc);
-INT WriteSpool(HPJOB job, LPCSTR data, INT count);
-INT CloseJob(HPJOB job);
-INT DeleteJob(HPJOB job, INT flags);
+QVWIN_EXPORT HPJOB OpenJob(LPCSTR output, LPCSTR documentName, HDC dc);
+QVWIN_EXPORT INT WriteSpool(HPJOB job, LPCSTR data, INT count);
+QVWIN_EXPORT INT CloseJob(HPJOB job);
+QVWIN_EXPORT INT DeleteJob(HPJOB job, INT flags);

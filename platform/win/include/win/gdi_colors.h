@@ -3,6 +3,7 @@
 // them to choose how its controls are painted.
 #pragma once
 
+#include "win/export.h"
 #include "win/types.h"
 
 constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
@@ -17,6 +18,6 @@ constexpr INT DKGRAY_BRUSH = 3;
 constexpr INT BLACK_BRUSH = 4;
 
 // The previous colour; 0x80000000 when dc is not a device context.
-COLORREF SetBkColor(HDC dc, COLORREF color);
-COLORREF GetBkColor(HDC dc);
-HGDIOBJ GetStockObject(INT object);
+QVWIN_EXPORT COLORREF SetBkColor(HDC dc, COLORREF color);
+QVWIN_EXPORT COLORREF GetBkColor(HDC dc);
+QVWIN_EXPORT HGDIOBJ GetStockObject(INT object);

@@ -2,6 +2,7 @@
 // the environment, strings and modules.
 #pragma once
 
+#include "win/export.h"
 #include "win/types.h"
 
 // ---- Global memory -------------------------------------------------------
@@ -14,41 +15,41 @@ constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // A handle (a small number, never 0) or 0 when the block cannot be had.
 // Blocks are at most 16 MB less 64 KB, as in the enhanced-mode heap.
-HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
+QVWIN_EXPORT HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 // Moves the block when it must grow; the pointer from an earlier lock is
 // then stale, so callers lock the block again. The contents are kept; the
 // new part is zero-filled with GMEM_ZEROINIT. 0 on failure, the block then
 // unchanged.
-HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);
+QVWIN_EXPORT HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);
 // Counts a lock; null for an unknown or empty (0-byte) block.
-LPVOID GlobalLock(HGLOBAL block);
+QVWIN_EXPORT LPVOID GlobalLock(HGLOBAL block);
 // TRUE while the block is still locked after this unlock.
-BOOL GlobalUnlock(HGLOBAL block);
+QVWIN_EXPORT BOOL GlobalUnlock(HGLOBAL block);
 // 0 when freed (locked or not), the handle itself when it could not be.
-HGLOBAL GlobalFree(HGLOBAL block);
+QVWIN_EXPORT HGLOBAL GlobalFree(HGLOBAL block);
 // The handle of the block that holds the given address, 0 for none.
-HGLOBAL GlobalHandle(LPCVOID address);
-DWORD GlobalSize(HGLOBAL block);
+QVWIN_EXPORT HGLOBAL GlobalHandle(LPCVOID address);
+QVWIN_EXPORT DWORD GlobalSize(HGLOBAL block);
 
 // The module's local heap; the start-up routine of a library calls it.
-BOOL LocalInit(WORD segment, UINT start, UINT end);
-void UnlockData(WORD segment);
+QVWIN_EXPORT BOOL LocalInit(WORD segment, UINT start, UINT end);
+QVWIN_EXPORT void UnlockData(WORD segment);
 
 // ---- Private settings files ----------------------------------------------
 // A bare file name is looked for in the Windows directory; any other name is
 // a DOS path. Sections and keys match without regard to case.
 // The leading decimal digits of the value (an optional minus first), the
 // default when the key is missing or empty.
-UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);
+QVWIN_EXPORT UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR file);
 // At most size - 1 characters, always terminated; the count copied. A null
 // key lists the section's keys (a null section the sections) as
 // NUL-terminated names closed by one more NUL.
-INT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, INT size,
-                            LPCSTR file);
+QVWIN_EXPORT INT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
+                                         LPSTR buffer, INT size, LPCSTR file);
 // A null value removes the key, a null key the whole section. Every other
 // line of the file is kept; the file is replaced atomically. FALSE for a
 // name or value holding a line break, or a file that cannot be written.
-BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+QVWIN_EXPORT BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 // ---- DOS files -----------------------------------------------------------
 constexpr INT OF_READ = 0x0000;
@@ -69,14 +70,14 @@ constexpr INT FILE_END = 2;
 
 // Handles are never 0 (the first is 5); HFILE_ERROR for a missing file, a
 // mode the sharing rules refuse, or an injected fault.
-HFILE _lopen(LPCSTR path, INT mode);
+QVWIN_EXPORT HFILE _lopen(LPCSTR path, INT mode);
 // Creates the file, or empties one that exists; opened for reading and writing.
-HFILE _lcreat(LPCSTR path, INT attributes);
-UINT _lread(HFILE file, LPVOID buffer, UINT count);
+QVWIN_EXPORT HFILE _lcreat(LPCSTR path, INT attributes);
+QVWIN_EXPORT UINT _lread(HFILE file, LPVOID buffer, UINT count);
 // A count of 0 sets the end of the file at the current position.
-UINT _lwrite(HFILE file, LPCSTR buffer, UINT count);
-LONG _llseek(HFILE file, LONG offset, INT origin);
-HFILE _lclose(HFILE file);
+QVWIN_EXPORT UINT _lwrite(HFILE file, LPCSTR buffer, UINT count);
+QVWIN_EXPORT LONG _llseek(HFILE file, LONG offset, INT origin);
+QVWIN_EXPORT HFILE _lclose(HFILE file);
 
 // ---- DOS services (INT 21h) ----------------------------------------------
 struct DOSDATE {
@@ -91,28 +92,28 @@ struct DOSTIME {
     BYTE second;
     BYTE hundredths;
 };
-void DosGetDate(DOSDATE* date);
-void DosGetTime(DOSTIME* time);
+QVWIN_EXPORT void DosGetDate(DOSDATE* date);
+QVWIN_EXPORT void DosGetTime(DOSTIME* time);
 // 0 on success, else the DOS error code (2 file not found, 3 path not
 // found, 5 access denied).
-WORD DosDeleteFile(LPCSTR path);
+QVWIN_EXPORT WORD DosDeleteFile(LPCSTR path);
 
 // ---- Environment and directories -----------------------------------------
 // NUL-terminated strings, the block ending with an empty string. Built
 // anew from the process environment at each call; the block of an earlier
 // call is then no longer valid.
-LPSTR GetDOSEnvironment();
+QVWIN_EXPORT LPSTR GetDOSEnvironment();
 // "C:\WINDOWS" or what workstation.ini says; the length copied, or the size
 // needed (with the NUL) when the buffer is too small.
-UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+QVWIN_EXPORT UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 
 // ---- Modules and resources -----------------------------------------------
-HINSTANCE LoadLibrary(LPCSTR moduleName); // >= 32 on success
-void FreeLibrary(HINSTANCE module);
-HMODULE GetModuleHandle(LPCSTR moduleName);
+QVWIN_EXPORT HINSTANCE LoadLibrary(LPCSTR moduleName); // >= 32 on success
+QVWIN_EXPORT void FreeLibrary(HINSTANCE module);
+QVWIN_EXPORT HMODULE GetModuleHandle(LPCSTR moduleName);
 // By name without regard to case, or by ordinal through MAKEINTRESOURCE.
-FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
-INT LoadString(HINSTANCE module, UINT id, LPSTR buffer, INT size);
+QVWIN_EXPORT FARPROC GetProcAddress(HINSTANCE module, LPCSTR name);
+QVWIN_EXPORT INT LoadString(HINSTANCE module, UINT id, LPSTR buffer, INT size);
 // The data of a module's resource (see win/module.h), found by name without
 // regard to case or by number (MAKEINTRESOURCE); null when there is none.
-LPCVOID FindModuleResource(HINSTANCE module, WORD type, LPCSTR name);
+QVWIN_EXPORT LPCVOID FindModuleResource(HINSTANCE module, WORD type, LPCSTR name);

@@ -8,6 +8,7 @@
 // 8 down), relative to the parent's client area.
 #pragma once
 
+#include "win/export.h"
 #include "win/types.h"
 
 struct RECT {
@@ -169,7 +170,7 @@ constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_F10 = 0x79;
 
 // Whether a key is held: the high bit of the result is set while it is down.
-INT GetKeyState(INT virtualKey);
+QVWIN_EXPORT INT GetKeyState(INT virtualKey);
 
 // ---- Buttons -----------------------------------------------------------------
 constexpr UINT BM_GETCHECK = WM_USER + 0;
@@ -257,52 +258,55 @@ constexpr INT SW_SHOW = 5;
 
 // Registered classes: the controls are "BUTTON", "EDIT", "STATIC",
 // "LISTBOX", "COMBOBOX" and "SCROLLBAR"; dialogs are of class "#32770".
-HWND CreateWindow(LPCSTR className, LPCSTR text, DWORD style, INT x, INT y, INT width, INT height,
-                  HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID createParam);
-BOOL DestroyWindow(HWND window);
-BOOL IsWindow(HWND window);
+QVWIN_EXPORT HWND CreateWindow(LPCSTR className, LPCSTR text, DWORD style, INT x, INT y, INT width,
+                               INT height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                               LPVOID createParam);
+QVWIN_EXPORT BOOL DestroyWindow(HWND window);
+QVWIN_EXPORT BOOL IsWindow(HWND window);
 
-LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+QVWIN_EXPORT LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+QVWIN_EXPORT BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+QVWIN_EXPORT LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                                    LPARAM lParam);
+QVWIN_EXPORT LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // GWL_WNDPROC: the window procedure, as a LONG-sized value of the host's
 // pointer width (LPARAM); GWL_STYLE and GWL_ID.
-LPARAM GetWindowLong(HWND window, INT index);
-LPARAM SetWindowLong(HWND window, INT index, LPARAM value);
+QVWIN_EXPORT LPARAM GetWindowLong(HWND window, INT index);
+QVWIN_EXPORT LPARAM SetWindowLong(HWND window, INT index, LPARAM value);
 
-INT GetWindowText(HWND window, LPSTR buffer, INT size);
-BOOL SetWindowText(HWND window, LPCSTR text);
-INT GetWindowTextLength(HWND window);
-HWND GetParent(HWND window);
-INT GetDlgCtrlID(HWND window);
-BOOL EnableWindow(HWND window, BOOL enable); // returns whether it was disabled
-BOOL IsWindowEnabled(HWND window);
-BOOL ShowWindow(HWND window, INT command); // returns whether it was visible
-BOOL IsWindowVisible(HWND window);
-HWND SetFocus(HWND window); // returns the window that had the focus
-HWND GetFocus();
-HWND GetActiveWindow();
+QVWIN_EXPORT INT GetWindowText(HWND window, LPSTR buffer, INT size);
+QVWIN_EXPORT BOOL SetWindowText(HWND window, LPCSTR text);
+QVWIN_EXPORT INT GetWindowTextLength(HWND window);
+QVWIN_EXPORT HWND GetParent(HWND window);
+QVWIN_EXPORT INT GetDlgCtrlID(HWND window);
+QVWIN_EXPORT BOOL EnableWindow(HWND window, BOOL enable); // returns whether it was disabled
+QVWIN_EXPORT BOOL IsWindowEnabled(HWND window);
+QVWIN_EXPORT BOOL ShowWindow(HWND window, INT command); // returns whether it was visible
+QVWIN_EXPORT BOOL IsWindowVisible(HWND window);
+QVWIN_EXPORT HWND SetFocus(HWND window); // returns the window that had the focus
+QVWIN_EXPORT HWND GetFocus();
+QVWIN_EXPORT HWND GetActiveWindow();
 
 // ---- Dialogs --------------------------------------------------------------------
 constexpr UINT DM_GETDEFID = WM_USER + 0;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
 constexpr WORD DC_HASDEFID = 0x534B;
 
-INT DialogBox(HINSTANCE module, LPCSTR templateName, HWND owner, DLGPROC procedure);
-INT DialogBoxParam(HINSTANCE module, LPCSTR templateName, HWND owner, DLGPROC procedure,
-                   LPARAM initParam);
-void EndDialog(HWND dialog, INT result);
-LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+QVWIN_EXPORT INT DialogBox(HINSTANCE module, LPCSTR templateName, HWND owner, DLGPROC procedure);
+QVWIN_EXPORT INT DialogBoxParam(HINSTANCE module, LPCSTR templateName, HWND owner,
+                                DLGPROC procedure, LPARAM initParam);
+QVWIN_EXPORT void EndDialog(HWND dialog, INT result);
+QVWIN_EXPORT LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-HWND GetDlgItem(HWND dialog, INT id);
-INT GetDlgItemText(HWND dialog, INT id, LPSTR buffer, INT size);
-void SetDlgItemText(HWND dialog, INT id, LPCSTR text);
-LRESULT SendDlgItemMessage(HWND dialog, INT id, UINT message, WPARAM wParam, LPARAM lParam);
-void CheckDlgButton(HWND dialog, INT id, UINT check);
-UINT IsDlgButtonChecked(HWND dialog, INT id);
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+QVWIN_EXPORT HWND GetDlgItem(HWND dialog, INT id);
+QVWIN_EXPORT INT GetDlgItemText(HWND dialog, INT id, LPSTR buffer, INT size);
+QVWIN_EXPORT void SetDlgItemText(HWND dialog, INT id, LPCSTR text);
+QVWIN_EXPORT LRESULT SendDlgItemMessage(HWND dialog, INT id, UINT message, WPARAM wParam,
+                                        LPARAM lParam);
+QVWIN_EXPORT void CheckDlgButton(HWND dialog, INT id, UINT check);
+QVWIN_EXPORT UINT IsDlgButtonChecked(HWND dialog, INT id);
+QVWIN_EXPORT HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 
 // ---- Menus -------------------------------------------------------------------------
 constexpr UINT MF_STRING = 0x0000;
@@ -315,9 +319,9 @@ constexpr WPARAM SC_KEYMENU = 0xF100; // the menu bar opened for the keyboard
 
 // The window's copy of the system menu; revert TRUE restores the standard
 // one (Move and Close) and returns 0.
-HMENU GetSystemMenu(HWND window, BOOL revert);
-BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text);
-HMENU GetMenu(HWND window);
+QVWIN_EXPORT HMENU GetSystemMenu(HWND window, BOOL revert);
+QVWIN_EXPORT BOOL AppendMenu(HMENU menu, UINT flags, UINT id, LPCSTR text);
+QVWIN_EXPORT HMENU GetMenu(HWND window);
 
 // ---- Hooks ---------------------------------------------------------------------------
 constexpr INT WH_MSGFILTER = -1;
@@ -329,9 +333,9 @@ constexpr INT MSGF_MENU = 2;
 // the head before (null when none), which the new filter passes messages on
 // to through DefHookProc. A filter returning nonzero keeps the message from
 // being processed.
-HOOKPROC SetWindowsHook(INT hookType, HOOKPROC procedure);
-BOOL UnhookWindowsHook(INT hookType, HOOKPROC procedure);
-LRESULT DefHookProc(INT code, WPARAM wParam, LPARAM lParam, HOOKPROC* next);
+QVWIN_EXPORT HOOKPROC SetWindowsHook(INT hookType, HOOKPROC procedure);
+QVWIN_EXPORT BOOL UnhookWindowsHook(INT hookType, HOOKPROC procedure);
+QVWIN_EXPORT LRESULT DefHookProc(INT code, WPARAM wParam, LPARAM lParam, HOOKPROC* next);
 
 // ---- Message boxes ----------------------------------------------------------------
 constexpr UINT MB_OK = 0x0000;
@@ -350,19 +354,19 @@ constexpr INT IDYES = 6;
 constexpr INT IDNO = 7;
 
 // caption null: "Error".
-INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
-void MessageBeep(UINT type);
+QVWIN_EXPORT INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
+QVWIN_EXPORT void MessageBeep(UINT type);
 
 // ---- Cursors -------------------------------------------------------------------------
 LPCSTR const IDC_ARROW = MAKEINTRESOURCE(32512);
 LPCSTR const IDC_WAIT = MAKEINTRESOURCE(32514);
 
 // module 0 with IDC_ARROW or IDC_WAIT gives the system's cursors.
-HCURSOR LoadCursor(HINSTANCE module, LPCSTR name);
-HCURSOR SetCursor(HCURSOR cursor); // returns the previous cursor
+QVWIN_EXPORT HCURSOR LoadCursor(HINSTANCE module, LPCSTR name);
+QVWIN_EXPORT HCURSOR SetCursor(HCURSOR cursor); // returns the previous cursor
 
 // ---- Help ------------------------------------------------------------------------------
 constexpr UINT HELP_CONTEXT = 0x0001;
 constexpr UINT HELP_INDEX = 0x0003;
 
-BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);
+QVWIN_EXPORT BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);

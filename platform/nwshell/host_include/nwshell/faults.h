@@ -4,6 +4,8 @@
 // turns the faults off as well.
 #pragma once
 
+#include "nwshell/shell.h"
+
 namespace nwshell::faults {
 
 enum class Call {
@@ -23,12 +25,12 @@ constexpr int CallKinds = 11;
 
 // The call of this kind after the next `skip` ones fails (the server name
 // table then reads as null, the preferred connection stays as it was).
-void failCall(Call call, int skip = 0);
+NWSHELL_EXPORT void failCall(Call call, int skip = 0);
 // Every fault turned off and every count set to 0.
-void clear();
+NWSHELL_EXPORT void clear();
 
 // How often a call of this kind was made since the last clear.
-int callCount(Call call);
-int totalCalls();
+NWSHELL_EXPORT int callCount(Call call);
+NWSHELL_EXPORT int totalCalls();
 
 } // namespace nwshell::faults

@@ -14,35 +14,38 @@
 #include <optional>
 #include <string>
 
+#include "win/export.h"
+
 namespace platform {
 
 // --home DIR, else $QVFAX_HOME, else $XDG_DATA_HOME/qvfax, else
 // ~/.local/share/qvfax.
-std::filesystem::path defaultHome(const std::optional<std::filesystem::path>& requested);
+QVWIN_EXPORT std::filesystem::path
+defaultHome(const std::optional<std::filesystem::path>& requested);
 
 // Creates the home with working defaults where it is missing (or has no
 // workstation.ini), reads workstation.ini, maps its drives and runs the
 // start hooks. Returns false with a reason when the home cannot be used, a
 // drive of [Drives] is not a letter with a folder, or a session already
 // runs.
-bool startSession(const std::filesystem::path& home, std::string& error);
+QVWIN_EXPORT bool startSession(const std::filesystem::path& home, std::string& error);
 // Runs the end hooks (jobs discarded, modules unloaded, ...), closes every
 // open DOS file and forgets the drive map and the settings, so that a new
 // session can start, in another home too. Global memory the library did not
 // free stays allocated and counted until the next session starts. The test
 // controls (faults, a fixed clock) are the process's and stay as they are.
-void endSession();
-bool sessionStarted();
-const std::filesystem::path& workstationHome();
+QVWIN_EXPORT void endSession();
+QVWIN_EXPORT bool sessionStarted();
+QVWIN_EXPORT const std::filesystem::path& workstationHome();
 
 // A value of workstation.ini (section and key without regard to case).
-std::string workstationSetting(const std::string& section, const std::string& key,
-                               const std::string& fallback);
+QVWIN_EXPORT std::string workstationSetting(const std::string& section, const std::string& key,
+                                            const std::string& fallback);
 
 // Hooks that other stand-ins of the session register (the network shell
 // adds its own start-up this way, before startSession runs them).
 using SessionHook = void (*)();
-void addSessionStartHook(SessionHook hook);
-void addSessionEndHook(SessionHook hook);
+QVWIN_EXPORT void addSessionStartHook(SessionHook hook);
+QVWIN_EXPORT void addSessionEndHook(SessionHook hook);
 
 } // namespace platform

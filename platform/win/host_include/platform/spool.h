@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "win/export.h"
+
 namespace platform::spool {
 
 struct FinishedJob {
@@ -21,23 +23,23 @@ struct FinishedJob {
 // Returns where the job was stored, or nothing to let the default
 // destination (the port folder) take it.
 using JobRouter = std::function<std::optional<std::filesystem::path>(const FinishedJob&)>;
-void setJobRouter(JobRouter router);
+QVWIN_EXPORT void setJobRouter(JobRouter router);
 
 // Stores a job in ports/PORT/ (PORT "LPT1" to "LPT3") and returns its
 // file; an empty path when no session runs or the file cannot be written.
-std::filesystem::path deliverToPort(const FinishedJob& job);
+QVWIN_EXPORT std::filesystem::path deliverToPort(const FinishedJob& job);
 
 // Stores the bytes as the next numbered job file NNNNNN.prn of the folder
 // (made when missing), one above the highest number present. The file
 // appears whole (written aside, then linked under its number) and never
 // replaces another job, also when another process stores one at the same
 // time. The file, or an empty path when it cannot be stored.
-std::filesystem::path storeNumberedJob(const std::filesystem::path& folder,
-                                       const std::vector<char>& bytes);
+QVWIN_EXPORT std::filesystem::path storeNumberedJob(const std::filesystem::path& folder,
+                                                    const std::vector<char>& bytes);
 // The number of a job file named NNNNNN.prn, 0 for any other file.
-unsigned long jobFileNumber(const std::filesystem::path& file);
+QVWIN_EXPORT unsigned long jobFileNumber(const std::filesystem::path& file);
 
 // Where the last job closed in this session went.
-std::optional<std::filesystem::path> lastDeliveredJob();
+QVWIN_EXPORT std::optional<std::filesystem::path> lastDeliveredJob();
 
 } // namespace platform::spool

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "win/export.h"
 #include "win/resource_templates.h"
 #include "win/user.h"
 
@@ -24,7 +25,7 @@ struct HelpRequest {
     DWORD data;
 };
 
-class Desktop {
+class QVWIN_EXPORT Desktop {
   public:
     virtual ~Desktop() = default;
     // The modal loop of `dialog` (the topmost one) has nothing left to
@@ -46,13 +47,13 @@ class Desktop {
 
 // Replaces the installed desktop (null: batch behaviour). The desktop must
 // outlive its installation.
-void installDesktop(Desktop* desktop);
-Desktop* installedDesktop();
+QVWIN_EXPORT void installDesktop(Desktop* desktop);
+QVWIN_EXPORT Desktop* installedDesktop();
 
 // What happens where no user is: a message box prints its caption and text
 // to stderr and is answered with its default button (returns true); any
 // other dialog is reported on stderr as needing a user (returns false).
-bool answerAsBatch(HWND dialog);
+QVWIN_EXPORT bool answerAsBatch(HWND dialog);
 
 // ---- Input ---------------------------------------------------------------------
 enum Modifier : unsigned { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
@@ -60,17 +61,17 @@ enum Modifier : unsigned { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };
 // A key press: key down and the character it produces (0 for none).
 // With Alt the key comes as a system key (WM_SYSKEYDOWN, WM_SYSCHAR), and
 // so does F10. Alt alone is VK_MENU with Alt.
-void pressKey(WPARAM virtualKey, unsigned modifiers, char character = 0);
+QVWIN_EXPORT void pressKey(WPARAM virtualKey, unsigned modifiers, char character = 0);
 // A printable character typed on the keyboard (Shift as the character needs).
-void typeCharacter(char character);
+QVWIN_EXPORT void typeCharacter(char character);
 // A mouse click (button down and up) at a point of a window.
-void click(HWND window, POINT point, unsigned modifiers = NoModifier);
-void doubleClick(HWND window, POINT point);
+QVWIN_EXPORT void click(HWND window, POINT point, unsigned modifiers = NoModifier);
+QVWIN_EXPORT void doubleClick(HWND window, POINT point);
 // Where a list box or a combo box shows item `index` once scrolled into
 // view (scrolling it there as a user would); {-1, -1} when there is none.
-POINT pointOfItem(HWND control, INT index);
+QVWIN_EXPORT POINT pointOfItem(HWND control, INT index);
 // Picks a command from the window's system menu or its menu bar.
-void pickMenuCommand(HWND window, bool systemMenu, UINT id);
+QVWIN_EXPORT void pickMenuCommand(HWND window, bool systemMenu, UINT id);
 
 // ---- The window stack -------------------------------------------------------------
 enum class WindowKind {
@@ -142,19 +143,19 @@ struct WindowView {
 };
 
 // Top-level windows from the bottom of the stack to the top.
-std::vector<HWND> topLevelWindows();
-std::vector<HWND> childWindows(HWND window);
-WindowView describeWindow(HWND window);
+QVWIN_EXPORT std::vector<HWND> topLevelWindows();
+QVWIN_EXPORT std::vector<HWND> childWindows(HWND window);
+QVWIN_EXPORT WindowView describeWindow(HWND window);
 // The topmost dialog that runs a modal loop, 0 when none runs.
-HWND activeModalDialog();
+QVWIN_EXPORT HWND activeModalDialog();
 
 // ---- What happened -------------------------------------------------------------------
-const std::vector<HelpRequest>& helpRequests();
-HCURSOR currentCursor();
-HCURSOR waitCursor();
+QVWIN_EXPORT const std::vector<HelpRequest>& helpRequests();
+QVWIN_EXPORT HCURSOR currentCursor();
+QVWIN_EXPORT HCURSOR waitCursor();
 // Cursors set so far, in order.
-const std::vector<HCURSOR>& cursorHistory();
-std::string clipboardText();
-void setClipboardText(const std::string& text);
+QVWIN_EXPORT const std::vector<HCURSOR>& cursorHistory();
+QVWIN_EXPORT std::string clipboardText();
+QVWIN_EXPORT void setClipboardText(const std::string& text);
 
 } // namespace platform::ui

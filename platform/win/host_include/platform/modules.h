@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "win/export.h"
 #include "win/module.h"
 
 namespace platform::modules {
@@ -14,20 +15,20 @@ namespace platform::modules {
 // A module built into the process, loadable by its definition's name. The
 // definition must live as long as the process; registering another one of
 // the same name replaces it.
-void registerBuiltin(const ModuleDefinition* definition);
+QVWIN_EXPORT void registerBuiltin(const ModuleDefinition* definition);
 
 // A folder to look for module files in, after those of $QVFAX_MODULE_PATH
 // (an installed host's module folder). Kept for the process.
-void addModuleFolder(const std::filesystem::path& folder);
+QVWIN_EXPORT void addModuleFolder(const std::filesystem::path& folder);
 // The folders looked in for module files, in the order they are tried.
-std::vector<std::filesystem::path> moduleFolders();
+QVWIN_EXPORT std::vector<std::filesystem::path> moduleFolders();
 
 // The local heap start-up (LocalInit) fails while set. Turned off by
 // faults::clear() and when the session ends.
-void failLocalInit(bool fail);
+QVWIN_EXPORT void failLocalInit(bool fail);
 
 // Whether the data segment of a module (its instance handle) is still
 // locked after its local heap was set up, i.e. it has not called UnlockData.
-bool dataSegmentLocked(WORD segment);
+QVWIN_EXPORT bool dataSegmentLocked(WORD segment);
 
 } // namespace platform::modules

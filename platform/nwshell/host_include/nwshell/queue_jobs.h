@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "nwshell/shell.h"
+
 namespace nwshell {
 
 struct QueueJob {
@@ -29,9 +31,10 @@ struct QueueJob {
 };
 
 // The folder of a queue in the workstation home.
-std::filesystem::path queueFolder(const std::string& server, const std::string& queue);
+NWSHELL_EXPORT std::filesystem::path queueFolder(const std::string& server,
+                                                 const std::string& queue);
 
 // The jobs of a queue, by number.
-std::vector<QueueJob> queueJobs(const std::string& server, const std::string& queue);
+NWSHELL_EXPORT std::vector<QueueJob> queueJobs(const std::string& server, const std::string& queue);
 
 } // namespace nwshell

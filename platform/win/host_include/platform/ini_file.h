@@ -20,9 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "win/export.h"
+
 namespace platform {
 
-class IniFile {
+class QVWIN_EXPORT IniFile {
   public:
     // An empty file whose new lines end with `newline` ("\n" for the
     // workstation's files, "\r\n" for DOS settings files). A file that is

@@ -36,13 +36,14 @@
 #include <utility>
 #include <vector>
 
+#include "nwshell/shell.h"
 #include "win/types.h"
 
 namespace nwshell {
 
 // Registers the shell's start and end with the workstation session. Safe to
 // call more than once; the shell library also calls it when it is loaded.
-void install();
+NWSHELL_EXPORT void install();
 
 struct Group {
     std::string name;
@@ -73,20 +74,20 @@ struct Network {
 };
 
 // The network of the running session (empty when none runs).
-const Network& network();
+NWSHELL_EXPORT const Network& network();
 
 // The server on a connection (1 to 8), or null.
-const Server* serverOn(int connection);
+NWSHELL_EXPORT const Server* serverOn(int connection);
 // The attached server of that name (no regard to case), or null.
-const Server* serverNamed(std::string_view name);
+NWSHELL_EXPORT const Server* serverNamed(std::string_view name);
 // The server's print queue of that name (no regard to case), or null.
-const std::string* queueNamed(const Server& server, std::string_view queue);
+NWSHELL_EXPORT const std::string* queueNamed(const Server& server, std::string_view queue);
 
 // An object ID (host value, not NetWare order) of a server's object. IDs
 // are stable: derived from the server's name and the object's kind and
 // position, never 0 and never 0xFFFFFFFF.
 enum class ObjectKind { User = 1, Group = 2, PrintQueue = 3 };
-DWORD objectIdOf(const Server& server, ObjectKind kind, std::size_t position);
+NWSHELL_EXPORT DWORD objectIdOf(const Server& server, ObjectKind kind, std::size_t position);
 
 // The capture of an LPT device (0 = LPT1) as netware.state holds it.
 struct DeviceCapture {
@@ -96,9 +97,9 @@ struct DeviceCapture {
     bool started = false;
     bool operator==(const DeviceCapture&) const = default;
 };
-DeviceCapture deviceCapture(int device);
+NWSHELL_EXPORT DeviceCapture deviceCapture(int device);
 // The server and queue names a device is captured to, when it is captured
 // (started) to a queue that exists.
-std::optional<std::pair<std::string, std::string>> capturedQueue(int device);
+NWSHELL_EXPORT std::optional<std::pair<std::string, std::string>> capturedQueue(int device);
 
 } // namespace nwshell
