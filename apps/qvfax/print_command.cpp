@@ -1,11 +1,13 @@
 // qvfax print: a document printed to the fax printer with a person at the
 // screen, as the fax printer driver prints it. FAXDLGLAUNCH shows the
 // addressing dialog on the chosen desktop; its answer decides the job:
-//   1    a fax: the port is captured to the fax queue (unless --no-capture
-//        or --out), FAXDISPATCH writes the addressing and the document
-//        follows; the port gets its own capture back when the job is written
-//   212  a plain print: the document alone, to the port as it stands
-//   2    cancelled: nothing is printed (exit status 1)
+//   LaunchFax            a fax: the port is captured to the fax queue
+//                        (unless --no-capture or --out), FAXDISPATCH writes
+//                        the addressing and the document follows; the port
+//                        gets its own capture back when the job is written
+//   LaunchPrintDocument  a plain print: the document alone, to the port as
+//                        it stands
+//   LaunchCancelled      nothing is printed (exit status 1)
 // The capture comes after the dialog, so that a queue chosen in its
 // Preferences serves this very job.
 #include <iostream>
@@ -24,10 +26,6 @@ namespace qvfax {
 
 namespace {
 
-constexpr INT Fax = 1;
-constexpr INT Cancelled = 2;
-constexpr INT PrintDocument = 212;
-
 void runPrint(Host& host, const PrintJobOptions& options) {
     chooseDesktopForPerson();
     const WORD port = options.portNumber();
@@ -41,27 +39,30 @@ void runPrint(Host& host, const PrintJobOptions& options) {
     // A job written to a file has no port of its own.
     const WORD jobPort = options.out.empty() ? port : 0;
     const INT launched = launch(driver.callerName(), driver.device(), ansiJobName.c_str(), jobPort);
-    if (launched == Cancelled) {
+    if (launched == LaunchCancelled) {
         throw UserError(desktopHasUser()
                             ? "the job \"" + jobName + "\" was cancelled; nothing was printed"
                             : "the addressing dialog needs a person (run print in a terminal, or "
                               "give --ui script:FILE); the job \"" +
                                   jobName + "\" was cancelled, nothing was printed");
     }
-    if (launched != Fax && launched != PrintDocument) {
-        throw UserError("the addressing dialog could not be shown (FAXDLGLAUNCH gave " +
-                        std::to_string(launched) + "); nothing was printed");
+    if (launched == LaunchNoDialog) {
+        throw UserError("the addressing dialog could not be shown; nothing was printed");
+    }
+    if (launched != LaunchFax && launched != LaunchPrintDocument) {
+        throw UserError("FAXDLGLAUNCH gave " + std::to_string(launched) +
+                        ", an answer it does not give; nothing was printed");
     }
 
     std::optional<FaxQueueCapture> capture;
-    if (launched == Fax && options.capturesPort()) {
+    if (launched == LaunchFax && options.capturesPort()) {
         capture.emplace(host, port);
     }
     const bool reachedFaxQueue = capture && capture->captured();
     const std::string where =
         writeJob(host, driver, launched, ansiJobName, jobPort, document, options.out);
     capture.reset();
-    if (launched == Fax) {
+    if (launched == LaunchFax) {
         warnWhenNobodyIsAddressed(where);
         if (options.capturesPort() && !reachedFaxQueue) {
             std::cerr << "qvfax: warning: " << options.port

@@ -76,7 +76,7 @@ std::string writeJob(Host& host, FaxDriver& driver, INT launched, const std::str
                      WORD port, const std::string& document, const std::string& out) {
     auto dispatch = reinterpret_cast<decltype(&FAXDISPATCH)>(host.libraryProc("FAXDISPATCH"));
     driver.openJob(ansiJobName);
-    if (launched == 1) {
+    if (launched == LaunchFax) {
         dispatch(driver.callerName(), driver.device(), ansiJobName.c_str(), port);
     }
     driver.writeDocument(document);

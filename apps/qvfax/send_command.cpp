@@ -81,8 +81,9 @@ std::vector<DWORD> destinationList(const std::vector<AddressingStep>& steps) {
                 static_cast<DWORD>(MAKELONG(phonebook::parseRecordId(step.value), groupMark)));
         }
     }
-    if (list.size() > 0x3FFF) {
-        throw UserError("too many phonebook IDs for one job");
+    if (list.size() - 1 > MostRegisteredIds) {
+        throw UserError("too many phonebook IDs for one job: at most " +
+                        std::to_string(MostRegisteredIds));
     }
     list[0] = static_cast<DWORD>(MAKELONG(static_cast<WORD>(list.size() - 1), MemberCapacity));
     return list;
@@ -177,20 +178,20 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
     FaxDriver driver(job.driverKind(), job.output());
     auto launch = reinterpret_cast<decltype(&FAXDLGLAUNCH)>(host.libraryProc("FAXDLGLAUNCH"));
     const INT launched = launch(driver.callerName(), driver.device(), ansiJobName.c_str(), port);
-    if (launched == 2) {
+    if (launched == LaunchCancelled) {
         throw UserError("the job was cancelled");
     }
-    if (launched != 1 && launched != 212) {
+    if (launched != LaunchFax && launched != LaunchPrintDocument) {
         throw UserError("the library could not address the job (FAXDLGLAUNCH gave " +
                         std::to_string(launched) + ")");
     }
     const std::string where =
         writeJob(host, driver, launched, ansiJobName, port, document, job.out);
-    if (launched == 1) {
+    if (launched == LaunchFax) {
         warnWhenNobodyIsAddressed(where);
     }
-    std::cout << (launched == 1 ? "Fax job" : "Print job") << " \"" << jobName << "\" written to "
-              << where << '\n';
+    std::cout << (launched == LaunchFax ? "Fax job" : "Print job") << " \"" << jobName
+              << "\" written to " << where << '\n';
 }
 
 } // namespace

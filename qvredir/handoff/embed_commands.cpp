@@ -38,18 +38,18 @@ template <std::size_t N> struct FieldText {
     char text[N + 1];
 };
 
-// The value of the last LOCALAREA string of the environment, cut to
-// LocalAreaLength characters; empty when there is none.
+// The value of the last LOCALAREA string of the environment (see
+// embed_commands.h); empty when there is none.
 void ReadLocalArea(char (&localArea)[LocalAreaLength + 1]) {
     localArea[0] = '\0';
     for (const char* entry = GetDOSEnvironment(); entry != nullptr && *entry != '\0';
          entry += std::strlen(entry) + 1) {
-        if (std::strncmp(entry, "LOCALAREA", 9) != 0) {
+        if (std::strncmp(entry, LocalAreaName, LocalAreaNameLength) != 0) {
             continue;
         }
-        // The value starts behind the name and its equals sign; a string too
-        // short to have one has an empty value.
-        const char* value = std::strlen(entry) > 10 ? entry + 10 : "";
+        // A string too short to have a value has an empty one.
+        const char* value =
+            std::strlen(entry) > LocalAreaValueOffset ? entry + LocalAreaValueOffset : "";
         CopyText(localArea, value, sizeof localArea);
     }
 }

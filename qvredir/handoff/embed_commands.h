@@ -22,7 +22,14 @@ constexpr const char* ScheduleTextCommand = ESC "[T%s";
 constexpr const char* PriorityCommand = ESC "[P255";
 #undef ESC
 
-// The local area code read from LOCALAREA holds at most this many characters.
+// The local area code comes from the DOS environment string LOCALAREA: the
+// first LocalAreaNameLength characters of a string name it (compared with
+// regard to case, so a longer name matches too), its value starts at
+// LocalAreaValueOffset, behind the name and its "=", and is cut to
+// LocalAreaLength characters.
+constexpr char LocalAreaName[] = "LOCALAREA";
+constexpr WORD LocalAreaNameLength = sizeof LocalAreaName - 1;
+constexpr WORD LocalAreaValueOffset = LocalAreaNameLength + 1;
 constexpr WORD LocalAreaLength = 7;
 
 // Formats in the manner of wvsprintf (so a command is at most 1023

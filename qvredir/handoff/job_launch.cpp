@@ -1,6 +1,7 @@
 // FAXDLGLAUNCH: the start of a print job to the fax printer.
 #include <cstring>
 
+#include "dialogs/addressing/fax_dialog_ids.h"
 #include "handoff/global_block.h"
 #include "handoff/job_buffers.h"
 #include "handoff/qvredir.h"
@@ -10,6 +11,10 @@
 #include "win/user.h"
 
 static_assert(sizeof(SharedState::UserName) == NwObjectNameSize);
+// The addressing dialog ends with the ID of the button that ended it, and
+// that is the answer; DialogBox fails with -1.
+static_assert(IDOK == LaunchFax && IDCANCEL == LaunchCancelled &&
+              IDC_PRINT_DOCUMENT == LaunchPrintDocument);
 
 namespace {
 
@@ -25,18 +30,18 @@ INT FAXDLGLAUNCH(LPCSTR, LPVOID device, LPCSTR jobName, WORD port) {
     Shared.JobDevice = device;
     Shared.JobPort = port;
     if (IsSomethingRegistered()) {
-        return 1;
+        return LaunchFax;
     }
 
     FreeJobBuffers();
     if (!EnsureEmbedBuffer()) {
-        return 2;
+        return LaunchCancelled;
     }
     Shared.CoverTextBuffer =
         static_cast<char*>(AllocateBlock(SharedBlockFlags, CoverTextBufferSize));
     if (Shared.CoverTextBuffer == nullptr) {
         FreeJobBuffers();
-        return 2;
+        return LaunchCancelled;
     }
     RecordJobName(jobName);
     // The login name of the workstation's own connection; on failure
@@ -49,7 +54,7 @@ INT FAXDLGLAUNCH(LPCSTR, LPVOID device, LPCSTR jobName, WORD port) {
     INT result = DialogBox(Shared.LibraryInstance, "FaxDlg", owner, faxDialog);
 
     ReleaseBlock(Shared.CoverTextBuffer);
-    if (result != 1) {
+    if (result != LaunchFax) {
         FreeJobBuffers();
     }
     return result;

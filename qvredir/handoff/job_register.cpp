@@ -25,16 +25,15 @@ namespace {
 constexpr INT PokeGrowth = 128;
 // PokedCount is a signed 16-bit count.
 constexpr INT MaxPokedRecords = 0x7FFF;
-// A registered list block, count word included, stays below 64 KB.
-constexpr DWORD MaxDestinationListBytes = 0xFFFF;
 
 bool RegisterDestinationList(const DWORD* idList) {
     // A count of 0 or less means no entries: only the count word is kept.
-    INT count = static_cast<INT>(LOWORD(idList[0]));
-    DWORD bytes = (static_cast<DWORD>(count > 0 ? count : 0) + 1) * sizeof(DWORD);
-    if (bytes > MaxDestinationListBytes) {
+    const INT count = static_cast<INT>(LOWORD(idList[0]));
+    const WORD ids = count > 0 ? static_cast<WORD>(count) : 0;
+    if (ids > MostRegisteredIds) {
         return false;
     }
+    const DWORD bytes = (static_cast<DWORD>(ids) + 1) * sizeof(DWORD);
     Shared.DestinationList = static_cast<DWORD*>(AllocateBlock(SharedBlockFlags, bytes));
     if (Shared.DestinationList == nullptr) {
         return false;

@@ -8,11 +8,22 @@
 
 #define QVREDIR_EXPORT __attribute__((visibility("default")))
 
+// What FAXDLGLAUNCH answers: how the addressing dialog ended (the IDs of its
+// Fax Document, Cancel and Print Document buttons, LaunchFax also when the
+// job was addressed beforehand), or that no dialog could be created.
+constexpr INT LaunchFax = 1;
+constexpr INT LaunchCancelled = 2;
+constexpr INT LaunchPrintDocument = 212;
+constexpr INT LaunchNoDialog = -1;
+
+// An ID list of REGISTERDISPATCH holds at most this many IDs: with its
+// first word it fits one block below 64 KB.
+constexpr WORD MostRegisteredIds = 0xFFFF / sizeof(DWORD) - 1;
+
 extern "C" {
 
 // Start of a print job: shows the addressing dialog unless something is
-// registered. 1 fax, 2 do not fax, 212 print; -1 when no dialog could be
-// created.
+// registered. One of the Launch answers above.
 QVREDIR_EXPORT INT FAXDLGLAUNCH(LPCSTR callerName, LPVOID device, LPCSTR jobName, WORD port);
 // The driver writes the job: every waiting command and recipient goes into
 // it and is released. Always 1.

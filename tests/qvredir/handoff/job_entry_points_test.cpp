@@ -34,7 +34,7 @@ TEST_F(JobEntryPointsTest, RegisteredJobGoesOutWithoutADialogInOrder) {
     EXPECT_EQ(DDEPOKEDESTINATION("ignored", 9), 0);
 
     // The launch shows no dialog and keeps the name the registration gave.
-    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "launched.txt", 1), 1);
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "launched.txt", 1), LaunchFax);
     EXPECT_STREQ(Shared.JobName, "letter.txt");
     EXPECT_EQ(dispatch(),
               commands("\\e[TX\\e[SBob\\e[T12/24/26 08:00\\e[CHello\\e[NACME\\e[D5551234\\e[R"));
@@ -43,7 +43,7 @@ TEST_F(JobEntryPointsTest, RegisteredJobGoesOutWithoutADialogInOrder) {
     EXPECT_EQ(Shared.EmbedBuffer, nullptr);
     EXPECT_EQ(Shared.PokedCount, 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1), IDCANCEL);
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1), LaunchCancelled);
     const std::string shown = testing::internal::GetCapturedStderr();
     EXPECT_NE(shown.find("Quovel Vudododava"), std::string::npos) << shown;
     EXPECT_EQ(Shared.EmbedBuffer, nullptr);
@@ -110,7 +110,7 @@ TEST_F(JobEntryPointsTest, ChangedJobNameBeepsOnceAndTheJobGoesOut) {
     // A launch that shows the dialog records its job name too (no user
     // answers it here, so nothing waits for the dispatch).
     testing::internal::CaptureStderr();
-    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "launched", 1), IDCANCEL);
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "launched", 1), LaunchCancelled);
     testing::internal::GetCapturedStderr();
     EXPECT_STREQ(Shared.JobName, "launched");
     EXPECT_EQ(dispatchAs("QVPS", "dispatched"), "");
@@ -144,7 +144,7 @@ TEST_F(JobEntryPointsTest, RegistrationCases) {
     const DWORD emptyList[] = {0};
     EXPECT_EQ(REGISTERDISPATCH("job", nullptr, emptyList), 1);
     ASSERT_NE(Shared.DestinationList, nullptr);
-    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "job", 1), 1);
+    EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "job", 1), LaunchFax);
     EXPECT_EQ(dispatchAs("QVPS", "job"), "");
     EXPECT_EQ(Shared.DestinationList, nullptr);
 
@@ -163,11 +163,14 @@ TEST_F(JobEntryPointsTest, RegistrationCases) {
     EXPECT_EQ(REGISTERDISPATCH("job", fits.c_str(), nullptr), 1);
     EXPECT_EQ(std::strlen(Shared.EmbedBuffer), fits.size());
 
-    // A list too long for one block is refused.
-    std::vector<DWORD> huge(0x4000, 0);
-    huge[0] = 0x3FFF;
+    // A list too long for one block is refused; the longest one fits.
+    std::vector<DWORD> huge(MostRegisteredIds + 2, 0);
+    huge[0] = MostRegisteredIds + 1;
     EXPECT_EQ(REGISTERDISPATCH("job", nullptr, huge.data()), 0);
     EXPECT_EQ(Shared.DestinationList, nullptr);
+    huge[0] = MostRegisteredIds;
+    EXPECT_EQ(REGISTERDISPATCH("job", nullptr, huge.data()), 1);
+    EXPECT_EQ(Shared.DestinationList[0], MostRegisteredIds);
     FreeJobBuffers();
 }
 
@@ -177,7 +180,7 @@ TEST_F(JobEntryPointsTest, ALaunchWithoutItsBuffersDoesNotFaxAndLeaksNothing) {
     for (int failAt = 0; failAt < 2; ++failAt) {
         SCOPED_TRACE(failAt);
         platform::faults::failNextAllocations(1, failAt);
-        EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "job", 1), 2);
+        EXPECT_EQ(FAXDLGLAUNCH("QVPS", nullptr, "job", 1), LaunchCancelled);
         EXPECT_EQ(Shared.EmbedBuffer, nullptr);
         EXPECT_EQ(Shared.CoverTextBuffer, nullptr);
         EXPECT_EQ(platform::observe::liveGlobalBlocks(), before);
@@ -279,7 +282,7 @@ TEST_F(JobEntryPointsTest, NullArgumentsAreHarmless) {
 
     ASSERT_EQ(REGISTERDISPATCH(nullptr, "\x1b[SBob", nullptr), 1);
     EXPECT_STREQ(Shared.JobName, "");
-    EXPECT_EQ(FAXDLGLAUNCH(nullptr, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(FAXDLGLAUNCH(nullptr, nullptr, nullptr, 0), LaunchFax);
     // No caller name and no device record: the Universal Printer Driver
     // channel, which refuses a missing device; the waiting text is used up.
     EXPECT_EQ(FAXDISPATCH(nullptr, nullptr, nullptr, 0), 1);

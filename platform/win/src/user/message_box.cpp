@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialog_state.h"
+#include "platform/cell_geometry.h"
 #include "platform/faults.h"
 #include "user_internal.h"
 
@@ -120,42 +121,61 @@ const IconImage* systemIcon(WORD id) {
 
 } // namespace user
 
+namespace {
+
+// The layout of a message box, in dialog units: its text measured on the
+// cell grid (a character a column, a line a row), beside the icon when
+// there is one, and the buttons centred in one row below.
+constexpr INT Margin = 12; // left and right of what the box holds
+constexpr INT Spacing = 8; // above the text, below it and below the buttons
+constexpr INT IconSize = 24;
+constexpr INT IconGap = 4; // between the icon and the text
+// The text beside an icon is at least as tall as the icon.
+constexpr INT IconRows = IconSize / platform::cells::UnitsPerRow;
+constexpr INT ButtonWidth = 40;
+constexpr INT ButtonHeight = 14;
+constexpr INT ButtonGap = 8;
+
+} // namespace
+
 INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     using namespace user;
+    using platform::cells::UnitsPerColumn;
+    using platform::cells::UnitsPerRow;
     const std::vector<std::string> lines = linesOf(text != nullptr ? text : "");
     std::size_t widest = 0;
     for (const std::string& line : lines) {
         widest = std::max(widest, line.size());
     }
     const WORD icon = iconOf(style);
-    const INT textLeft = icon != 0 ? 40 : 12;
-    const INT textWidth = static_cast<INT>(widest * 4);
-    const INT textHeight =
-        static_cast<INT>(std::max<std::size_t>(lines.size(), icon != 0 ? 3 : 1) * 8);
+    const INT textLeft = icon != 0 ? Margin + IconSize + IconGap : Margin;
+    const INT textWidth = static_cast<INT>(widest * UnitsPerColumn);
+    const INT textHeight = static_cast<INT>(
+        std::max<std::size_t>(lines.size(), icon != 0 ? IconRows : 1) * UnitsPerRow);
     const auto answers = answersOf(style);
-    constexpr INT buttonWidth = 40;
-    constexpr INT buttonGap = 8;
     const INT buttonsWidth =
-        static_cast<INT>(answers.size() * buttonWidth + (answers.size() - 1) * buttonGap);
-    const INT width = static_cast<INT>(std::max<INT>(static_cast<INT>(textLeft + textWidth + 12),
-                                                     static_cast<INT>(buttonsWidth + 24)));
-    const INT buttonTop = static_cast<INT>(8 + textHeight + 8);
+        static_cast<INT>(answers.size() * ButtonWidth + (answers.size() - 1) * ButtonGap);
+    const INT width =
+        static_cast<INT>(std::max<INT>(static_cast<INT>(textLeft + textWidth + Margin),
+                                       static_cast<INT>(buttonsWidth + 2 * Margin)));
+    const INT buttonTop = static_cast<INT>(Spacing + textHeight + Spacing);
 
     const std::string iconName = "#" + std::to_string(icon);
     std::vector<DialogItemTemplate> items;
     if (icon != 0) {
-        items.push_back({"STATIC", iconName.c_str(), -1, SS_ICON, 12, 8, 24, 24});
+        items.push_back(
+            {"STATIC", iconName.c_str(), -1, SS_ICON, Margin, Spacing, IconSize, IconSize});
     }
-    items.push_back({"STATIC", text != nullptr ? text : "", -1, SS_LEFT | SS_NOPREFIX, textLeft, 8,
-                     textWidth, textHeight});
+    items.push_back({"STATIC", text != nullptr ? text : "", -1, SS_LEFT | SS_NOPREFIX, textLeft,
+                     Spacing, textWidth, textHeight});
     const bool second = (style & MB_DEFBUTTON2) != 0 && answers.size() > 1;
     INT left = static_cast<INT>((width - buttonsWidth) / 2);
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const bool isDefault = (i == 1) == second;
         items.push_back({"BUTTON", answers[i].text, answers[i].id,
                          (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, left,
-                         buttonTop, buttonWidth, 14});
-        left = static_cast<INT>(left + buttonWidth + buttonGap);
+                         buttonTop, ButtonWidth, ButtonHeight});
+        left = static_cast<INT>(left + ButtonWidth + ButtonGap);
     }
     const DialogTemplate box{nullptr,
                              caption != nullptr ? caption : "Error",
@@ -163,7 +183,7 @@ INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
                              0,
                              0,
                              width,
-                             static_cast<INT>(buttonTop + 14 + 8),
+                             static_cast<INT>(buttonTop + ButtonHeight + Spacing),
                              8,
                              "System",
                              nullptr,
