@@ -231,8 +231,7 @@ WORD groupNamed(const Book& book, std::map<std::string, WORD>& groups, const std
     return groups[name] = group.Id;
 }
 
-void importCsv(const Book& book, const std::string& text) {
-    const std::vector<ImportedPerson> persons = readImport(text);
+void importRows(const Book& book, const std::vector<ImportedPerson>& persons) {
     std::map<std::string, WORD> groups;
     for (const GroupRecord& group : book.groups()) {
         groups.emplace(groupName(group), group.Id);
@@ -242,7 +241,7 @@ void importCsv(const Book& book, const std::string& text) {
     for (ImportedPerson person : persons) {
         if (WritePerson(book.handle(), &person.record) != 0) {
             throw UserError("person " + std::to_string(done + 1) + " of the file could not be " +
-                            "written; " + std::to_string(done) + " were imported");
+                            "written" + faultReason(book.handle()));
         }
         for (const std::string& name : person.groups) {
             newMembers[groupNamed(book, groups, name)].push_back(person.record.Id);
@@ -255,12 +254,31 @@ void importCsv(const Book& book, const std::string& text) {
         const WORD linked = AddGroupMembers(book.handle(), group, static_cast<WORD>(members.size()),
                                             members.data());
         if (linked != members.size()) {
-            throw UserError(std::to_string(done) + " persons were imported, but only " +
-                            std::to_string(linked) + " of the " + std::to_string(members.size()) +
-                            " of group " + std::to_string(group) + " could be linked");
+            throw UserError("only " + std::to_string(linked) + " of the " +
+                            std::to_string(members.size()) + " new members of group " +
+                            std::to_string(group) + " could be linked" +
+                            faultReason(book.handle()));
         }
     }
-    std::cout << done << '\n';
+}
+
+// The import is one change of the phonebook: all of it, or nothing.
+void importCsv(const Book& book, const std::string& text) {
+    const std::vector<ImportedPerson> persons = readImport(text);
+    if (!BeginPhoneBookChange(book.handle())) {
+        throw UserError("cannot import" + faultReason(book.handle()));
+    }
+    try {
+        importRows(book, persons);
+    } catch (const UserError& error) {
+        EndPhoneBookChange(book.handle(), FALSE);
+        throw UserError(std::string(error.what()) + "; nothing was imported");
+    }
+    if (!EndPhoneBookChange(book.handle(), TRUE)) {
+        throw UserError("the import could not be written" + faultReason(book.handle()) +
+                        "; nothing was imported");
+    }
+    std::cout << persons.size() << '\n';
 }
 
 std::string readWholeFile(const std::string& file) {

@@ -65,6 +65,13 @@ void requireNewMembers(const Book& book, WORD group, const std::vector<WORD>& pe
     }
 }
 
+// A link operation that failed gives a count of 0 and changes nothing.
+void requireNoFault(const Book& book, const std::string& outcome) {
+    if (PhoneBookFault(book.handle()) != PhoneBookFaultNone) {
+        throw UserError(outcome + faultReason(book.handle()));
+    }
+}
+
 void link(const Book& book, const LinkArguments& arguments) {
     const WORD group = requireGroup(book, arguments.group);
     const std::vector<WORD> persons = parseIds(arguments.persons);
@@ -74,9 +81,10 @@ void link(const Book& book, const LinkArguments& arguments) {
             std::cerr << "qvfax: no person has the ID " << id << "; passed over\n";
         }
     }
-    std::cout << AddGroupMembers(book.handle(), group, static_cast<WORD>(persons.size()),
-                                 persons.data())
-              << '\n';
+    const WORD linked =
+        AddGroupMembers(book.handle(), group, static_cast<WORD>(persons.size()), persons.data());
+    requireNoFault(book, "nothing was linked");
+    std::cout << linked << '\n';
 }
 
 void unlink(const Book& book, const LinkArguments& arguments) {
@@ -86,7 +94,9 @@ void unlink(const Book& book, const LinkArguments& arguments) {
     }
     const std::vector<WORD> persons = parseIds(arguments.persons);
     const WORD count = arguments.all ? AllLinks : static_cast<WORD>(persons.size());
-    std::cout << RemoveGroupMembers(book.handle(), group, count, persons.data()) << '\n';
+    const WORD removed = RemoveGroupMembers(book.handle(), group, count, persons.data());
+    requireNoFault(book, "nothing was unlinked");
+    std::cout << removed << '\n';
 }
 
 } // namespace

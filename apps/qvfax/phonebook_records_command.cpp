@@ -117,14 +117,16 @@ void printRecord(const Book& book, WORD id, bool json) {
 
 void writePerson(const Book& book, PersonRecord& person) {
     if (WritePerson(book.handle(), &person) != 0) {
-        throw UserError("the person could not be written (no ID left, or the files refused it)");
+        throw UserError("the person could not be written" +
+                        faultReason(book.handle(), " (no ID left, or the files refused it)"));
     }
 }
 
 void removeRecord(const Book& book, WORD id) {
     if (book.isPerson(id)) {
         if (DeletePerson(book.handle(), id) != 0) {
-            throw UserError("person " + std::to_string(id) + " could not be removed");
+            throw UserError("person " + std::to_string(id) + " could not be removed" +
+                            faultReason(book.handle()));
         }
         return;
     }
@@ -132,7 +134,8 @@ void removeRecord(const Book& book, WORD id) {
         throw UserError("no person or group has the ID " + std::to_string(id));
     }
     if (DeleteGroup(book.handle(), id) != 0) {
-        throw UserError("group " + std::to_string(id) + " could not be removed");
+        throw UserError("group " + std::to_string(id) + " could not be removed" +
+                        faultReason(book.handle()));
     }
 }
 
@@ -186,7 +189,8 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
         GroupRecord group = {};
         setGroupName(group, *groupName, "");
         if (WriteGroup(book.handle(), &group) != 0) {
-            throw UserError("the group could not be written (no ID left, or the files refused it)");
+            throw UserError("the group could not be written" +
+                            faultReason(book.handle(), " (no ID left, or the files refused it)"));
         }
         std::cout << group.Id << '\n';
     });

@@ -151,6 +151,23 @@ WORD parseRecordId(const std::string& text) {
     return static_cast<WORD>(id);
 }
 
+std::string faultReason(const PhoneBookHandle* book, const std::string& otherwise) {
+    switch (PhoneBookFault(book)) {
+    case PhoneBookFaultBusy:
+        return ": another program kept the phonebook locked for more than " +
+               std::to_string(DefaultPhoneBookLockWait / 1000) + " seconds; try again";
+    case PhoneBookFaultFile:
+        return ": its files could not be read or written";
+    case PhoneBookFaultMemory:
+        return ": out of memory";
+    case PhoneBookFaultJournal:
+        return ": a change that never finished (the .jnl file beside the phonebook) cannot be "
+               "rolled back (see qvfax phonebook check)";
+    default:
+        return otherwise;
+    }
+}
+
 std::string resolveBookPath(Host& host, const std::string& bookOption) {
     const LibrarySettings& settings = host.settings();
     std::string path;
@@ -206,6 +223,10 @@ PersonRecord Book::person(WORD id) const {
     PersonRecord person = {};
     person.Id = id;
     if (ReadPerson(handle_, FALSE, &person, nullptr) != 0) {
+        if (PhoneBookFault(handle_) != PhoneBookFaultNone) {
+            throw UserError("person " + std::to_string(id) + " cannot be read" +
+                            faultReason(handle_));
+        }
         throw UserError(isGroup(id) ? "the ID " + std::to_string(id) + " is a group, not a person"
                                     : "no person has the ID " + std::to_string(id));
     }
@@ -216,7 +237,10 @@ GroupRecord Book::group(WORD id) const {
     GroupRecord group = {};
     group.Id = id;
     if (ReadGroup(handle_, FALSE, &group, nullptr) != 0) {
-        throw UserError("no group has the ID " + std::to_string(id));
+        throw UserError(PhoneBookFault(handle_) != PhoneBookFaultNone
+                            ? "group " + std::to_string(id) + " cannot be read" +
+                                  faultReason(handle_)
+                            : "no group has the ID " + std::to_string(id));
     }
     return group;
 }

@@ -34,6 +34,11 @@ std::string groupName(const GroupRecord& group);
 
 WORD parseRecordId(const std::string& text);
 
+// Why the last operation on the phonebook failed, as the end of a message
+// (": another program ..."), or `otherwise` when it failed only because a
+// record is not there.
+std::string faultReason(const PhoneBookHandle* book, const std::string& otherwise = "");
+
 // The DOS path of the phonebook: --book given as a DOS path ("F:\FAX\BOOK")
 // or a host path (reached through a drive mapped to its directory), else
 // the current phonebook of the settings.

@@ -111,6 +111,13 @@ std::vector<Entry> untouched(std::vector<Entry> entries, std::string_view sectio
 
 enum class Edit { Set, Remove, RemoveSection };
 
+// Whether the line ending of a last line without a whole one was completed:
+// to the file's, or to CR LF when the text itself ends in a carriage return.
+bool completedEnding(const Line& before, const Line& after, const std::string& newline) {
+    return !before.ending.ends_with('\n') && before.text == after.text &&
+           after.ending == (before.text.ends_with('\r') ? "\r\n" : newline);
+}
+
 // Checks the lines after an edit against those before: a common head and
 // tail, and between them what the edit may remove and add. The last line
 // before, when it has no whole line ending, may have gained one when lines
@@ -120,8 +127,7 @@ void checkLines(const std::vector<Line>& before, const std::vector<Line>& after,
     std::size_t head = 0;
     while (head < before.size() && head < after.size() &&
            (before[head] == after[head] ||
-            (head + 1 == before.size() && !before[head].ending.ends_with('\n') &&
-             before[head].text == after[head].text && after[head].ending == newline))) {
+            (head + 1 == before.size() && completedEnding(before[head], after[head], newline)))) {
         ++head;
     }
     std::size_t tail = 0;

@@ -1,6 +1,7 @@
 // Positioned reads and writes over the DOS file services.
 #include "phonebook/file_io.h"
 
+#include "phonebook/pair_change.h"
 #include "win/kernel.h"
 
 namespace {
@@ -12,23 +13,66 @@ bool SeekTo(HFILE file, DWORD offset) {
 
 } // namespace
 
-bool ReadAt(HFILE file, DWORD offset, void* buffer, UINT count) {
-    return SeekTo(file, offset) && _lread(file, buffer, count) == count;
+UINT RawReadUpTo(HFILE file, DWORD offset, void* buffer, UINT count) {
+    return SeekTo(file, offset) ? _lread(file, buffer, count) : LFILE_ERROR;
 }
 
-UINT ReadUpTo(HFILE file, DWORD offset, void* buffer, UINT count) {
-    if (!SeekTo(file, offset)) {
-        return 0;
-    }
-    const UINT read = _lread(file, buffer, count);
-    return read == LFILE_ERROR ? 0 : read;
+bool RawReadAt(HFILE file, DWORD offset, void* buffer, UINT count) {
+    return RawReadUpTo(file, offset, buffer, count) == count;
 }
 
-bool WriteAt(HFILE file, DWORD offset, const void* buffer, UINT count) {
+bool RawWriteAt(HFILE file, DWORD offset, const void* buffer, UINT count) {
     return SeekTo(file, offset) && _lwrite(file, static_cast<LPCSTR>(buffer), count) == count;
 }
 
-DWORD FileSize(HFILE file) {
-    const LONG size = _llseek(file, 0, FILE_END);
-    return size < 0 ? 0 : static_cast<DWORD>(size);
+bool RawFileSize(HFILE file, DWORD& size) {
+    const LONG end = _llseek(file, 0, FILE_END);
+    if (end < 0) {
+        return false;
+    }
+    size = static_cast<DWORD>(end);
+    return true;
+}
+
+void SetFault(PhoneBookHandle* book, WORD fault) {
+    if (book->Fault == PhoneBookFaultNone) {
+        book->Fault = fault;
+    }
+}
+
+HFILE FileOf(const PhoneBookHandle* book, WORD file) {
+    return file == IndexFileKind ? book->IndexFile : book->DataFile;
+}
+
+bool ReadAt(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UINT count) {
+    if (book->Change != nullptr) {
+        return ChangeRead(book, file, offset, buffer, count);
+    }
+    const UINT read = RawReadUpTo(FileOf(book, file), offset, buffer, count);
+    if (read == LFILE_ERROR && count != LFILE_ERROR) {
+        SetFault(book, PhoneBookFaultFile);
+    }
+    return read == count;
+}
+
+bool WriteAt(PhoneBookHandle* book, WORD file, DWORD offset, const void* buffer, UINT count) {
+    if (book->Change == nullptr) {
+        // Every change goes through a change; a write outside one is a fault
+        // of the store itself.
+        SetFault(book, PhoneBookFaultFile);
+        return false;
+    }
+    return ChangeWrite(book, file, offset, buffer, count);
+}
+
+bool FileSize(PhoneBookHandle* book, WORD file, DWORD& size) {
+    if (book->Change != nullptr) {
+        size = ChangeSize(book, file);
+        return true;
+    }
+    if (!RawFileSize(FileOf(book, file), size)) {
+        SetFault(book, PhoneBookFaultFile);
+        return false;
+    }
+    return true;
 }

@@ -1,15 +1,30 @@
-// Positioned reads and writes of the phonebook files. Every store and link
-// operation goes through these, so a short read or a failed write is seen
-// at once: a read succeeds only when every byte asked for was read.
+// Positioned reads and writes of a phonebook's files. Every store and link
+// operation goes through the handle's forms: inside a change they read the
+// change's writes laid over the files and write into the change
+// (pair_change.h); outside one they only read. A read succeeds only when
+// every byte asked for was read; a short read is no fault (the file ends
+// there). A seek, read or size query that fails, and a write that fails,
+// set the handle's fault, so the operation ends as a failure whatever it
+// was looking for.
 #pragma once
 
+#include "phonebook/store.h"
 #include "win/types.h"
 
-// Reads `count` bytes at `offset`; false on a failed seek or a short read.
-bool ReadAt(HFILE file, DWORD offset, void* buffer, UINT count);
-// Reads up to `count` bytes at `offset`; the number of bytes read.
-UINT ReadUpTo(HFILE file, DWORD offset, void* buffer, UINT count);
-// Writes `count` bytes at `offset`; false when not all of them were written.
-bool WriteAt(HFILE file, DWORD offset, const void* buffer, UINT count);
-// The size of the file; the file position is left at its end.
-DWORD FileSize(HFILE file);
+// `file` is DataFileKind or IndexFileKind.
+bool ReadAt(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UINT count);
+bool WriteAt(PhoneBookHandle* book, WORD file, DWORD offset, const void* buffer, UINT count);
+// The size of the file; false with the fault set when it cannot be had.
+bool FileSize(PhoneBookHandle* book, WORD file, DWORD& size);
+// Sets the handle's fault, unless one is set already.
+void SetFault(PhoneBookHandle* book, WORD fault);
+HFILE FileOf(const PhoneBookHandle* book, WORD file);
+
+// The same on a DOS file handle, without a change: false on any failure
+// and on a short read.
+bool RawReadAt(HFILE file, DWORD offset, void* buffer, UINT count);
+bool RawWriteAt(HFILE file, DWORD offset, const void* buffer, UINT count);
+bool RawFileSize(HFILE file, DWORD& size);
+// A read of `count` bytes at `offset`: the number read, or LFILE_ERROR when
+// the seek or the read failed.
+UINT RawReadUpTo(HFILE file, DWORD offset, void* buffer, UINT count);

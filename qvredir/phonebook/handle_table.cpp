@@ -1,17 +1,12 @@
 // The table of open phonebooks: opening, creating and closing.
 //
 // A slot is free exactly when its DataFile is 0; an open that fails leaves
-// no file open and the slot free. On opening, the whole index is read once
-// for the next ID and the number of free entries, and each section's count
-// is taken as the data file header gives it but never beyond the live
-// entries that open the section, so ordinal reads and deletions stay
-// inside the section whatever the header claims.
-#include <algorithm>
-
+// no file open and the slot free. Opening reads the pair's state in the
+// frame of a read (pair_access.h), so a journal that a writer left beside
+// the pair is rolled back first.
 #include "phonebook/file_format.h"
-#include "phonebook/file_io.h"
 #include "phonebook/file_pair.h"
-#include "phonebook/index.h"
+#include "phonebook/pair_access.h"
 #include "phonebook/store.h"
 #include "win/kernel.h"
 
@@ -28,94 +23,38 @@ PhoneBookHandle* FreeSlot() {
     return nullptr;
 }
 
-// The group section starts on an entry boundary behind the header and
-// inside the file.
-bool IsSoundIndexHeader(const IndexFileHeader& header, DWORD indexSize) {
-    const DWORD start = header.GroupSectionOffset;
-    return start >= PersonSectionOffset && start <= indexSize &&
-           (start - PersonSectionOffset) % sizeof(IndexEntry) == 0;
-}
-
-struct IndexSummary {
-    WORD HighestId;
-    DWORD FreeEntries;
-    WORD LeadingLive[2]; // live entries in front of each section's first other entry
-};
-
-IndexSummary SummariseIndex(PhoneBookHandle* book, DWORD indexSize) {
-    IndexSummary summary = {};
-    bool runOpen[2] = {true, true};
-    IndexScan scan;
-    BeginIndexScan(scan, book->IndexFile, PersonSectionOffset, indexSize);
-    const IndexEntry* entries;
-    DWORD first;
-    while (const UINT count = TakeIndexBlock(scan, entries, first)) {
-        for (UINT i = 0; i < count; ++i) {
-            const IndexEntry& entry = entries[i];
-            const DWORD offset = first + i * sizeof(IndexEntry);
-            const int section =
-                offset < book->GroupSectionOffset ? RecordKindPerson : RecordKindGroup;
-            if (entry.Id == FreeEntryId) {
-                ++summary.FreeEntries;
-            } else {
-                summary.HighestId = std::max(summary.HighestId, entry.Id);
-            }
-            if (runOpen[section] && IsLiveEntry(entry)) {
-                ++summary.LeadingLive[section];
-            } else {
-                runOpen[section] = false;
-            }
-        }
-    }
-    return summary;
-}
-
-bool LoadHandle(PhoneBookHandle* book, LPCSTR indexName, INT mode) {
-    DataFileHeader data;
-    if (!ReadAt(book->DataFile, 0, &data, sizeof data) || data.Signature != DataFileSignature) {
+bool OpenPair(PhoneBookHandle* book, LPCSTR path, INT mode) {
+    char dataName[PhoneBookFileNameSize];
+    char indexName[PhoneBookFileNameSize];
+    if (!PhoneBookFileName(path, DataFileKind, dataName) ||
+        !PhoneBookFileName(path, IndexFileKind, indexName) ||
+        !PhoneBookFileName(path, JournalFileKind, book->JournalName)) {
         return false;
     }
-    book->IndexFile = _lopen(indexName, mode);
-    if (book->IndexFile == HFILE_ERROR) {
-        book->IndexFile = 0;
+    const INT sharedMode = static_cast<INT>(mode | OF_SHARE_DENY_NONE);
+    const HFILE data = _lopen(dataName, sharedMode);
+    if (data == HFILE_ERROR) {
         return false;
     }
-    IndexFileHeader index;
-    const DWORD indexSize = FileSize(book->IndexFile);
-    if (!ReadAt(book->IndexFile, 0, &index, sizeof index) ||
-        !IsSoundIndexHeader(index, indexSize)) {
+    book->DataFile = data;
+    const HFILE index = _lopen(indexName, sharedMode);
+    if (index == HFILE_ERROR) {
         return false;
     }
-    book->GroupSectionOffset = index.GroupSectionOffset;
-    const IndexSummary summary = SummariseIndex(book, indexSize);
-    book->FreeEntryCount = summary.FreeEntries;
-    book->NextId = static_cast<WORD>(summary.HighestId + 1);
-    book->PersonCount = std::min(data.PersonCount, summary.LeadingLive[RecordKindPerson]);
-    book->GroupCount = std::min(data.GroupCount, summary.LeadingLive[RecordKindGroup]);
-    return true;
+    book->IndexFile = index;
+    const Operation load = BeginOperation(book, Access::Read);
+    return EndOperation(book, load, load.Began);
 }
 
 } // namespace
 
 PhoneBookHandle* OpenPhoneBook(LPCSTR path, INT mode) {
     PhoneBookHandle* book = FreeSlot();
-    if (book == nullptr) {
+    if (book == nullptr || path == nullptr) {
         return nullptr;
     }
     *book = {};
-    char dataName[PhoneBookFileNameSize];
-    char indexName[PhoneBookFileNameSize];
-    if (!PhoneBookFileName(path, DataFileKind, dataName) ||
-        !PhoneBookFileName(path, IndexFileKind, indexName)) {
-        return nullptr;
-    }
-    const INT sharedMode = static_cast<INT>(mode | OF_SHARE_DENY_NONE);
-    const HFILE data = _lopen(dataName, sharedMode);
-    if (data == HFILE_ERROR) {
-        return nullptr;
-    }
-    book->DataFile = data;
-    if (!LoadHandle(book, indexName, sharedMode)) {
+    if (!OpenPair(book, path, mode)) {
         ClosePhoneBook(book);
         return nullptr;
     }
@@ -143,6 +82,9 @@ INT ClosePhoneBook(PhoneBookHandle* book) {
     if (book == nullptr) {
         return 0;
     }
+    if (book->Change != nullptr) {
+        EndPhoneBookChange(book, FALSE);
+    }
     if (book->IndexFile != 0) {
         _lclose(book->IndexFile);
     }
@@ -151,4 +93,23 @@ INT ClosePhoneBook(PhoneBookHandle* book) {
     }
     *book = {};
     return 0;
+}
+
+BOOL BeginPhoneBookChange(PhoneBookHandle* book) {
+    if (book == nullptr || book->Depth != 0) {
+        return FALSE;
+    }
+    return BeginOperation(book, Access::Change).Began ? TRUE : FALSE;
+}
+
+BOOL EndPhoneBookChange(PhoneBookHandle* book, BOOL commit) {
+    if (book == nullptr || book->Change == nullptr || book->Depth != 1) {
+        return FALSE;
+    }
+    const Operation change = {Access::Change, true, 0};
+    return EndOperation(book, change, commit != FALSE) ? TRUE : FALSE;
+}
+
+WORD PhoneBookFault(const PhoneBookHandle* book) {
+    return book != nullptr ? book->Fault : static_cast<WORD>(PhoneBookFaultNone);
 }

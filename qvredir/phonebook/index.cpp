@@ -19,14 +19,19 @@ DWORD SectionStart(const PhoneBookHandle* book, WORD kind) {
     return kind == RecordKindPerson ? PersonSectionOffset : book->GroupSectionOffset;
 }
 
-DWORD SectionLimit(const PhoneBookHandle* book, WORD kind) {
-    return kind == RecordKindPerson ? book->GroupSectionOffset : FileSize(book->IndexFile);
+bool SectionLimit(PhoneBookHandle* book, WORD kind, DWORD& limit) {
+    if (kind == RecordKindPerson) {
+        limit = book->GroupSectionOffset;
+        return true;
+    }
+    return FileSize(book, IndexFileKind, limit);
 }
 
-void BeginIndexScan(IndexScan& scan, HFILE file, DWORD start, DWORD limit) {
-    scan.File = file;
+void BeginIndexScan(IndexScan& scan, PhoneBookHandle* book, DWORD start, DWORD limit) {
+    scan.Book = book;
     scan.Next = start;
     scan.Limit = limit;
+    scan.Failed = false;
 }
 
 UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset) {
@@ -35,13 +40,17 @@ UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset) 
     }
     const DWORD wanted =
         std::min<DWORD>(IndexScanEntries, (scan.Limit - scan.Next) / sizeof(IndexEntry));
-    const UINT read =
-        ReadUpTo(scan.File, scan.Next, scan.Buffer, static_cast<UINT>(wanted * sizeof(IndexEntry)));
-    const UINT count = read / sizeof(IndexEntry);
+    if (!ReadAt(scan.Book, IndexFileKind, scan.Next, scan.Buffer,
+                static_cast<UINT>(wanted * sizeof(IndexEntry)))) {
+        // A section that runs past the end of the file ends there; a read
+        // that failed ends the scan as a failure.
+        scan.Failed = scan.Book->Fault != PhoneBookFaultNone;
+        return 0;
+    }
     entries = scan.Buffer;
     offset = scan.Next;
-    scan.Next += count * sizeof(IndexEntry);
-    return count;
+    scan.Next += wanted * sizeof(IndexEntry);
+    return static_cast<UINT>(wanted);
 }
 
 namespace {
@@ -51,8 +60,12 @@ namespace {
 template <typename Wanted, typename Ends>
 bool SearchSection(PhoneBookHandle* book, WORD kind, Wanted wanted, Ends ends, IndexEntry& entry,
                    DWORD& offset) {
+    DWORD limit;
+    if (!SectionLimit(book, kind, limit)) {
+        return false;
+    }
     IndexScan scan;
-    BeginIndexScan(scan, book->IndexFile, SectionStart(book, kind), SectionLimit(book, kind));
+    BeginIndexScan(scan, book, SectionStart(book, kind), limit);
     const IndexEntry* entries;
     DWORD first;
     // The hot loop of every lookup that misses the cache: a block at a time.
@@ -84,40 +97,40 @@ bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry
 
 bool WriteRecordCounts(PhoneBookHandle* book, DWORD addDeletedBytes) {
     DataFileHeader header;
-    if (!ReadAt(book->DataFile, 0, &header, sizeof header)) {
+    if (!ReadAt(book, DataFileKind, 0, &header, sizeof header)) {
         return false;
     }
     header.PersonCount = book->PersonCount;
     header.GroupCount = book->GroupCount;
     header.DeletedBytes += addDeletedBytes;
-    return WriteAt(book->DataFile, 0, &header, sizeof header);
+    return WriteAt(book, DataFileKind, 0, &header, sizeof header);
 }
 
 namespace {
 
 constexpr IndexEntry EndEntry = {0, 0};
 
-bool ReadEntry(HFILE index, DWORD offset, IndexEntry& entry) {
-    return ReadAt(index, offset, &entry, sizeof entry);
+bool ReadEntry(PhoneBookHandle* book, DWORD offset, IndexEntry& entry) {
+    return ReadAt(book, IndexFileKind, offset, &entry, sizeof entry);
 }
 
-bool WriteEntry(HFILE index, DWORD offset, const IndexEntry& entry) {
-    return WriteAt(index, offset, &entry, sizeof entry);
+bool WriteEntry(PhoneBookHandle* book, DWORD offset, const IndexEntry& entry) {
+    return WriteAt(book, IndexFileKind, offset, &entry, sizeof entry);
 }
 
-bool IsEndEntryAt(HFILE index, DWORD offset) {
+bool IsEndEntryAt(PhoneBookHandle* book, DWORD offset) {
     IndexEntry entry;
-    return ReadEntry(index, offset, entry) && entry.DataOffset == 0 && entry.Id == 0;
+    return ReadEntry(book, offset, entry) && entry.DataOffset == 0 && entry.Id == 0;
 }
 
 // Both end entries are where the format puts them, so the allocation may
 // move them without losing a record.
-bool HasEndEntries(const PhoneBookHandle* book, DWORD indexSize) {
+bool HasEndEntries(PhoneBookHandle* book, DWORD indexSize) {
     const DWORD groupStart = book->GroupSectionOffset;
     return groupStart >= NewGroupSectionOffset && indexSize >= groupStart + sizeof(IndexEntry) &&
            (indexSize - PersonSectionOffset) % sizeof(IndexEntry) == 0 &&
-           IsEndEntryAt(book->IndexFile, groupStart - sizeof(IndexEntry)) &&
-           IsEndEntryAt(book->IndexFile, indexSize - sizeof(IndexEntry));
+           IsEndEntryAt(book, groupStart - sizeof(IndexEntry)) &&
+           IsEndEntryAt(book, indexSize - sizeof(IndexEntry));
 }
 
 // The first free entry of the section; an entry with data offset 0 (the
@@ -133,11 +146,10 @@ bool FindFreeEntry(PhoneBookHandle* book, WORD kind, DWORD& offset) {
 }
 
 bool ExtendPersonSection(PhoneBookHandle* book, DWORD indexSize, const IndexEntry& newEntry) {
-    const HFILE index = book->IndexFile;
     const DWORD groupStart = book->GroupSectionOffset;
     const DWORD groupEnd = indexSize - sizeof(IndexEntry);
     IndexEntry first;
-    if (!ReadEntry(index, groupStart, first)) {
+    if (!ReadEntry(book, groupStart, first)) {
         return false;
     }
     DWORD firstPlace = groupEnd;
@@ -146,49 +158,52 @@ bool ExtendPersonSection(PhoneBookHandle* book, DWORD indexSize, const IndexEntr
     }
     if (firstPlace != groupEnd) {
         IndexEntry firstFree;
-        if (!ReadEntry(index, firstPlace, firstFree) || !WriteEntry(index, groupEnd, firstFree)) {
+        if (!ReadEntry(book, firstPlace, firstFree) || !WriteEntry(book, groupEnd, firstFree)) {
             return false;
         }
     }
-    if (!WriteEntry(index, firstPlace, first) || !WriteEntry(index, indexSize, EndEntry)) {
+    if (!WriteEntry(book, firstPlace, first) || !WriteEntry(book, indexSize, EndEntry)) {
         return false;
     }
     IndexFileHeader header;
-    if (!ReadAt(index, 0, &header, sizeof header)) {
+    if (!ReadAt(book, IndexFileKind, 0, &header, sizeof header)) {
         return false;
     }
     header.GroupSectionOffset = groupStart + sizeof(IndexEntry);
-    if (!WriteAt(index, 0, &header, sizeof header)) {
+    if (!WriteAt(book, IndexFileKind, 0, &header, sizeof header)) {
         return false;
     }
     book->GroupSectionOffset = header.GroupSectionOffset;
-    return WriteEntry(index, groupStart - sizeof(IndexEntry), newEntry) &&
-           WriteEntry(index, groupStart, EndEntry);
+    return WriteEntry(book, groupStart - sizeof(IndexEntry), newEntry) &&
+           WriteEntry(book, groupStart, EndEntry);
 }
 
 bool PlaceEntry(PhoneBookHandle* book, WORD kind, DWORD indexSize, const IndexEntry& newEntry) {
     DWORD freeEntry;
     if (book->FreeEntryCount != 0 && FindFreeEntry(book, kind, freeEntry)) {
-        if (!WriteEntry(book->IndexFile, freeEntry, newEntry)) {
+        if (!WriteEntry(book, freeEntry, newEntry)) {
             return false;
         }
         --book->FreeEntryCount;
         return true;
     }
+    if (book->Fault != PhoneBookFaultNone) {
+        return false;
+    }
     if (kind == RecordKindPerson) {
         return ExtendPersonSection(book, indexSize, newEntry);
     }
-    return WriteEntry(book->IndexFile, indexSize - sizeof(IndexEntry), newEntry) &&
-           WriteEntry(book->IndexFile, indexSize, EndEntry);
+    return WriteEntry(book, indexSize - sizeof(IndexEntry), newEntry) &&
+           WriteEntry(book, indexSize, EndEntry);
 }
 
 } // namespace
 
 bool AllocateIndexEntry(PhoneBookHandle* book, WORD kind, DWORD dataOffset) {
-    if (book->NextId > HighestRecordId) {
+    DWORD indexSize;
+    if (book->NextId > HighestRecordId || !FileSize(book, IndexFileKind, indexSize)) {
         return false;
     }
-    const DWORD indexSize = FileSize(book->IndexFile);
     if (!HasEndEntries(book, indexSize) ||
         !PlaceEntry(book, kind, indexSize, IndexEntry{dataOffset, book->NextId})) {
         return false;

@@ -12,23 +12,27 @@
 constexpr UINT IndexScanEntries = 682; // 4092 bytes a block
 
 struct IndexScan {
-    HFILE File;
+    PhoneBookHandle* Book;
     DWORD Next;  // offset of the next block
     DWORD Limit; // no entry is read at or past this offset
+    bool Failed; // a read failed: the scan ended before its limit
     IndexEntry Buffer[IndexScanEntries];
 };
 
 DWORD SectionStart(const PhoneBookHandle* book, WORD kind);
-// The offset past which a scan of the kind's section reads nothing.
-DWORD SectionLimit(const PhoneBookHandle* book, WORD kind);
+// The offset past which a scan of the kind's section reads nothing; false
+// (the fault set) when the size of the index cannot be had.
+bool SectionLimit(PhoneBookHandle* book, WORD kind, DWORD& limit);
 
-void BeginIndexScan(IndexScan& scan, HFILE file, DWORD start, DWORD limit);
+void BeginIndexScan(IndexScan& scan, PhoneBookHandle* book, DWORD start, DWORD limit);
 // Reads the next block of whole entries: their count, 0 at the limit or
-// when nothing could be read. The first one lies at `offset`.
+// when nothing could be read (then Failed tells whether a read failed).
+// The first one lies at `offset`.
 UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset);
 
 // The index entry of the live record with the ID, read from the start of
-// the kind's section up to its end entry.
+// the kind's section up to its end entry. False also when a read fails
+// (the fault tells).
 bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry, DWORD& offset);
 
 // Takes an index entry for a new record of the kind whose RecordHeader has

@@ -10,6 +10,10 @@
 // them is grown to n / 64 + 1 blocks (GrowRecord): it is copied to the end
 // of the data file with the new blocks empty, its index entry points at the
 // copy and its old header is marked as moved.
+//
+// Each public operation is one change of the pair (pair_access.h): a read
+// or write that fails anywhere, on either side of any link, undoes all of
+// it, so a link is never left one-sided; the count it gives is then 0.
 #include <cstring>
 
 #include "phonebook/cache.h"
@@ -18,6 +22,7 @@
 #include "phonebook/index.h"
 #include "phonebook/links.h"
 #include "phonebook/locate.h"
+#include "phonebook/pair_access.h"
 
 namespace {
 
@@ -35,26 +40,30 @@ DWORD Capacity(const RecordHeader& header) {
 }
 
 bool ReadBlock(const LinkRecord& record, WORD block, LinkBlock& links) {
-    return ReadAt(record.Book->DataFile, LinkBlockOffset(record.Place.Offset, record.Kind, block),
-                  &links, sizeof links);
+    return ReadAt(record.Book, DataFileKind,
+                  LinkBlockOffset(record.Place.Offset, record.Kind, block), &links, sizeof links);
 }
 
 bool WriteBlock(const LinkRecord& record, WORD block, const LinkBlock& links) {
-    return WriteAt(record.Book->DataFile, LinkBlockOffset(record.Place.Offset, record.Kind, block),
-                   &links, sizeof links);
+    return WriteAt(record.Book, DataFileKind,
+                   LinkBlockOffset(record.Place.Offset, record.Kind, block), &links, sizeof links);
 }
 
 bool WriteHeader(const LinkRecord& record) {
-    return WriteAt(record.Book->DataFile, record.Place.Offset, &record.Place.Header,
+    return WriteAt(record.Book, DataFileKind, record.Place.Offset, &record.Place.Header,
                    sizeof record.Place.Header);
 }
 
-bool CopyToEnd(HFILE data, DWORD from, DWORD size, DWORD to, WORD newBlockCount) {
+bool Faulted(const PhoneBookHandle* book) {
+    return book->Fault != PhoneBookFaultNone;
+}
+
+bool CopyToEnd(PhoneBookHandle* book, DWORD from, DWORD size, DWORD to, WORD newBlockCount) {
     BYTE piece[CopyPieceSize];
     for (DWORD done = 0; done < size;) {
         const UINT length =
             static_cast<UINT>(size - done < CopyPieceSize ? size - done : CopyPieceSize);
-        if (!ReadAt(data, from + done, piece, length)) {
+        if (!ReadAt(book, DataFileKind, from + done, piece, length)) {
             return false;
         }
         if (done == 0) {
@@ -63,7 +72,7 @@ bool CopyToEnd(HFILE data, DWORD from, DWORD size, DWORD to, WORD newBlockCount)
             header.BlockCount = newBlockCount;
             std::memcpy(piece, &header, sizeof header);
         }
-        if (!WriteAt(data, to + done, piece, length)) {
+        if (!WriteAt(book, DataFileKind, to + done, piece, length)) {
             return false;
         }
         done += length;
@@ -71,11 +80,11 @@ bool CopyToEnd(HFILE data, DWORD from, DWORD size, DWORD to, WORD newBlockCount)
     return true;
 }
 
-bool AppendEmptyBlocks(HFILE data, DWORD at, DWORD blocks) {
+bool AppendEmptyBlocks(PhoneBookHandle* book, DWORD at, DWORD blocks) {
     LinkBlock empty;
     std::memset(&empty, 0xFF, sizeof empty);
     for (DWORD block = 0; block < blocks; ++block) {
-        if (!WriteAt(data, at + block * sizeof empty, &empty, sizeof empty)) {
+        if (!WriteAt(book, DataFileKind, at + block * sizeof empty, &empty, sizeof empty)) {
             return false;
         }
     }
@@ -94,20 +103,23 @@ bool GrowRecord(LinkRecord& record, WORD newBlockCount) {
         newBlockCount <= old.Header.BlockCount) {
         return false;
     }
-    const DWORD end = FileSize(book->DataFile);
+    DWORD end;
+    if (!FileSize(book, DataFileKind, end)) {
+        return false;
+    }
     const DWORD oldSize = RecordSize(record.Kind, old.Header.BlockCount);
-    if (!CopyToEnd(book->DataFile, old.Offset, oldSize, end, newBlockCount) ||
-        !AppendEmptyBlocks(book->DataFile, end + oldSize, newBlockCount - old.Header.BlockCount)) {
+    if (!CopyToEnd(book, old.Offset, oldSize, end, newBlockCount) ||
+        !AppendEmptyBlocks(book, end + oldSize, newBlockCount - old.Header.BlockCount)) {
         return false;
     }
     entry.DataOffset = end;
-    if (!WriteAt(book->IndexFile, entryPlace, &entry, sizeof entry)) {
+    RecordHeader moved = old.Header;
+    moved.Id = MovedRecordId;
+    if (!WriteAt(book, IndexFileKind, entryPlace, &entry, sizeof entry) ||
+        !WriteAt(book, DataFileKind, old.Offset, &moved, sizeof moved)) {
         return false;
     }
     MoveCached(book, record.Id, end);
-    RecordHeader moved = old.Header;
-    moved.Id = MovedRecordId;
-    WriteAt(book->DataFile, old.Offset, &moved, sizeof moved);
     record.Place.Offset = end;
     record.Place.Header = old.Header;
     record.Place.Header.BlockCount = newBlockCount;
@@ -127,7 +139,8 @@ bool LocateLinkRecord(PhoneBookHandle* book, WORD id, WORD kind, LinkRecord& rec
     return LocateRecord(book, FALSE, id, kind, record.Place);
 }
 
-// Puts `ownerId` into the first empty slot of the member.
+// Puts `ownerId` into the first empty slot of the member. False when the
+// member is not there, has no room, or a read failed (the fault tells).
 bool LinkMember(PhoneBookHandle* book, WORD memberId, WORD memberKind, WORD ownerId) {
     LinkRecord member;
     if (!LocateLinkRecord(book, memberId, memberKind, member) ||
@@ -135,7 +148,7 @@ bool LinkMember(PhoneBookHandle* book, WORD memberId, WORD memberKind, WORD owne
         return false;
     }
     MakeRoom(member, member.Place.Header.LinkCount + 1u);
-    for (WORD block = 0; block < member.Place.Header.BlockCount; ++block) {
+    for (WORD block = 0; block < member.Place.Header.BlockCount && !Faulted(book); ++block) {
         LinkBlock links;
         if (!ReadBlock(member, block, links)) {
             return false;
@@ -151,7 +164,8 @@ bool LinkMember(PhoneBookHandle* book, WORD memberId, WORD memberKind, WORD owne
     return false;
 }
 
-// Empties the first slot of the member that holds `ownerId`.
+// Empties the first slot of the member that holds `ownerId`; a member that
+// is not there any more has nothing to empty.
 void UnlinkMember(PhoneBookHandle* book, WORD memberId, WORD memberKind, WORD ownerId) {
     LinkRecord member;
     if (!LocateLinkRecord(book, memberId, memberKind, member)) {
@@ -168,8 +182,9 @@ void UnlinkMember(PhoneBookHandle* book, WORD memberId, WORD memberKind, WORD ow
                 if (member.Place.Header.LinkCount > 0) {
                     --member.Place.Header.LinkCount;
                 }
-                WriteBlock(member, block, links);
-                WriteHeader(member);
+                if (WriteBlock(member, block, links)) {
+                    WriteHeader(member);
+                }
                 return;
             }
         }
@@ -220,7 +235,7 @@ WORD AddLinks(LinkRecord& owner, WORD count, const WORD* list) {
     if (count > Capacity(owner.Place.Header)) {
         count = static_cast<WORD>(Capacity(owner.Place.Header));
     }
-    if (count == 0 || ListMeetsLinks(owner, count, list)) {
+    if (count == 0 || Faulted(owner.Book) || ListMeetsLinks(owner, count, list)) {
         return 0;
     }
     const WORD memberKind = OtherKind(owner.Kind);
@@ -229,7 +244,7 @@ WORD AddLinks(LinkRecord& owner, WORD count, const WORD* list) {
     for (WORD block = 0; block < owner.Place.Header.BlockCount && next < count; ++block) {
         LinkBlock links;
         if (!ReadBlock(owner, block, links)) {
-            break;
+            return 0;
         }
         bool changed = false;
         for (WORD& slot : links.Slots) {
@@ -237,7 +252,7 @@ WORD AddLinks(LinkRecord& owner, WORD count, const WORD* list) {
                 continue;
             }
             // IDs that name no record of the member kind are passed over.
-            while (next < count && slot == EmptyLinkSlot) {
+            while (next < count && slot == EmptyLinkSlot && !Faulted(owner.Book)) {
                 const WORD memberId = list[next++];
                 if (LinkMember(owner.Book, memberId, memberKind, owner.Id)) {
                     slot = memberId;
@@ -246,16 +261,15 @@ WORD AddLinks(LinkRecord& owner, WORD count, const WORD* list) {
                     changed = true;
                 }
             }
-            if (next >= count) {
+            if (next >= count || Faulted(owner.Book)) {
                 break;
             }
         }
-        if (changed) {
-            WriteBlock(owner, block, links);
+        if (changed && !WriteBlock(owner, block, links)) {
+            return 0;
         }
     }
-    WriteHeader(owner);
-    return linked;
+    return WriteHeader(owner) ? linked : 0;
 }
 
 // Empties one slot of the owner and the matching slot of its member. A
@@ -307,14 +321,15 @@ WORD RemoveLinks(LinkRecord& owner, WORD count, const WORD* list) {
     for (WORD block = 0; block < owner.Place.Header.BlockCount && removed < limit; ++block) {
         LinkBlock links;
         if (!ReadBlock(owner, block, links)) {
-            break;
+            return 0;
         }
         removed += all ? RemoveAllOfBlock(owner, links)
                        : RemoveListedOfBlock(owner, links, count, list, removed, limit);
-        WriteBlock(owner, block, links);
+        if (Faulted(owner.Book) || !WriteBlock(owner, block, links)) {
+            return 0;
+        }
     }
-    WriteHeader(owner);
-    return static_cast<WORD>(removed);
+    return WriteHeader(owner) ? static_cast<WORD>(removed) : 0;
 }
 
 WORD ListLinks(const LinkRecord& owner, WORD skip, WORD maximum, WORD* buffer) {
@@ -327,7 +342,7 @@ WORD ListLinks(const LinkRecord& owner, WORD skip, WORD maximum, WORD* buffer) {
     for (WORD block = 0; block < owner.Place.Header.BlockCount && unused > 0; ++block) {
         LinkBlock links;
         if (!ReadBlock(owner, block, links)) {
-            break;
+            return 0;
         }
         for (WORD slot : links.Slots) {
             if (unused == 0) {
@@ -347,27 +362,51 @@ WORD ListLinks(const LinkRecord& owner, WORD skip, WORD maximum, WORD* buffer) {
     return static_cast<WORD>(linkCount - unused);
 }
 
-enum class LinkOperation { Add, Remove };
+enum class LinkOperation { Add, Remove, List };
+
+struct LinkRequest {
+    LinkOperation Operation;
+    WORD Count; // to add or remove, or to skip when listing
+    const WORD* List;
+    WORD Maximum;
+    WORD* Buffer;
+};
+
+// Finds the owner and runs the request in an operation's frame: its count
+// when it stands, 0 when the owner is not there or anything failed (then
+// nothing of it is changed).
+WORD RunLinks(PhoneBookHandle* book, WORD ownerId, WORD ownerKind, const LinkRequest& request) {
+    const Access access = request.Operation == LinkOperation::List ? Access::Read : Access::Change;
+    const Operation operation = BeginOperation(book, access);
+    WORD result = 0;
+    LinkRecord owner;
+    if (operation.Began && LocateLinkRecord(book, ownerId, ownerKind, owner)) {
+        switch (request.Operation) {
+        case LinkOperation::Add:
+            result = request.List == nullptr ? 0 : AddLinks(owner, request.Count, request.List);
+            break;
+        case LinkOperation::Remove:
+            result = request.Count != AllLinks && request.List == nullptr
+                         ? 0
+                         : RemoveLinks(owner, request.Count, request.List);
+            break;
+        case LinkOperation::List:
+            result = ListLinks(owner, request.Count, request.Maximum, request.Buffer);
+            break;
+        }
+    }
+    return EndOperation(book, operation, true) ? result : 0;
+}
 
 WORD ChangeLinks(PhoneBookHandle* book, WORD ownerId, WORD ownerKind, LinkOperation operation,
                  WORD count, const WORD* list) {
-    LinkRecord owner;
-    if (book == nullptr || !LocateLinkRecord(book, ownerId, ownerKind, owner)) {
-        return 0;
-    }
-    if (operation == LinkOperation::Add) {
-        return list == nullptr ? 0 : AddLinks(owner, count, list);
-    }
-    return count != AllLinks && list == nullptr ? 0 : RemoveLinks(owner, count, list);
+    return RunLinks(book, ownerId, ownerKind, {operation, count, list, 0, nullptr});
 }
 
 WORD ListOf(PhoneBookHandle* book, WORD ownerId, WORD ownerKind, WORD skip, WORD maximum,
             WORD* buffer) {
-    LinkRecord owner;
-    if (book == nullptr || !LocateLinkRecord(book, ownerId, ownerKind, owner)) {
-        return 0;
-    }
-    return ListLinks(owner, skip, maximum, buffer);
+    return RunLinks(book, ownerId, ownerKind,
+                    {LinkOperation::List, skip, nullptr, maximum, buffer});
 }
 
 } // namespace

@@ -6,19 +6,47 @@
 #include "phonebook/file_io.h"
 #include "phonebook/index.h"
 
+namespace {
+
+// Whether a record's extent ends where the file ends or the next record
+// begins: a header of a record kind with link blocks, and the ID of its
+// fixed part in its header too (or the mark of a deleted or moved record).
+bool EndsAtARecordBoundary(PhoneBookHandle* book, std::uint64_t end) {
+    DWORD size;
+    if (!FileSize(book, DataFileKind, size) || end > size) {
+        return false;
+    }
+    if (end == size) {
+        return true;
+    }
+#pragma pack(push, 1)
+    struct {
+        RecordHeader header;
+        WORD fixedId;
+    } next;
+#pragma pack(pop)
+    return ReadAt(book, DataFileKind, static_cast<DWORD>(end), &next, sizeof next) &&
+           (next.header.Kind == RecordKindPerson || next.header.Kind == RecordKindGroup) &&
+           next.header.BlockCount > 0 &&
+           (next.header.Id == next.fixedId || next.header.Id == DeletedRecordId ||
+            next.header.Id == MovedRecordId);
+}
+
+} // namespace
+
 bool ReadSoundRecord(PhoneBookHandle* book, DWORD offset, WORD kind, WORD id,
                      LocatedRecord& found) {
     RecordHeader header;
     if (offset < sizeof(DataFileHeader) ||
-        !ReadAt(book->DataFile, offset, &header, sizeof header)) {
+        !ReadAt(book, DataFileKind, offset, &header, sizeof header)) {
         return false;
     }
-    if (header.Kind != kind || header.Id != id ||
+    if (header.Kind != kind || header.Id != id || header.BlockCount == 0 ||
         header.LinkCount > static_cast<DWORD>(header.BlockCount) * LinkSlotsPerBlock) {
         return false;
     }
     const auto end = static_cast<std::uint64_t>(offset) + RecordSize(kind, header.BlockCount);
-    if (end > FileSize(book->DataFile)) {
+    if (!EndsAtARecordBoundary(book, end)) {
         return false;
     }
     found = {offset, header};
@@ -34,8 +62,9 @@ bool LocateByOrdinal(PhoneBookHandle* book, WORD ordinal, WORD kind, LocatedReco
     }
     const DWORD place = SectionStart(book, kind) + sizeof(IndexEntry) * ordinal;
     IndexEntry entry;
-    return place + sizeof entry <= SectionLimit(book, kind) &&
-           ReadAt(book->IndexFile, place, &entry, sizeof entry) && IsLiveEntry(entry) &&
+    DWORD limit;
+    return SectionLimit(book, kind, limit) && place + sizeof entry <= limit &&
+           ReadAt(book, IndexFileKind, place, &entry, sizeof entry) && IsLiveEntry(entry) &&
            ReadSoundRecord(book, entry.DataOffset, kind, entry.Id, found);
 }
 

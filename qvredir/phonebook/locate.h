@@ -2,8 +2,12 @@
 //
 // A record is found only when it is sound: its RecordHeader lies wholly in
 // the data file, names the kind and ID that the index gives, holds no more
-// links than its blocks have slots, and the whole record ends inside the
-// file. So every later read or write of the record stays inside it.
+// links than its blocks have slots, and its extent (the fixed part and
+// BlockCount link blocks) ends inside the file, either at its end or where
+// the next record's header begins. So every later read or write of the
+// record stays inside it and never reaches a neighbour. A read that fails
+// on the way sets the fault: the record is then not found, and the
+// operation fails.
 #pragma once
 
 #include "phonebook/file_format.h"

@@ -2,9 +2,10 @@
 //
 // Text fields are OEM in the files and ANSI on the caller's side; each text
 // field is kept terminated within its width on both ways, so a damaged
-// record never hands a caller an unterminated string. A new record is
-// appended to the data file before its index entry is taken, so a write
-// that fails half-way leaves at most dead bytes behind the records.
+// record never hands a caller an unterminated string. Each operation runs
+// in its frame (pair_access.h): a write that fails anywhere on the way
+// leaves the pair as it was, and a write reports success only once the
+// change is whole.
 #include <cstring>
 
 #include "phonebook/cache.h"
@@ -13,6 +14,7 @@
 #include "phonebook/index.h"
 #include "phonebook/links.h"
 #include "phonebook/locate.h"
+#include "phonebook/pair_access.h"
 #include "phonebook/store.h"
 #include "win/keyboard.h"
 
@@ -60,27 +62,37 @@ template <> constexpr WORD KindOf<GroupRecord>() {
     return RecordKindGroup;
 }
 
+// Runs a store operation in its frame (pair_access.h): 0 when it did what
+// it was asked and its result stands, else 1.
+template <typename Body> INT RunOperation(PhoneBookHandle* book, Access access, Body body) {
+    const Operation operation = BeginOperation(book, access);
+    const bool done = operation.Began && body();
+    return EndOperation(book, operation, done) ? 0 : 1;
+}
+
 template <typename Record>
-INT ReadRecord(PhoneBookHandle* book, BOOL byOrdinal, Record* record, WORD* linkCount) {
+bool ReadRecord(PhoneBookHandle* book, BOOL byOrdinal, Record* record, WORD* linkCount) {
     constexpr WORD kind = KindOf<Record>();
     LocatedRecord found;
     Record stored;
-    if (book == nullptr || record == nullptr ||
-        !LocateRecord(book, byOrdinal, record->Id, kind, found) ||
-        !ReadAt(book->DataFile, found.Offset + sizeof(RecordHeader), &stored, sizeof stored)) {
-        return 1;
+    if (!LocateRecord(book, byOrdinal, record->Id, kind, found) ||
+        !ReadAt(book, DataFileKind, found.Offset + sizeof(RecordHeader), &stored, sizeof stored)) {
+        return false;
     }
     ConvertText(stored, Direction::ToAnsi);
     *record = stored;
     if (linkCount != nullptr) {
         *linkCount = found.Header.LinkCount;
     }
-    return 0;
+    return true;
 }
 
+// The record goes to the end of the data file before its index entry is
+// taken, so that every entry always names a whole record.
 template <typename Record> bool AppendRecord(PhoneBookHandle* book, Record& copy) {
     constexpr WORD kind = KindOf<Record>();
-    if (book->NextId > HighestRecordId) {
+    DWORD end;
+    if (book->NextId > HighestRecordId || !FileSize(book, DataFileKind, end)) {
         return false;
     }
     copy.Id = book->NextId;
@@ -93,31 +105,35 @@ template <typename Record> bool AppendRecord(PhoneBookHandle* book, Record& copy
     record.header = {kind, copy.Id, 0, 1};
     record.fixed = copy;
     std::memset(&record.links, 0xFF, sizeof record.links);
-    const DWORD end = FileSize(book->DataFile);
-    return WriteAt(book->DataFile, end, &record, sizeof record) &&
+    return WriteAt(book, DataFileKind, end, &record, sizeof record) &&
            AllocateIndexEntry(book, kind, end);
 }
 
-template <typename Record> INT WriteRecord(PhoneBookHandle* book, Record* record) {
+// `id`: the record's ID once written, a new one for an added record.
+template <typename Record> bool WriteRecord(PhoneBookHandle* book, const Record& record, WORD& id) {
     constexpr WORD kind = KindOf<Record>();
-    if (book == nullptr || record == nullptr) {
-        return 1;
-    }
-    Record copy = *record;
+    Record copy = record;
     ConvertText(copy, Direction::ToOem);
     if (copy.Id == 0) {
-        if (!AppendRecord(book, copy)) {
-            return 1;
-        }
-        record->Id = copy.Id;
-        return 0;
+        const bool added = AppendRecord(book, copy);
+        id = copy.Id;
+        return added;
     }
     LocatedRecord found;
-    if (!LocateRecord(book, FALSE, copy.Id, kind, found) ||
-        !WriteAt(book->DataFile, found.Offset + sizeof(RecordHeader), &copy, sizeof copy)) {
-        return 1;
+    id = copy.Id;
+    return LocateRecord(book, FALSE, copy.Id, kind, found) &&
+           WriteAt(book, DataFileKind, found.Offset + sizeof(RecordHeader), &copy, sizeof copy);
+}
+
+// The caller's record gets its new ID only when the change stands.
+template <typename Record> INT WriteRecordOf(PhoneBookHandle* book, Record* record) {
+    WORD id = 0;
+    const INT result = RunOperation(
+        book, Access::Change, [&] { return record != nullptr && WriteRecord(book, *record, id); });
+    if (result == 0) {
+        record->Id = id;
     }
-    return 0;
+    return result;
 }
 
 // Frees the record's index entry: the section's last live entry takes its
@@ -130,15 +146,15 @@ bool FreeIndexEntry(PhoneBookHandle* book, WORD kind, DWORD place, const IndexEn
         // A live entry behind a free one: a damaged index. Only that entry
         // is freed, so no other record loses its entry.
         const IndexEntry freed = {entry.DataOffset, FreeEntryId};
-        return WriteAt(book->IndexFile, place, &freed, sizeof freed);
+        return WriteAt(book, IndexFileKind, place, &freed, sizeof freed);
     }
     IndexEntry lastEntry;
-    if (!ReadAt(book->IndexFile, last, &lastEntry, sizeof lastEntry) ||
-        !WriteAt(book->IndexFile, place, &lastEntry, sizeof lastEntry)) {
+    if (!ReadAt(book, IndexFileKind, last, &lastEntry, sizeof lastEntry) ||
+        !WriteAt(book, IndexFileKind, place, &lastEntry, sizeof lastEntry)) {
         return false;
     }
     lastEntry.Id = FreeEntryId;
-    if (!WriteAt(book->IndexFile, last, &lastEntry, sizeof lastEntry)) {
+    if (!WriteAt(book, IndexFileKind, last, &lastEntry, sizeof lastEntry)) {
         return false;
     }
     --count;
@@ -156,7 +172,8 @@ bool DeleteRecord(PhoneBookHandle* book, WORD id, WORD kind, const LocatedRecord
     } else {
         RemoveGroupMembers(book, id, AllLinks, nullptr);
     }
-    if (!FreeIndexEntry(book, kind, place, entry)) {
+    // Links that could not all be removed leave nothing to delete.
+    if (book->Fault != PhoneBookFaultNone || !FreeIndexEntry(book, kind, place, entry)) {
         return false;
     }
     ++book->FreeEntryCount;
@@ -164,39 +181,42 @@ bool DeleteRecord(PhoneBookHandle* book, WORD id, WORD kind, const LocatedRecord
     const DWORD freedBytes = FixedPartSize(kind) + sizeof(LinkBlock) * found.Header.BlockCount;
     const RecordHeader deleted = {kind, DeletedRecordId, 0, found.Header.BlockCount};
     return WriteRecordCounts(book, freedBytes) &&
-           WriteAt(book->DataFile, found.Offset, &deleted, sizeof deleted);
+           WriteAt(book, DataFileKind, found.Offset, &deleted, sizeof deleted);
 }
 
-INT DeleteOfKind(PhoneBookHandle* book, WORD id, WORD kind) {
+bool DeleteOfKind(PhoneBookHandle* book, WORD id, WORD kind) {
     LocatedRecord found;
-    if (book == nullptr || !LocateRecord(book, FALSE, id, kind, found)) {
-        return 1;
-    }
-    return DeleteRecord(book, id, kind, found) ? 0 : 1;
+    return LocateRecord(book, FALSE, id, kind, found) && DeleteRecord(book, id, kind, found);
 }
 
 } // namespace
 
 INT ReadPerson(PhoneBookHandle* book, BOOL byOrdinal, PersonRecord* person, WORD* linkCount) {
-    return ReadRecord(book, byOrdinal, person, linkCount);
+    return RunOperation(book, Access::Read, [&] {
+        return person != nullptr && ReadRecord(book, byOrdinal, person, linkCount);
+    });
 }
 
 INT ReadGroup(PhoneBookHandle* book, BOOL byOrdinal, GroupRecord* group, WORD* memberCount) {
-    return ReadRecord(book, byOrdinal, group, memberCount);
+    return RunOperation(book, Access::Read, [&] {
+        return group != nullptr && ReadRecord(book, byOrdinal, group, memberCount);
+    });
 }
 
 INT WritePerson(PhoneBookHandle* book, PersonRecord* person) {
-    return WriteRecord(book, person);
+    return WriteRecordOf(book, person);
 }
 
 INT WriteGroup(PhoneBookHandle* book, GroupRecord* group) {
-    return WriteRecord(book, group);
+    return WriteRecordOf(book, group);
 }
 
 INT DeletePerson(PhoneBookHandle* book, WORD id) {
-    return DeleteOfKind(book, id, RecordKindPerson);
+    return RunOperation(book, Access::Change,
+                        [&] { return DeleteOfKind(book, id, RecordKindPerson); });
 }
 
 INT DeleteGroup(PhoneBookHandle* book, WORD id) {
-    return DeleteOfKind(book, id, RecordKindGroup);
+    return RunOperation(book, Access::Change,
+                        [&] { return DeleteOfKind(book, id, RecordKindGroup); });
 }

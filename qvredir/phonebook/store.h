@@ -9,8 +9,23 @@
 // Records pass through the caller's buffer with their text in ANSI; the
 // files hold OEM text. Reads, writes and deletes give 0 for success and 1
 // for failure; open and create give a handle or none (null).
+//
+// Many programs on many workstations may have one pair open. Each change
+// (add, overwrite, delete, link, unlink, and the growth they bring) is
+// atomic and one writer changes the pair at a time: the writer holds a
+// lock on the pair for the length of the change, saves what it will
+// overwrite in a journal beside the pair (pair_change.h), and drops the
+// journal once the change is whole; a journal found beside the pair is a
+// change that never finished, and is rolled back before the pair is read.
+// Readers lock the pair too, so each read sees the pair before or after a
+// change, never in between; before each operation a handle takes in what
+// other handles changed (the counts, the next ID; its cache starts again).
+// Every failure ends the operation: a read, seek, size query, lock or
+// allocation that fails is a failure (PhoneBookFault tells which), never
+// taken for a missing record or an empty file.
 #pragma once
 
+#include "phonebook/file_pair.h"
 #include "phonebook/phonebook_export.h"
 #include "phonebook/records.h"
 #include "win/types.h"
@@ -25,6 +40,26 @@ struct CacheSlot {
     WORD Kind;        // the record's kind: a slot answers only under it
 };
 
+struct PairChange;
+
+// The pair as a handle last saw it: a change of another handle that moves
+// a record, adds or deletes one changes one of these, so a handle whose
+// view differs takes the pair's state in again.
+struct PairView {
+    DWORD DataSize;
+    DWORD IndexSize;
+    BYTE DataHeader[12]; // the DataFileHeader as the file holds it
+};
+
+// Why the last operation of a handle failed.
+enum PhoneBookFaultKind : WORD {
+    PhoneBookFaultNone = 0,
+    PhoneBookFaultBusy = 1,   // another program kept the pair locked too long
+    PhoneBookFaultFile = 2,   // a read, write, seek, size query or open failed
+    PhoneBookFaultMemory = 3, // an allocation failed
+    PhoneBookFaultJournal = 4 // a journal beside the pair cannot be rolled back
+};
+
 // The cache's invariant: the occupied slots are exactly those in front of
 // the first empty one, no ID is in two slots, and each DataOffset is the
 // one that the index holds for the ID.
@@ -37,6 +72,12 @@ struct PhoneBookHandle {
     WORD PersonCount; // live persons: ordinals 0 .. PersonCount - 1
     WORD GroupCount;  // live groups: ordinals 0 .. GroupCount - 1
     WORD NextId;      // the ID the next new record gets; only grows while open
+    // The sharing of the pair with other handles (pair_access.h).
+    char JournalName[PhoneBookFileNameSize];
+    PairView Seen;
+    PairChange* Change; // the change in progress, or null
+    WORD Depth;         // operations running on the handle, one inside the other
+    WORD Fault;         // PhoneBookFaultKind of the last operation
 };
 
 PHONEBOOK_EXPORT extern PhoneBookHandle PhoneBookTable[PhoneBookSlots];
@@ -67,3 +108,21 @@ PHONEBOOK_EXPORT INT WriteGroup(PhoneBookHandle* book, GroupRecord* group);
 // Deletes the record together with every link on both sides.
 PHONEBOOK_EXPORT INT DeletePerson(PhoneBookHandle* book, WORD id);
 PHONEBOOK_EXPORT INT DeleteGroup(PhoneBookHandle* book, WORD id);
+
+// Makes the operations up to EndPhoneBookChange one change that happens
+// whole or not at all (an import of many persons and their groups): the
+// pair stays locked against other writers until then. FALSE when the lock
+// cannot be had or a change is already open on the handle.
+PHONEBOOK_EXPORT BOOL BeginPhoneBookChange(PhoneBookHandle* book);
+// Ends the change: with `commit`, and when no operation of it failed
+// after writing, it is made whole (TRUE); else nothing of it stays (FALSE).
+PHONEBOOK_EXPORT BOOL EndPhoneBookChange(PhoneBookHandle* book, BOOL commit);
+
+// Why the last operation on the handle failed: a PhoneBookFaultKind, or
+// PhoneBookFaultNone when it failed only because a record is not there.
+PHONEBOOK_EXPORT WORD PhoneBookFault(const PhoneBookHandle* book);
+
+// How long an operation waits for another program's lock on the pair.
+constexpr DWORD DefaultPhoneBookLockWait = 5000;
+// Tests that let a lock run out shorten the wait; 0 restores the default.
+PHONEBOOK_EXPORT void SetPhoneBookLockWait(DWORD milliseconds);

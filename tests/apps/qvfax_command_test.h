@@ -14,8 +14,9 @@
 class QvfaxCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qvfax-command-XXXXXX";
-        home = mkdtemp(pattern);
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "qvfax-command-XXXXXX").string();
+        home = mkdtemp(pattern.data());
     }
     void TearDown() override { std::filesystem::remove_all(home); }
 

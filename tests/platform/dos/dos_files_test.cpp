@@ -1,12 +1,16 @@
 // DOS files: handles, access modes, the sharing rules, _lcreat, _lwrite of
-// nothing, seeking, the file faults and DosDeleteFile's error codes.
+// nothing, seeking, the file faults, DosDeleteFile's and
+// DosGetFileAttributes' error codes, and links that lead off the drives.
 #include <cstring>
 #include <string>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "child_process.h"
 #include "platform/faults.h"
 #include "platform/session.h"
 #include "temp_workstation.h"
@@ -224,14 +228,107 @@ TEST_F(DosFilesTest, InjectedFaultsFailTheNextCallsOnly) {
     _lclose(file);
     EXPECT_EQ(workstation.readFile(HOST_FILE), "0123yy6789") << "the failed write wrote nothing";
 
+    // With a count of calls let through first, any call of a series fails.
+    const HFILE series = _lopen(FILE_PATH, OF_READWRITE);
+    platform::faults::failNextWrites(1, 2);
+    EXPECT_EQ(_lwrite(series, "a", 1), 1u);
+    EXPECT_EQ(_lwrite(series, "b", 1), 1u);
+    EXPECT_EQ(_lwrite(series, "c", 1), LFILE_ERROR);
+    EXPECT_EQ(DosCommitFile(series), 0);
+    platform::faults::failNextWrites(1);
+    EXPECT_EQ(DosCommitFile(series), DOS_ERROR_WRITE_FAULT) << "a commit is a write";
+    platform::faults::failNextSeeks(1, 1);
+    EXPECT_EQ(_llseek(series, 0, FILE_END), 10);
+    EXPECT_EQ(_llseek(series, 0, FILE_END), HFILE_ERROR) << "a size taken is a seek";
+    platform::faults::failNextReads(2, 1);
+    EXPECT_EQ(_llseek(series, 0, FILE_BEGIN), 0);
+    EXPECT_EQ(_lread(series, buffer, 1), 1u);
+    EXPECT_EQ(_lread(series, buffer, 1), LFILE_ERROR);
+    EXPECT_EQ(_lread(series, buffer, 1), LFILE_ERROR);
+    EXPECT_EQ(_lread(series, buffer, 1), 1u);
+    _lclose(series);
+
     platform::faults::failNextOpens(1);
     platform::faults::failNextReads(1);
     platform::faults::failNextWrites(1);
+    platform::faults::failNextSeeks(1);
     platform::faults::clear();
     const HFILE again = _lopen(FILE_PATH, OF_READWRITE);
+    EXPECT_EQ(_llseek(again, 0, FILE_BEGIN), 0);
     EXPECT_EQ(_lread(again, buffer, 1), 1u);
     EXPECT_EQ(_lwrite(again, "z", 1), 1u);
     _lclose(again);
+}
+
+TEST_F(DosFilesTest, AKilledProcessLeavesHalfItsLastWrite) {
+    const int writesBefore = platform::observe::dosWrites();
+    ChildProcess child([](const ChildProcess::Step&) {
+        const HFILE file = _lopen(FILE_PATH, OF_READWRITE);
+        platform::faults::killAtWrite(1);
+        _lwrite(file, "ab", 2);
+        _lwrite(file, "wxyz", 4);
+        return 0;
+    });
+    const ChildProcess::End end = child.finish();
+    EXPECT_TRUE(end.killed);
+    EXPECT_EQ(end.status, SIGKILL);
+    EXPECT_EQ(workstation.readFile(HOST_FILE), "abwx456789");
+    EXPECT_EQ(platform::observe::dosWrites(), writesBefore) << "the child counts its own";
+}
+
+TEST_F(DosFilesTest, AttributesTellAMissingFileFromAMissingPath) {
+    workstation.writeFile("drive_c/data/readonly.txt", "x");
+    ::chmod(workstation.path("drive_c/data/readonly.txt").c_str(), 0444);
+    struct Case {
+        const char* path;
+        WORD error;
+        WORD attributes;
+    };
+    const Case cases[] = {
+        {FILE_PATH, 0, 0},
+        {"C:\\DATA\\READONLY.TXT", 0, DOS_ATTRIBUTE_READ_ONLY},
+        {"C:\\DATA", 0, DOS_ATTRIBUTE_DIRECTORY},
+        {"C:\\DATA\\MISSING.TXT", DOS_ERROR_FILE_NOT_FOUND, 0},
+        {"C:\\NOWHERE\\FILE.TXT", DOS_ERROR_PATH_NOT_FOUND, 0},
+        {"Q:\\FILE.TXT", DOS_ERROR_PATH_NOT_FOUND, 0},
+        {"C:\\DATA\\FILE?.TXT", DOS_ERROR_PATH_NOT_FOUND, 0},
+    };
+    for (const Case& c : cases) {
+        WORD attributes = 0xFFFF;
+        EXPECT_EQ(DosGetFileAttributes(c.path, &attributes), c.error) << c.path;
+        if (c.error == 0) {
+            EXPECT_EQ(attributes, c.attributes) << c.path;
+        }
+    }
+    platform::faults::failNextOpens(1);
+    EXPECT_EQ(DosGetFileAttributes(FILE_PATH, nullptr), 0) << "asking is not opening";
+}
+
+TEST_F(DosFilesTest, ALinkLeadingOutOfTheDrivesIsFollowedForReadingOnly) {
+    const std::filesystem::path outside = workstation.path("outside");
+    std::filesystem::create_directories(outside);
+    workstation.writeFile("outside/secret.txt", "secret");
+    std::filesystem::create_symlink(outside / "secret.txt", workstation.path("drive_c/leak.txt"));
+    std::filesystem::create_symlink(outside, workstation.path("drive_c/out"));
+    std::filesystem::create_symlink(outside / "gone.txt", workstation.path("drive_c/dangling.txt"));
+    std::filesystem::create_symlink(workstation.path("drive_c/data/File.txt"),
+                                    workstation.path("drive_c/inside.txt"));
+    for (const char* path : {"C:\\LEAK.TXT", "C:\\OUT\\SECRET.TXT"}) {
+        const HFILE reader = _lopen(path, OF_READ);
+        EXPECT_EQ(readAll(reader), "secret") << path;
+        _lclose(reader);
+        EXPECT_EQ(_lopen(path, OF_READWRITE), HFILE_ERROR) << path;
+        EXPECT_EQ(_lcreat(path, 0), HFILE_ERROR) << path;
+    }
+    EXPECT_EQ(_lcreat("C:\\OUT\\NEW.TXT", 0), HFILE_ERROR);
+    EXPECT_EQ(_lcreat("C:\\DANGLING.TXT", 0), HFILE_ERROR);
+    EXPECT_FALSE(std::filesystem::exists(outside / "NEW.TXT"));
+    EXPECT_FALSE(std::filesystem::exists(outside / "gone.txt"));
+    EXPECT_EQ(workstation.readFile("outside/secret.txt"), "secret");
+
+    const HFILE inside = _lopen("C:\\INSIDE.TXT", OF_READWRITE);
+    EXPECT_NE(inside, HFILE_ERROR) << "a link that stays on the drives is followed";
+    _lclose(inside);
 }
 
 TEST_F(DosFilesTest, DeleteAnswersWithDosErrorCodes) {

@@ -137,6 +137,10 @@ TEST(IniFileTest, ACarriageReturnAtTheEndOfTheFileEndsTheLastLine) {
         {"[A]\r\nx=1\r", "\r\n", "1", "[A]\r\nx=1\r\ny=2\r\n"},
         {"[A]\nx=1\r", "\n", "1", "[A]\nx=1\ny=2\n"},
         {"[A]\r", "\r\n", "-", "[A]\r\ny=2\r\n"},
+        // Two carriage returns at the end: the first is the line's own text.
+        {"[A]\nx=1\r\r", "\n", "1\r", "[A]\nx=1\r\r\ny=2\n"},
+        {"\r\r", "\n", "-", "\r\r\n\n[A]\ny=2\n"},
+        {"\n[\r\r", "\n", "-", "\n[\r\r\n\n[A]\ny=2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -13,10 +13,18 @@ namespace platform::faults {
 QVWIN_EXPORT void failNextAllocations(int count, int after = 0);
 // Every allocation or reallocation of more than `bytes` fails; 0 turns it off.
 QVWIN_EXPORT void failAllocationsAbove(std::uint32_t bytes);
-// DOS files: the next `count` opens or creations, reads, writes fail.
-QVWIN_EXPORT void failNextOpens(int count);
-QVWIN_EXPORT void failNextReads(int count);
-QVWIN_EXPORT void failNextWrites(int count);
+// DOS files: `count` opens or creations, reads, writes (commits count as
+// writes) or seeks fail, after `after` of them have succeeded. A size
+// taken with _llseek(FILE_END) is a seek.
+QVWIN_EXPORT void failNextOpens(int count, int after = 0);
+QVWIN_EXPORT void failNextReads(int count, int after = 0);
+QVWIN_EXPORT void failNextWrites(int count, int after = 0);
+QVWIN_EXPORT void failNextSeeks(int count, int after = 0);
+// The process is killed (SIGKILL) in the write that follows `after`
+// writes that succeed: that write puts down the first half of its bytes
+// (a commit nothing) and the process ends, as a program killed by its user
+// or by the machine going down ends in the middle of its work.
+QVWIN_EXPORT void killAtWrite(int after);
 // Every fault of the platform turned off: those above and those that other
 // parts of the platform declare (they register their reset here).
 QVWIN_EXPORT void clear();
@@ -29,6 +37,8 @@ namespace platform::observe {
 
 QVWIN_EXPORT int liveGlobalBlocks();
 QVWIN_EXPORT int openFiles();
-QVWIN_EXPORT int beepCount(); // MessageBeep calls so far
+QVWIN_EXPORT int dosWrites();  // _lwrite calls that reached a file so far
+QVWIN_EXPORT int dosCommits(); // DosCommitFile calls that reached a file so far
+QVWIN_EXPORT int beepCount();  // MessageBeep calls so far
 
 } // namespace platform::observe

@@ -11,9 +11,12 @@
 // be set that would not read back as itself: a line break in any part, a
 // "]" in a section name, a "=" in a key or a key opening with "[" or ";" is
 // refused. save() replaces the file atomically (a temporary file beside it,
-// then a rename), so a reader sees the old file or the new one, never half.
+// then a rename), so a reader sees the old file or the new one, never half;
+// a file that is no regular one (a device, a FIFO) is written into, never
+// replaced, and a symbolic link stays a link (see platform/host_files.h).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,8 +35,12 @@ class QVWIN_EXPORT IniFile {
     IniFile() = default;
     explicit IniFile(std::string newline);
 
+    // A settings file holds at most this many bytes.
+    static constexpr std::uintmax_t MaximumSize = 16 << 20;
+
     // Reads a host file. A missing file reads as an empty one (true); a file
-    // that exists but cannot be read gives false with the reason.
+    // that exists but cannot be read, is not a regular file or is larger
+    // than MaximumSize gives false with the reason.
     bool load(const std::filesystem::path& file, std::string& error);
     // Takes the text of a whole file.
     void parse(std::string_view text);

@@ -69,7 +69,9 @@ constexpr INT FILE_CURRENT = 1;
 constexpr INT FILE_END = 2;
 
 // Handles are never 0 (the first is 5); HFILE_ERROR for a missing file, a
-// mode the sharing rules refuse, or an injected fault.
+// mode the sharing rules refuse (judged against the open handles of every
+// process), a file that is not a regular one, a symbolic link that leads
+// outside every mapped drive when writing, or an injected fault.
 QVWIN_EXPORT HFILE _lopen(LPCSTR path, INT mode);
 // Creates the file, or empties one that exists; opened for reading and writing.
 QVWIN_EXPORT HFILE _lcreat(LPCSTR path, INT attributes);
@@ -78,6 +80,36 @@ QVWIN_EXPORT UINT _lread(HFILE file, LPVOID buffer, UINT count);
 QVWIN_EXPORT UINT _lwrite(HFILE file, LPCSTR buffer, UINT count);
 QVWIN_EXPORT LONG _llseek(HFILE file, LONG offset, INT origin);
 QVWIN_EXPORT HFILE _lclose(HFILE file);
+
+// DOS error codes of the services below.
+constexpr WORD DOS_ERROR_INVALID_FUNCTION = 1; // the file system keeps no locks
+constexpr WORD DOS_ERROR_FILE_NOT_FOUND = 2;
+constexpr WORD DOS_ERROR_PATH_NOT_FOUND = 3;
+constexpr WORD DOS_ERROR_ACCESS_DENIED = 5;
+constexpr WORD DOS_ERROR_INVALID_HANDLE = 6;
+constexpr WORD DOS_ERROR_WRITE_FAULT = 29;
+constexpr WORD DOS_ERROR_LOCK_VIOLATION = 33;
+
+// Writes what the file holds through to the disk (Commit File), so that it
+// outlives a crash of the machine: 0, or DOS_ERROR_WRITE_FAULT.
+QVWIN_EXPORT WORD DosCommitFile(HFILE file);
+
+// Locks a region of an open file against every other handle, in this
+// process or any other, on this workstation or another one sharing the
+// file server (Lock/Unlock File Region, with shared locks beside the
+// exclusive ones). Shared locks of several handles go together; an
+// exclusive lock goes with no other lock on the region. The handle's
+// access must allow it: reading for a shared lock, writing for an
+// exclusive one. A handle that locks a region it holds already changes the
+// lock's kind. A lock held by another handle is waited for, up to
+// `waitMilliseconds`; then DOS_ERROR_LOCK_VIOLATION. Locks go with the
+// handle: closing it, or the end of its process, releases them. Regions
+// lie below 4 GB (offset + length); a length of 0 locks nothing.
+constexpr WORD DOS_LOCK_EXCLUSIVE = 0;
+constexpr WORD DOS_LOCK_SHARED = 1;
+QVWIN_EXPORT WORD DosLockRegion(HFILE file, DWORD offset, DWORD length, WORD kind,
+                                DWORD waitMilliseconds);
+QVWIN_EXPORT WORD DosUnlockRegion(HFILE file, DWORD offset, DWORD length);
 
 // ---- DOS services (INT 21h) ----------------------------------------------
 struct DOSDATE {
@@ -95,8 +127,15 @@ struct DOSTIME {
 QVWIN_EXPORT void DosGetDate(DOSDATE* date);
 QVWIN_EXPORT void DosGetTime(DOSTIME* time);
 // 0 on success, else the DOS error code (2 file not found, 3 path not
-// found, 5 access denied).
+// found, 5 access denied: a folder, a read-only file, a file open in any
+// process).
 QVWIN_EXPORT WORD DosDeleteFile(LPCSTR path);
+// The attributes of a file or folder (Get File Attributes): 0 with
+// *attributes set, else 2 file not found or 3 path not found (a folder on
+// the way is missing, the drive is not mapped, the name is not a DOS name).
+constexpr WORD DOS_ATTRIBUTE_READ_ONLY = 0x01;
+constexpr WORD DOS_ATTRIBUTE_DIRECTORY = 0x10;
+QVWIN_EXPORT WORD DosGetFileAttributes(LPCSTR path, WORD* attributes);
 
 // ---- Environment and directories -----------------------------------------
 // NUL-terminated strings, the block ending with an empty string. Built

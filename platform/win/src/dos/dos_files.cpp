@@ -1,20 +1,21 @@
-// DOS file handles: _lopen, _lcreat, _lread, _lwrite, _llseek, _lclose and
-// DosDeleteFile over the DOS namespace, with the sharing rules of DOS among
-// the handles of the session and the file faults of platform/faults.h.
+// DOS file handles: _lopen, _lcreat, _lread, _lwrite, _llseek, _lclose,
+// DosCommitFile, DosDeleteFile and DosGetFileAttributes over the DOS
+// namespace, with the sharing rules of DOS (dos_sharing.cpp) and the file
+// faults of platform/faults.h (dos_faults.cpp).
 //
 // Invariants: a handle is a number from FIRST_HANDLE to LAST_HANDLE (never
-// 0, never HFILE_ERROR) naming one host descriptor; the lowest free number
-// is given out, as DOS does. Each open file remembers its access and share
-// mode and the identity (device, inode) of the host file, so sharing is
-// judged per file, whatever DOS path reached it. A failed call changes
+// 0, never HFILE_ERROR) naming one host descriptor of a regular file; the
+// lowest free number is given out, as DOS does. A failed call changes
 // nothing: an open that is refused leaves no descriptor behind, and
-// _lcreat empties a file only after the sharing rules allowed the open.
+// _lcreat empties a file only after the sharing rules allowed the open. A
+// file is written only where a mapped drive leads: a symbolic link that
+// leads outside every mapped folder is followed for reading only.
 //
-// Sharing, as DOS judges a second open against each open already there:
-// compatibility mode goes only with compatibility mode; otherwise each
-// side's share mode must allow the other side's access (deny write allows
-// reading, deny read allows writing, deny none allows both, exclusive
-// neither).
+// Sharing, as DOS judges a second open against each open already there,
+// in this process or another: compatibility mode goes only with
+// compatibility mode; otherwise each side's share mode must allow the
+// other side's access (deny write allows reading, deny read allows
+// writing, deny none allows both, exclusive neither).
 #include <cerrno>
 #include <climits>
 #include <map>
@@ -24,9 +25,14 @@
 #include <unistd.h>
 
 #include "../session/kernel_parts.h"
+#include "dos_handles.h"
 #include "platform/dos_namespace.h"
 #include "platform/faults.h"
 #include "win/kernel.h"
+
+using platform::dos::Call;
+using platform::dos::failing;
+using platform::dos::OpenFile;
 
 namespace {
 
@@ -34,56 +40,8 @@ constexpr HFILE FIRST_HANDLE = 5;
 constexpr HFILE LAST_HANDLE = 254;
 constexpr INT ACCESS_MASK = 0x0003;
 constexpr INT SHARE_MASK = 0x0070;
-constexpr UINT READ_ONLY_ATTRIBUTE = 0x0001;
-
-// DOS error codes of DosDeleteFile.
-constexpr WORD FILE_NOT_FOUND = 2;
-constexpr WORD PATH_NOT_FOUND = 3;
-constexpr WORD ACCESS_DENIED = 5;
-
-struct OpenFile {
-    int descriptor = -1;
-    INT access = OF_READ;
-    INT share = OF_SHARE_COMPAT;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
 
 std::map<HFILE, OpenFile> openFiles;
-int failingOpens = 0;
-int failingReads = 0;
-int failingWrites = 0;
-
-bool takeFault(int& remaining) {
-    if (remaining <= 0) {
-        return false;
-    }
-    --remaining;
-    return true;
-}
-
-bool allows(INT share, INT access) {
-    switch (share) {
-    case OF_SHARE_DENY_NONE:
-        return true;
-    case OF_SHARE_DENY_WRITE:
-        return access == OF_READ;
-    case OF_SHARE_DENY_READ:
-        return access == OF_WRITE;
-    default: // exclusive
-        return false;
-    }
-}
-
-bool conflicts(const OpenFile& open, const OpenFile& wanted) {
-    if (open.device != wanted.device || open.inode != wanted.inode) {
-        return false;
-    }
-    if (open.share == OF_SHARE_COMPAT || wanted.share == OF_SHARE_COMPAT) {
-        return open.share != wanted.share;
-    }
-    return !allows(open.share, wanted.access) || !allows(wanted.share, open.access);
-}
 
 bool validModes(INT access, INT share) {
     return access <= OF_READWRITE && share <= OF_SHARE_DENY_NONE;
@@ -100,67 +58,103 @@ std::optional<HFILE> freeHandle() {
     return handle <= LAST_HANDLE ? std::optional<HFILE>(handle) : std::nullopt;
 }
 
-int hostFlags(INT access) {
-    switch (access) {
-    case OF_WRITE:
-        return O_WRONLY;
-    case OF_READWRITE:
-        return O_RDWR;
-    default:
-        return O_RDONLY;
-    }
-}
-
 // A file without write permission stands for one with the DOS read-only
 // attribute: it is neither written, emptied nor deleted.
+bool readOnly(const struct stat& status) {
+    return (status.st_mode & 0222) == 0;
+}
+
 bool readOnly(const std::filesystem::path& host) {
     struct stat status {};
-    return ::stat(host.c_str(), &status) == 0 && (status.st_mode & 0222) == 0;
+    return ::stat(host.c_str(), &status) == 0 && readOnly(status);
+}
+
+// Opens the host file for the DOS access. A handle that only writes still
+// reads on the host where the file allows it, so that it can hold the
+// sharing markers.
+int openHost(const std::filesystem::path& host, INT access, bool create, mode_t mode,
+             OpenFile& file) {
+    // Not blocking keeps a host FIFO from stalling the open; it is refused later.
+    const int common = O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    int flags = access == OF_READ ? O_RDONLY : O_RDWR;
+    int descriptor = ::open(host.c_str(), flags | common, mode);
+    if (descriptor < 0 && access == OF_WRITE && errno == EACCES) {
+        flags = O_WRONLY;
+        descriptor = ::open(host.c_str(), flags | common, mode);
+    }
+    file.readable = flags != O_WRONLY;
+    file.writable = flags != O_RDONLY;
+    return descriptor;
 }
 
 // Opens (or with `create`, creates or empties) the host file of a DOS path
 // and gives it a handle, when the sharing rules allow.
 HFILE openDosFile(LPCSTR path, INT access, INT share, bool create, UINT attributes) {
-    if (path == nullptr || !validModes(access, share) || takeFault(failingOpens)) {
+    if (path == nullptr || !validModes(access, share) || failing(Call::Open)) {
         return HFILE_ERROR;
     }
     const auto host = platform::hostPath(path);
     const auto handle = freeHandle();
-    if (!host || !handle || (access != OF_READ && readOnly(*host))) {
+    const bool writes = access != OF_READ || create;
+    if (!host || !handle ||
+        (writes && (readOnly(*host) || !platform::kernel::writableHere(*host)))) {
         return HFILE_ERROR;
     }
-    // Not blocking keeps a host FIFO from stalling the open; it is refused below.
-    const int flags = hostFlags(access) | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
-    const mode_t mode = (attributes & READ_ONLY_ATTRIBUTE) != 0 ? 0444 : 0666;
-    const int descriptor = ::open(host->c_str(), flags, mode);
-    if (descriptor < 0) {
+    const mode_t mode = (attributes & DOS_ATTRIBUTE_READ_ONLY) != 0 ? 0444 : 0666;
+    OpenFile wanted{-1, access, share};
+    wanted.descriptor = openHost(*host, access, create, mode, wanted);
+    if (wanted.descriptor < 0) {
         return HFILE_ERROR;
     }
     struct stat status {};
-    OpenFile wanted{descriptor, access, share, 0, 0};
-    bool usable = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    bool usable = ::fstat(wanted.descriptor, &status) == 0 && S_ISREG(status.st_mode);
     wanted.device = status.st_dev;
     wanted.inode = status.st_ino;
-    for (const auto& [number, open] : openFiles) {
-        usable = usable && !conflicts(open, wanted);
-    }
+    usable = usable && platform::dos::takeSharingMarkers(wanted);
     if (usable && create) {
-        usable = ::ftruncate(descriptor, 0) == 0;
+        usable = ::ftruncate(wanted.descriptor, 0) == 0;
     }
     if (!usable) {
-        ::close(descriptor);
+        ::close(wanted.descriptor);
         return HFILE_ERROR;
     }
     openFiles[*handle] = wanted;
     return *handle;
 }
 
+bool openInSession(const struct stat& status) {
+    for (const auto& [handle, file] : openFiles) {
+        if (file.device == status.st_dev && file.inode == status.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether any handle of any process has the file open.
+bool openAnywhere(const std::filesystem::path& host, const struct stat& status) {
+    if (openInSession(status)) {
+        return true;
+    }
+    const int descriptor = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool open = platform::dos::openInAnyProcess(descriptor);
+    ::close(descriptor);
+    return open;
+}
+
+} // namespace
+
+namespace platform::dos {
+
 OpenFile* findFile(HFILE file) {
     const auto found = openFiles.find(file);
     return found == openFiles.end() ? nullptr : &found->second;
 }
 
-} // namespace
+} // namespace platform::dos
 
 namespace platform::kernel {
 
@@ -172,24 +166,10 @@ void closeAllDosFiles() {
 }
 
 void clearDosFileFaults() {
-    failingOpens = 0;
-    failingReads = 0;
-    failingWrites = 0;
+    platform::dos::clearFaults();
 }
 
 } // namespace platform::kernel
-
-namespace platform::faults {
-void failNextOpens(int count) {
-    failingOpens = count;
-}
-void failNextReads(int count) {
-    failingReads = count;
-}
-void failNextWrites(int count) {
-    failingWrites = count;
-}
-} // namespace platform::faults
 
 int platform::observe::openFiles() {
     return static_cast<int>(::openFiles.size());
@@ -204,9 +184,9 @@ HFILE _lcreat(LPCSTR path, INT attributes) {
 }
 
 UINT _lread(HFILE file, LPVOID buffer, UINT count) {
-    const OpenFile* open = findFile(file);
+    const OpenFile* open = platform::dos::findFile(file);
     if (open == nullptr || open->access == OF_WRITE || (buffer == nullptr && count > 0) ||
-        takeFault(failingReads)) {
+        failing(Call::Read)) {
         return LFILE_ERROR;
     }
     auto* bytes = static_cast<char*>(buffer);
@@ -228,11 +208,13 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
 }
 
 UINT _lwrite(HFILE file, LPCSTR buffer, UINT count) {
-    const OpenFile* open = findFile(file);
+    const OpenFile* open = platform::dos::findFile(file);
     if (open == nullptr || open->access == OF_READ || (buffer == nullptr && count > 0) ||
-        takeFault(failingWrites)) {
+        failing(Call::Write)) {
         return LFILE_ERROR;
     }
+    platform::dos::killIfAsked(open->descriptor, buffer, count);
+    platform::dos::countWrite();
     if (count == 0) {
         // A write of nothing sets the end of the file at the position.
         const off_t position = ::lseek(open->descriptor, 0, SEEK_CUR);
@@ -254,9 +236,9 @@ UINT _lwrite(HFILE file, LPCSTR buffer, UINT count) {
 }
 
 LONG _llseek(HFILE file, LONG offset, INT origin) {
-    const OpenFile* open = findFile(file);
+    const OpenFile* open = platform::dos::findFile(file);
     static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (open == nullptr || origin < FILE_BEGIN || origin > FILE_END) {
+    if (open == nullptr || origin < FILE_BEGIN || origin > FILE_END || failing(Call::Seek)) {
         return HFILE_ERROR;
     }
     const off_t position = ::lseek(open->descriptor, offset, whence[origin]);
@@ -264,7 +246,7 @@ LONG _llseek(HFILE file, LONG offset, INT origin) {
 }
 
 HFILE _lclose(HFILE file) {
-    const OpenFile* open = findFile(file);
+    const OpenFile* open = platform::dos::findFile(file);
     if (open == nullptr) {
         return HFILE_ERROR;
     }
@@ -273,20 +255,47 @@ HFILE _lclose(HFILE file) {
     return result == 0 ? 0 : HFILE_ERROR;
 }
 
+WORD DosCommitFile(HFILE file) {
+    const OpenFile* open = platform::dos::findFile(file);
+    if (open == nullptr) {
+        return DOS_ERROR_INVALID_HANDLE;
+    }
+    if (failing(Call::Write)) {
+        return DOS_ERROR_WRITE_FAULT;
+    }
+    platform::dos::killIfAsked(open->descriptor, nullptr, 0);
+    platform::dos::countCommit();
+    return ::fsync(open->descriptor) == 0 ? 0 : DOS_ERROR_WRITE_FAULT;
+}
+
 WORD DosDeleteFile(LPCSTR path) {
     const auto host = path == nullptr ? std::nullopt : platform::hostPath(path);
     if (!host) {
-        return PATH_NOT_FOUND;
+        return DOS_ERROR_PATH_NOT_FOUND;
     }
     struct stat status {};
     if (::lstat(host->c_str(), &status) != 0) {
-        return FILE_NOT_FOUND;
+        return DOS_ERROR_FILE_NOT_FOUND;
     }
-    // A folder, a read-only file and a file open in the session cannot be
+    // A folder, a read-only file and a file open in any process cannot be
     // deleted.
-    bool deletable = S_ISREG(status.st_mode) && (status.st_mode & 0222) != 0;
-    for (const auto& [handle, file] : openFiles) {
-        deletable = deletable && !(file.device == status.st_dev && file.inode == status.st_ino);
+    const bool deletable =
+        S_ISREG(status.st_mode) && !readOnly(status) && !openAnywhere(*host, status);
+    return deletable && ::unlink(host->c_str()) == 0 ? 0 : DOS_ERROR_ACCESS_DENIED;
+}
+
+WORD DosGetFileAttributes(LPCSTR path, WORD* attributes) {
+    const auto host = path == nullptr ? std::nullopt : platform::hostPath(path);
+    if (!host) {
+        return DOS_ERROR_PATH_NOT_FOUND;
     }
-    return deletable && ::unlink(host->c_str()) == 0 ? 0 : ACCESS_DENIED;
+    struct stat status {};
+    if (::stat(host->c_str(), &status) != 0) {
+        return errno == ENOENT ? DOS_ERROR_FILE_NOT_FOUND : DOS_ERROR_ACCESS_DENIED;
+    }
+    if (attributes != nullptr) {
+        *attributes = static_cast<WORD>((S_ISDIR(status.st_mode) ? DOS_ATTRIBUTE_DIRECTORY : 0) |
+                                        (readOnly(status) ? DOS_ATTRIBUTE_READ_ONLY : 0));
+    }
+    return 0;
 }

@@ -7,8 +7,9 @@
 // the bytes are written to a temporary file in the same folder, which is
 // then linked under its number. Linking fails when another process took the
 // number meanwhile, and the next number is tried, so no job overwrites
-// another. A job printed to a file replaces that file, also atomically
-// (a temporary file beside it, renamed over it).
+// another. A job printed to a file replaces that file, also atomically,
+// or is written into a file that is no regular one (a device, a FIFO); see
+// platform/host_files.h.
 #include "job_delivery.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host_files.h"
 #include "platform/session.h"
 
 namespace platform::spool {
@@ -134,12 +136,8 @@ std::optional<std::filesystem::path> lastDeliveredJob() {
 }
 
 bool deliverToFile(const FinishedJob& job, const std::filesystem::path& file) {
-    const std::string temporary = writeTemporary(file.parent_path(), job.bytes);
-    if (temporary.empty()) {
-        return false;
-    }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-        unlink(temporary.c_str());
+    std::string ignored;
+    if (!replaceFileContent(file, std::string_view(job.bytes.data(), job.bytes.size()), ignored)) {
         return false;
     }
     lastJob = file;

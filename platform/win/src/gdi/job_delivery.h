@@ -16,8 +16,9 @@ bool isPortName(const std::string& port);
 // To the router first, else to the port folder. False when the job could
 // not be stored; lastDeliveredJob is then unchanged.
 bool deliver(const FinishedJob& job);
-// Replaces the host file `file` by the job's bytes, atomically. False when
-// it cannot be written; lastDeliveredJob is then unchanged.
+// Replaces the host file `file` by the job's bytes, atomically (a file that
+// is no regular one is written into). False when it cannot be written;
+// lastDeliveredJob is then unchanged.
 bool deliverToFile(const FinishedJob& job, const std::filesystem::path& file);
 // Forgets the last delivered job (the session ends).
 void forgetDeliveries();

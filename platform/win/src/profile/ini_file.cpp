@@ -1,17 +1,9 @@
 // The INI file class (see platform/ini_file.h): parsing into lines, lookups
 // over sections and keys without regard to case, edits of single lines, and
-// the atomic save.
+// the save (see platform/host_files.h).
 #include "platform/ini_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/host_files.h"
 #include "text_case.h"
 
 namespace platform {
@@ -56,38 +48,6 @@ bool hasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != text.npos;
 }
 
-// Writes all of `text` to a descriptor, going on after short writes.
-bool writeAll(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Opens a new temporary file beside `file`: its name is hidden and unique,
-// it is created with the permissions the process gives new files.
-int openTemporaryBeside(const std::filesystem::path& file, std::filesystem::path& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary =
-            file.parent_path() / ("." + file.filename().string() + ".tmp" +
-                                  std::to_string(::getpid()) + "-" + std::to_string(attempt));
-        const int descriptor =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 } // namespace
 
 IniFile::IniFile(std::string newline) : newline_(std::move(newline)) {}
@@ -102,22 +62,11 @@ bool IniFile::load(const std::filesystem::path& file, std::string& error) {
         lines_.clear();
         return true;
     }
-    if (std::filesystem::is_directory(file, status)) {
-        error = file.string() + ": is a folder, not a file";
+    const std::optional<std::string> content = readRegularFile(file, MaximumSize, error);
+    if (!content) {
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read (" + std::strerror(errno) + ")";
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    parse(content.str());
+    parse(*content);
     return true;
 }
 
@@ -153,27 +102,7 @@ std::string IniFile::text() const {
 }
 
 bool IniFile::save(const std::filesystem::path& file, std::string& error) const {
-    std::filesystem::path temporary;
-    const int descriptor = openTemporaryBeside(file, temporary);
-    if (descriptor < 0) {
-        error = file.string() + ": cannot be written (" + std::strerror(errno) + ")";
-        return false;
-    }
-    struct stat existing {};
-    bool written = writeAll(descriptor, text());
-    if (written && ::stat(file.c_str(), &existing) == 0) {
-        written = ::fchmod(descriptor, existing.st_mode & 07777) == 0;
-    }
-    written = written && ::fsync(descriptor) == 0;
-    const int savedErrno = errno;
-    written = ::close(descriptor) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = file.string() + ": cannot be written (" +
-                std::strerror(written ? errno : savedErrno) + ")";
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return replaceFileContent(file, text(), error);
 }
 
 std::optional<IniFile::Range> IniFile::findSection(std::string_view section) const {
@@ -264,9 +193,12 @@ bool IniFile::validValue(std::string_view value) {
 
 void IniFile::insertLine(std::size_t at, std::string text) {
     // The line before gets a whole line ending if it has none, or only the
-    // carriage return of one.
+    // carriage return of one. A line whose text ends in a carriage return
+    // too (the file ended in two) keeps its own and gets the line feed, so
+    // that it reads back as it was.
     if (at > 0 && !lines_[at - 1].ending.ends_with('\n')) {
-        lines_[at - 1].ending = newline_;
+        Line& before = lines_[at - 1];
+        before.ending = before.text.ends_with('\r') ? "\r\n" : newline_;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                   Line{std::move(text), newline_});

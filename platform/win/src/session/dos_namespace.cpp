@@ -15,6 +15,7 @@
 
 #include "../profile/text_case.h"
 #include "kernel_parts.h"
+#include "platform/host_files.h"
 
 namespace platform {
 namespace {
@@ -80,6 +81,17 @@ bool isUnder(const std::filesystem::path& path, const std::filesystem::path& roo
 namespace kernel {
 void forgetDrives() {
     drives.fill(std::nullopt);
+}
+
+bool writableHere(const std::filesystem::path& host) {
+    const std::filesystem::path real = followLinks(host);
+    std::error_code failure;
+    for (const auto& drive : drives) {
+        if (drive && isUnder(real, std::filesystem::weakly_canonical(*drive, failure))) {
+            return true;
+        }
+    }
+    return false;
 }
 } // namespace kernel
 

@@ -3,6 +3,8 @@
 // platform; the parts implement these in their own folders.
 #pragma once
 
+#include <filesystem>
+
 namespace platform::kernel {
 
 // Global memory: blocks allocated from now on count for the new session;
@@ -16,5 +18,8 @@ void clearDosFileFaults();
 
 // The drive map emptied, drives mapped for host folders included.
 void forgetDrives();
+// Whether a file may be written at the host path of a DOS path: the path,
+// with every symbolic link on it followed, stays inside a mapped drive.
+bool writableHere(const std::filesystem::path& host);
 
 } // namespace platform::kernel

@@ -1,0 +1,42 @@
+// The operations of a handle on a pair that other handles, processes and
+// workstations share (see store.h).
+//
+// Every public operation of the store runs between BeginOperation and
+// EndOperation. The outermost operation of a handle
+//   - locks the pair: shared to read, exclusive to change (one byte of the
+//     data file at PairLockOffset, far behind any record, so nothing but
+//     the store's own lock is ever in its way), waiting up to the lock
+//     wait for another program's lock to go;
+//   - rolls back a journal beside the pair: under the lock it can only be
+//     the journal of a writer that ended in the middle of a change;
+//   - takes in what other handles changed: when the pair's sizes or its
+//     data file header are not as the handle last saw them, the handle's
+//     counts, group section, free entries and next ID are read again from
+//     the files and its cache starts empty;
+//   - for a change, opens one (pair_change.h);
+// and at its end commits or undoes the change and unlocks the pair.
+// Operations that run inside another (a delete removing links, the
+// operations of a change that BeginPhoneBookChange opened) join it.
+#pragma once
+
+#include "phonebook/store.h"
+
+constexpr DWORD PairLockOffset = 0x7FFFFFFE;
+
+enum class Access { Read, Change };
+
+struct Operation {
+    Access Kind;
+    bool Began;         // false: the operation must do nothing
+    DWORD WritesBefore; // of the change it joined
+};
+
+Operation BeginOperation(PhoneBookHandle* book, Access access);
+// `succeeded`: the operation did what it was asked. True when its result
+// stands: a change that is committed, a read during which nothing failed.
+// An inner operation that failed after writing spoils the whole change.
+bool EndOperation(PhoneBookHandle* book, const Operation& operation, bool succeeded);
+
+// Reads the pair's state into the handle; false when the files are not a
+// phonebook's (or, with the fault set, cannot be read).
+bool LoadPairState(PhoneBookHandle* book);

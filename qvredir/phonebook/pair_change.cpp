@@ -1,0 +1,473 @@
+// The pages of a change, their lookup, and the commit through the journal.
+//
+// Memory: the change record, a table of chunks of pages, the chunks, and
+// an open-addressing table from a page's key to its place; all of it
+// global memory, so that an allocation that fails ends the change like
+// any other failure. A page's key is its file in bit 24 and its number
+// below; a page is found by probing from its key's hash.
+#include "phonebook/pair_change.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "phonebook/file_io.h"
+#include "phonebook/journal.h"
+#include "win/kernel.h"
+
+namespace {
+
+constexpr UINT PagesPerChunk = 63; // a chunk is a little under 32 KB
+constexpr DWORD FirstSlotCount = 16;
+constexpr DWORD NoPage = 0xFFFFFFFF;
+constexpr UINT RunBufferSize = 32768;
+
+struct ChangePage {
+    DWORD Key;
+    WORD From; // the span written: From <= To, both within the page
+    WORD To;
+    BYTE Bytes[ChangePageSize];
+};
+
+struct PageChunk {
+    ChangePage Pages[PagesPerChunk];
+};
+
+// A block of global memory, locked while it lives.
+struct Block {
+    HGLOBAL Handle;
+    void* Bytes;
+};
+
+bool Allocate(Block& block, DWORD bytes) {
+    block.Handle = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    block.Bytes = block.Handle != 0 ? GlobalLock(block.Handle) : nullptr;
+    if (block.Bytes == nullptr && block.Handle != 0) {
+        GlobalFree(block.Handle);
+        block.Handle = 0;
+    }
+    return block.Bytes != nullptr;
+}
+
+// Keeps what the block holds; on failure the block stays as it was.
+bool Grow(Block& block, DWORD bytes) {
+    GlobalUnlock(block.Handle);
+    const HGLOBAL grown = GlobalReAlloc(block.Handle, bytes, GMEM_MOVEABLE);
+    if (grown != 0) {
+        block.Handle = grown;
+    }
+    block.Bytes = GlobalLock(block.Handle);
+    return grown != 0 && block.Bytes != nullptr;
+}
+
+void Release(Block& block) {
+    if (block.Handle != 0) {
+        GlobalUnlock(block.Handle);
+        GlobalFree(block.Handle);
+    }
+    block = {};
+}
+
+DWORD KeyOf(WORD file, DWORD number) {
+    return (static_cast<DWORD>(file) << 24) | number;
+}
+WORD FileOfKey(DWORD key) {
+    return static_cast<WORD>(key >> 24);
+}
+DWORD NumberOfKey(DWORD key) {
+    return key & 0xFFFFFF;
+}
+
+} // namespace
+
+struct PairChange {
+    PhoneBookHandle Before; // the handle when the change opened
+    DWORD OriginalSize[2];  // of the files, by PhoneBookFileKind
+    DWORD Size[2];          // with the change's writes
+    DWORD Writes;
+    bool Spoiled;
+    Block Self;
+    Block Chunks; // PageChunk pointers
+    DWORD ChunkCount;
+    DWORD PageCount;
+    Block Slots; // page place + 1 for each slot, 0 for an empty one
+    DWORD SlotCount;
+};
+
+namespace {
+
+ChangePage& PageAt(PairChange& change, DWORD place) {
+    auto** chunks = static_cast<PageChunk**>(change.Chunks.Bytes);
+    return chunks[place / PagesPerChunk]->Pages[place % PagesPerChunk];
+}
+
+DWORD* SlotsOf(PairChange& change) {
+    return static_cast<DWORD*>(change.Slots.Bytes);
+}
+
+DWORD FirstSlot(DWORD key, DWORD slotCount) {
+    return (key * 2654435761u) & (slotCount - 1);
+}
+
+DWORD FindPage(PairChange& change, DWORD key) {
+    if (change.SlotCount == 0) {
+        return NoPage;
+    }
+    DWORD* slots = SlotsOf(change);
+    for (DWORD slot = FirstSlot(key, change.SlotCount);;
+         slot = (slot + 1) & (change.SlotCount - 1)) {
+        if (slots[slot] == 0) {
+            return NoPage;
+        }
+        if (PageAt(change, slots[slot] - 1).Key == key) {
+            return slots[slot] - 1;
+        }
+    }
+}
+
+void PlaceInSlots(PairChange& change, DWORD place) {
+    DWORD* slots = SlotsOf(change);
+    DWORD slot = FirstSlot(PageAt(change, place).Key, change.SlotCount);
+    while (slots[slot] != 0) {
+        slot = (slot + 1) & (change.SlotCount - 1);
+    }
+    slots[slot] = place + 1;
+}
+
+// Room for one more page: a new chunk when the last is full, and slots
+// twice the pages.
+bool MakeRoomForPage(PairChange& change) {
+    if (change.PageCount == change.ChunkCount * PagesPerChunk) {
+        const DWORD tableBytes = (change.ChunkCount + 1) * sizeof(PageChunk*);
+        if ((change.Chunks.Handle == 0 ? !Allocate(change.Chunks, tableBytes)
+                                       : !Grow(change.Chunks, tableBytes))) {
+            return false;
+        }
+        Block chunk;
+        if (!Allocate(chunk, sizeof(PageChunk))) {
+            return false;
+        }
+        static_cast<PageChunk**>(change.Chunks.Bytes)[change.ChunkCount++] =
+            static_cast<PageChunk*>(chunk.Bytes);
+    }
+    if ((change.PageCount + 1) * 2 > change.SlotCount) {
+        const DWORD slotCount = change.SlotCount == 0 ? FirstSlotCount : change.SlotCount * 2;
+        Block slots;
+        if (!Allocate(slots, slotCount * sizeof(DWORD))) {
+            return false;
+        }
+        std::memset(slots.Bytes, 0, slotCount * sizeof(DWORD));
+        Release(change.Slots);
+        change.Slots = slots;
+        change.SlotCount = slotCount;
+        for (DWORD place = 0; place < change.PageCount; ++place) {
+            PlaceInSlots(change, place);
+        }
+    }
+    return true;
+}
+
+void ReleaseChange(PhoneBookHandle* book) {
+    PairChange* change = book->Change;
+    book->Change = nullptr;
+    auto** chunks = static_cast<PageChunk**>(change->Chunks.Bytes);
+    for (DWORD chunk = 0; chunk < change->ChunkCount; ++chunk) {
+        Block block = {GlobalHandle(chunks[chunk]), chunks[chunk]};
+        Release(block);
+    }
+    Release(change->Chunks);
+    Release(change->Slots);
+    Block self = change->Self;
+    Release(self);
+}
+
+// Fills bytes of the page from the files as they were: zero past their end.
+bool LoadOriginal(PhoneBookHandle* book, ChangePage& page, WORD from, WORD to) {
+    const WORD file = FileOfKey(page.Key);
+    const DWORD start = NumberOfKey(page.Key) * ChangePageSize;
+    const DWORD original = book->Change->OriginalSize[file];
+    std::memset(page.Bytes + from, 0, to - from);
+    if (start + from >= original) {
+        return true;
+    }
+    const UINT length = static_cast<UINT>(std::min<DWORD>(to, original - start) - from);
+    if (!RawReadAt(FileOf(book, file), start + from, page.Bytes + from, length)) {
+        SetFault(book, PhoneBookFaultFile);
+        return false;
+    }
+    return true;
+}
+
+// The page of the key, a new empty one when the change has none yet.
+ChangePage* TakePage(PhoneBookHandle* book, DWORD key) {
+    PairChange& change = *book->Change;
+    const DWORD found = FindPage(change, key);
+    if (found != NoPage) {
+        return &PageAt(change, found);
+    }
+    if (!MakeRoomForPage(change)) {
+        SetFault(book, PhoneBookFaultMemory);
+        return nullptr;
+    }
+    const DWORD place = change.PageCount++;
+    ChangePage& page = PageAt(change, place);
+    page.Key = key;
+    page.From = 0;
+    page.To = 0;
+    PlaceInSlots(change, place);
+    return &page;
+}
+
+// Widens the page's written span to take [from, to), filling a gap between
+// the old span and the new part from the files.
+bool WidenSpan(PhoneBookHandle* book, ChangePage& page, WORD from, WORD to) {
+    if (page.From == page.To) {
+        page.From = from;
+        page.To = to;
+        return true;
+    }
+    if (to < page.From && !LoadOriginal(book, page, to, page.From)) {
+        return false;
+    }
+    if (from > page.To && !LoadOriginal(book, page, page.To, from)) {
+        return false;
+    }
+    page.From = std::min(page.From, from);
+    page.To = std::max(page.To, to);
+    return true;
+}
+
+// The change's pages in file order, then page order; null (fault set)
+// when the memory for the list cannot be had.
+bool SortedPages(PhoneBookHandle* book, Block& order) {
+    PairChange& change = *book->Change;
+    if (!Allocate(order, std::max<DWORD>(change.PageCount, 1) * sizeof(DWORD))) {
+        SetFault(book, PhoneBookFaultMemory);
+        return false;
+    }
+    auto* places = static_cast<DWORD*>(order.Bytes);
+    for (DWORD place = 0; place < change.PageCount; ++place) {
+        places[place] = place;
+    }
+    std::sort(places, places + change.PageCount, [&change](DWORD a, DWORD b) {
+        return PageAt(change, a).Key < PageAt(change, b).Key;
+    });
+    return true;
+}
+
+// Step 1: the journal of what the pages overwrite.
+bool WriteJournal(PhoneBookHandle* book, const DWORD* places) {
+    PairChange& change = *book->Change;
+    JournalWriter journal;
+    bool written = CreateJournal(book->JournalName, journal);
+    BYTE original[ChangePageSize];
+    for (DWORD i = 0; written && i < change.PageCount; ++i) {
+        const ChangePage& page = PageAt(change, places[i]);
+        const WORD file = FileOfKey(page.Key);
+        const DWORD start = NumberOfKey(page.Key) * ChangePageSize + page.From;
+        const DWORD end =
+            std::min(NumberOfKey(page.Key) * ChangePageSize + page.To, change.OriginalSize[file]);
+        if (start >= end) {
+            continue;
+        }
+        const auto length = static_cast<WORD>(end - start);
+        written = RawReadAt(FileOf(book, file), start, original, length) &&
+                  AddJournalRecord(journal, file, start, original, length);
+    }
+    if (!written || !FinishJournal(journal, change.OriginalSize[DataFileKind],
+                                   change.OriginalSize[IndexFileKind])) {
+        DiscardJournal(book->JournalName, journal);
+        return false;
+    }
+    return true;
+}
+
+// Step 2: each run of pages that follow each other without a gap goes
+// into its file in writes of at most RunBufferSize bytes; the files
+// written are flushed.
+bool ApplyPages(PhoneBookHandle* book, const DWORD* places) {
+    static BYTE run[RunBufferSize];
+    PairChange& change = *book->Change;
+    bool written[2] = {false, false};
+    DWORD i = 0;
+    while (i < change.PageCount) {
+        const ChangePage& first = PageAt(change, places[i]);
+        const WORD file = FileOfKey(first.Key);
+        const DWORD start = NumberOfKey(first.Key) * ChangePageSize + first.From;
+        UINT length = 0;
+        DWORD key = first.Key;
+        for (;;) {
+            const ChangePage& page = PageAt(change, places[i]);
+            const UINT span = page.To - page.From;
+            if (length > 0 && length + span > RunBufferSize) {
+                break;
+            }
+            std::memcpy(run + length, page.Bytes + page.From, span);
+            length += span;
+            ++i;
+            const bool follows = i < change.PageCount && page.To == ChangePageSize &&
+                                 PageAt(change, places[i]).Key == key + 1 &&
+                                 PageAt(change, places[i]).From == 0;
+            if (!follows) {
+                break;
+            }
+            ++key;
+        }
+        if (!RawWriteAt(FileOf(book, file), start, run, length)) {
+            return false;
+        }
+        written[file] = true;
+    }
+    return (!written[DataFileKind] || DosCommitFile(book->DataFile) == 0) &&
+           (!written[IndexFileKind] || DosCommitFile(book->IndexFile) == 0);
+}
+
+// The pair as this handle leaves it after the change.
+void SeeChangedPair(PhoneBookHandle* book) {
+    PairView seen = {book->Change->Size[DataFileKind], book->Change->Size[IndexFileKind], {}};
+    if (ChangeRead(book, DataFileKind, 0, seen.DataHeader, sizeof seen.DataHeader)) {
+        book->Seen = seen;
+    }
+}
+
+} // namespace
+
+bool OpenChange(PhoneBookHandle* book) {
+    Block self;
+    if (!Allocate(self, sizeof(PairChange))) {
+        SetFault(book, PhoneBookFaultMemory);
+        return false;
+    }
+    auto* change = static_cast<PairChange*>(self.Bytes);
+    *change = {};
+    change->Before = *book;
+    change->Self = self;
+    if (!RawFileSize(book->DataFile, change->OriginalSize[DataFileKind]) ||
+        !RawFileSize(book->IndexFile, change->OriginalSize[IndexFileKind])) {
+        Release(self);
+        SetFault(book, PhoneBookFaultFile);
+        return false;
+    }
+    change->Size[DataFileKind] = change->OriginalSize[DataFileKind];
+    change->Size[IndexFileKind] = change->OriginalSize[IndexFileKind];
+    book->Change = change;
+    return true;
+}
+
+bool ChangeRead(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UINT count) {
+    PairChange& change = *book->Change;
+    const std::uint64_t end = static_cast<std::uint64_t>(offset) + count;
+    if (end > change.Size[file]) {
+        return false;
+    }
+    auto* bytes = static_cast<BYTE*>(buffer);
+    const DWORD original = change.OriginalSize[file];
+    UINT fromFile = 0;
+    if (offset < original) {
+        fromFile = static_cast<UINT>(std::min<DWORD>(count, original - offset));
+        if (!RawReadAt(FileOf(book, file), offset, bytes, fromFile)) {
+            SetFault(book, PhoneBookFaultFile);
+            return false;
+        }
+    }
+    std::memset(bytes + fromFile, 0, count - fromFile);
+    if (change.PageCount == 0 || count == 0) {
+        return true;
+    }
+    for (DWORD number = offset / ChangePageSize; number <= (end - 1) / ChangePageSize; ++number) {
+        const DWORD place = FindPage(change, KeyOf(file, number));
+        if (place == NoPage) {
+            continue;
+        }
+        const ChangePage& page = PageAt(change, place);
+        const DWORD pageStart = number * ChangePageSize;
+        const DWORD from = std::max<DWORD>(pageStart + page.From, offset);
+        const DWORD to = std::min<DWORD>(pageStart + page.To, static_cast<DWORD>(end));
+        if (from < to) {
+            std::memcpy(bytes + (from - offset), page.Bytes + (from - pageStart), to - from);
+        }
+    }
+    return true;
+}
+
+bool ChangeWrite(PhoneBookHandle* book, WORD file, DWORD offset, const void* buffer, UINT count) {
+    PairChange& change = *book->Change;
+    const std::uint64_t end = static_cast<std::uint64_t>(offset) + count;
+    if (end > 0x7FFFFFFF) {
+        SetFault(book, PhoneBookFaultFile);
+        return false;
+    }
+    const auto* bytes = static_cast<const BYTE*>(buffer);
+    for (DWORD at = offset; at < end;) {
+        const DWORD number = at / ChangePageSize;
+        const auto from = static_cast<WORD>(at - number * ChangePageSize);
+        const auto to = static_cast<WORD>(
+            std::min<std::uint64_t>(ChangePageSize, end - number * ChangePageSize));
+        ChangePage* page = TakePage(book, KeyOf(file, number));
+        if (page == nullptr || !WidenSpan(book, *page, from, to)) {
+            return false;
+        }
+        std::memcpy(page->Bytes + from, bytes + (at - offset), to - from);
+        at = number * ChangePageSize + to;
+    }
+    change.Size[file] = std::max<DWORD>(change.Size[file], static_cast<DWORD>(end));
+    ++change.Writes;
+    return true;
+}
+
+DWORD ChangeSize(const PhoneBookHandle* book, WORD file) {
+    return book->Change->Size[file];
+}
+
+DWORD ChangeWrites(const PhoneBookHandle* book) {
+    return book->Change->Writes;
+}
+
+void SpoilChange(PhoneBookHandle* book) {
+    book->Change->Spoiled = true;
+}
+
+bool ChangeSpoiled(const PhoneBookHandle* book) {
+    return book->Change->Spoiled;
+}
+
+bool CommitChange(PhoneBookHandle* book) {
+    if (book->Change->PageCount == 0) {
+        ReleaseChange(book);
+        return true;
+    }
+    Block order;
+    if (!SortedPages(book, order)) {
+        DropChange(book);
+        return false;
+    }
+    const auto* places = static_cast<const DWORD*>(order.Bytes);
+    if (!WriteJournal(book, places)) {
+        Release(order);
+        SetFault(book, PhoneBookFaultFile);
+        DropChange(book);
+        return false;
+    }
+    const bool whole = ApplyPages(book, places) && DosDeleteFile(book->JournalName) == 0;
+    Release(order);
+    if (!whole) {
+        // The journal puts the files back; when it cannot, it stays for
+        // the next operation of any handle.
+        SetFault(book, PhoneBookFaultFile);
+        RollBackJournal(book->JournalName, book->DataFile, book->IndexFile);
+        DropChange(book);
+        return false;
+    }
+    SeeChangedPair(book);
+    ReleaseChange(book);
+    return true;
+}
+
+void DropChange(PhoneBookHandle* book) {
+    const WORD depth = book->Depth;
+    const WORD fault = book->Fault;
+    const PhoneBookHandle before = book->Change->Before;
+    ReleaseChange(book);
+    *book = before;
+    book->Depth = depth;
+    book->Fault = fault;
+}

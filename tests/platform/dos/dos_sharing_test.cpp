@@ -1,0 +1,107 @@
+// DOS files among processes: share modes judged against the handles of
+// another process, region locks (shared and exclusive, waiting, released
+// when the handle or its process goes), and deleting a file another
+// process holds open.
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "temp_workstation.h"
+#include "win/kernel.h"
+
+namespace {
+
+constexpr const char* FILE_PATH = "C:\\SHARED.DAT";
+constexpr DWORD REGION = 0x7FFFFFF0;
+
+class DosSharingTest : public ::testing::Test {
+  protected:
+    void SetUp() override { workstation.writeFile("drive_c/shared.dat", "0123456789"); }
+
+    // A child that opens the file with `mode`, optionally locks the region,
+    // and holds both until the test lets it go.
+    static std::function<int(const ChildProcess::Step&)> holding(INT mode, int lockKind = -1) {
+        return [mode, lockKind](const ChildProcess::Step& step) {
+            const HFILE file = _lopen(FILE_PATH, mode);
+            if (file == HFILE_ERROR) {
+                return 1;
+            }
+            if (lockKind >= 0 &&
+                DosLockRegion(file, REGION, 1, static_cast<WORD>(lockKind), 0) != 0) {
+                return 2;
+            }
+            step.reached();
+            return 0;
+        };
+    }
+
+    TempWorkstation workstation;
+};
+
+TEST_F(DosSharingTest, ShareModesHoldAgainstAnotherProcess) {
+    struct Case {
+        INT held;
+        INT wanted;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {OF_READWRITE | OF_SHARE_EXCLUSIVE, OF_READ | OF_SHARE_DENY_NONE, false},
+        {OF_READ | OF_SHARE_DENY_WRITE, OF_READWRITE | OF_SHARE_DENY_NONE, false},
+        {OF_READ | OF_SHARE_DENY_WRITE, OF_READ | OF_SHARE_DENY_NONE, true},
+        {OF_READWRITE | OF_SHARE_DENY_NONE, OF_READWRITE | OF_SHARE_DENY_NONE, true},
+        {OF_READWRITE | OF_SHARE_DENY_NONE, OF_READ | OF_SHARE_COMPAT, false},
+        {OF_READWRITE | OF_SHARE_DENY_NONE, OF_READ | OF_SHARE_DENY_WRITE, false},
+    };
+    for (const Case& c : cases) {
+        ChildProcess child(holding(c.held));
+        ASSERT_TRUE(child.awaitStep()) << std::hex << c.held;
+        const HFILE file = _lopen(FILE_PATH, c.wanted);
+        EXPECT_EQ(file != HFILE_ERROR, c.allowed) << std::hex << c.held << " then " << c.wanted;
+        _lclose(file);
+        EXPECT_EQ(child.finish().status, 0);
+    }
+    ChildProcess child(holding(OF_READWRITE | OF_SHARE_DENY_NONE));
+    ASSERT_TRUE(child.awaitStep());
+    EXPECT_EQ(_lcreat(FILE_PATH, 0), HFILE_ERROR) << "a file open elsewhere is not emptied";
+    EXPECT_EQ(DosDeleteFile(FILE_PATH), DOS_ERROR_ACCESS_DENIED);
+    child.finish();
+    EXPECT_EQ(workstation.readFile("drive_c/shared.dat"), "0123456789");
+    const HFILE after = _lopen(FILE_PATH, OF_READ | OF_SHARE_EXCLUSIVE);
+    EXPECT_NE(after, HFILE_ERROR) << "the handles of a process end with it";
+    _lclose(after);
+    EXPECT_EQ(DosDeleteFile(FILE_PATH), 0);
+}
+
+TEST_F(DosSharingTest, RegionLocksAmongHandlesAndProcesses) {
+    const HFILE first = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
+    const HFILE second = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
+    EXPECT_EQ(DosLockRegion(first, REGION, 4, DOS_LOCK_SHARED, 0), 0);
+    EXPECT_EQ(DosLockRegion(second, REGION, 4, DOS_LOCK_SHARED, 0), 0) << "readers go together";
+    EXPECT_EQ(DosLockRegion(second, REGION, 4, DOS_LOCK_EXCLUSIVE, 0), DOS_ERROR_LOCK_VIOLATION)
+        << "a writer waits for every other reader, even in its own process";
+    EXPECT_EQ(DosUnlockRegion(first, REGION, 4), 0);
+    EXPECT_EQ(DosLockRegion(second, REGION, 4, DOS_LOCK_EXCLUSIVE, 0), 0)
+        << "the lock changes kind";
+    EXPECT_EQ(DosLockRegion(first, REGION + 4, 4, DOS_LOCK_EXCLUSIVE, 0), 0) << "by region";
+    EXPECT_EQ(DosLockRegion(first, REGION, 1, DOS_LOCK_SHARED, 0), DOS_ERROR_LOCK_VIOLATION);
+    _lclose(second);
+    EXPECT_EQ(DosLockRegion(first, REGION, 1, DOS_LOCK_SHARED, 0), 0) << "closing releases";
+    _lclose(first);
+
+    const HFILE reader = _lopen(FILE_PATH, OF_READ | OF_SHARE_DENY_NONE);
+    EXPECT_EQ(DosLockRegion(reader, REGION, 1, DOS_LOCK_EXCLUSIVE, 0), DOS_ERROR_ACCESS_DENIED);
+    EXPECT_EQ(DosLockRegion(reader, REGION, 0, DOS_LOCK_SHARED, 0), DOS_ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(DosLockRegion(reader, 0xFFFFFFFF, 2, DOS_LOCK_SHARED, 0), DOS_ERROR_INVALID_FUNCTION);
+    EXPECT_EQ(DosLockRegion(200, REGION, 1, DOS_LOCK_SHARED, 0), DOS_ERROR_INVALID_HANDLE);
+
+    // Another process: its exclusive lock holds until it goes, however it goes.
+    ChildProcess child(holding(OF_READWRITE | OF_SHARE_DENY_NONE, DOS_LOCK_EXCLUSIVE));
+    ASSERT_TRUE(child.awaitStep());
+    EXPECT_EQ(DosLockRegion(reader, REGION, 1, DOS_LOCK_SHARED, 0), DOS_ERROR_LOCK_VIOLATION);
+    child.proceed();
+    EXPECT_EQ(DosLockRegion(reader, REGION, 1, DOS_LOCK_SHARED, 10000), 0)
+        << "the wait ends when the holder goes";
+    EXPECT_EQ(child.finish().status, 0);
+    _lclose(reader);
+}
+
+} // namespace
