@@ -62,10 +62,10 @@ void QueueTypedRecipient(HWND faxDialog, PersonRecord& typed) {
     FormatEntryName(&typed, name);
     if (name[0] != '\0') {
         AnsiToOem(name, name);
-        AppendEmbed(NameCommand, name);
+        AppendCommand(NameCommand, name);
     }
     ComposeDialString(&typed);
-    AppendEmbed(DialCommand, Shared.ScratchText);
+    AppendCommand(DialCommand, Shared.ScratchText);
     AppendEmbed(EndOfRecipientCommand);
 }
 

@@ -73,6 +73,36 @@ void AppendEmbed(LPCSTR format, ...) {
     std::memcpy(Shared.EmbedBuffer + used, command, length + 1);
 }
 
+namespace {
+
+constexpr char Escape = '\x1b';
+
+// The argument without its ESC characters, cut to what one command holds.
+struct CleanArgument {
+    explicit CleanArgument(LPCSTR argument) {
+        std::size_t used = 0;
+        for (const char* c = argument; *c != '\0' && used + 1 < sizeof text; ++c) {
+            if (*c != Escape) {
+                text[used++] = *c;
+            }
+        }
+        text[used] = '\0';
+    }
+    char text[FormatLimit];
+};
+
+} // namespace
+
+void AppendCommand(LPCSTR format, LPCSTR argument) {
+    const CleanArgument clean(argument);
+    AppendEmbed(format, clean.text);
+}
+
+void WriteCommand(LPCSTR format, LPCSTR argument) {
+    const CleanArgument clean(argument);
+    WriteJobText(format, clean.text);
+}
+
 void WriteJobBytes(LPCSTR text, WORD length) {
     if (Shared.SpoolTarget != SpoolThroughUnidrv) {
         WriteSpool(static_cast<HPJOB>(Shared.SpoolTarget), text, static_cast<INT>(length));
@@ -124,16 +154,16 @@ void EmitPersonDestination(const PersonRecord* person) {
     }
     if (name[0] != '\0') {
         AnsiToOem(name, name);
-        WriteJobText(NameCommand, name);
+        WriteCommand(NameCommand, name);
     }
 
     const FieldText billing(person->BillingCode);
     if (billing.text[0] != '\0') {
         AnsiToOem(billing.text, Shared.ScratchText);
-        WriteJobText(BillingCommand, Shared.ScratchText);
+        WriteCommand(BillingCommand, Shared.ScratchText);
     }
 
     ComposeDialString(person);
-    WriteJobText(DialCommand, Shared.ScratchText);
+    WriteCommand(DialCommand, Shared.ScratchText);
     WriteJobText(EndOfRecipientCommand);
 }

@@ -40,6 +40,13 @@ void AppendEmbed(LPCSTR format, ...);
 // Formats into EmbedBuffer from its first byte and writes the text into the
 // job through SpoolTarget. Only after the waiting text has been written.
 void WriteJobText(LPCSTR format, ...);
+// A command whose argument comes from a user or another program (a name,
+// a billing code, a dial string, a sender, a schedule or cover text): the
+// argument goes in with every ESC left out, so that no text ever starts a
+// command of its own; the other characters (the CR LF of a cover text)
+// stay. Only command text registered for a job keeps its ESCs.
+void AppendCommand(LPCSTR format, LPCSTR argument);
+void WriteCommand(LPCSTR format, LPCSTR argument);
 // Writes text of the given length into the job through SpoolTarget.
 void WriteJobBytes(LPCSTR text, WORD length);
 // Writes one recipient group for the person.

@@ -55,14 +55,31 @@ bool EmitPhoneBookPerson(PersonRecord& work, WORD id) {
     return true;
 }
 
+// A group whose members cannot be listed is a recipient that cannot be
+// read: one beep. A group that is not there, or has no members, writes
+// nothing and does not beep.
+void BeepWhenListFailed() {
+    if (PhoneBookFault(Shared.CurrentPhoneBook) != PhoneBookFaultNone) {
+        MessageBeep(0);
+    }
+}
+
 void EmitGroup(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, WORD groupId,
                WORD& remembered) {
     const WORD memberCount = ListGroupMembers(Shared.CurrentPhoneBook, groupId, 0, 0, nullptr);
-    if (memberCount == 0 || !EnsureMemberRoom(members, listCapacity, memberCount)) {
+    if (memberCount == 0) {
+        BeepWhenListFailed();
+        return;
+    }
+    if (!EnsureMemberRoom(members, listCapacity, memberCount)) {
         return;
     }
     const WORD listed =
         ListGroupMembers(Shared.CurrentPhoneBook, groupId, 0, memberCount, members.Ids);
+    if (listed == 0) {
+        BeepWhenListFailed();
+        return;
+    }
     for (WORD i = 0; i < listed && i < memberCount; ++i) {
         if (EmitPhoneBookPerson(work, members.Ids[i]) && remembered == 0) {
             remembered = groupId;
@@ -101,6 +118,12 @@ void WriteDestinationList() {
     if (Shared.DestinationList == nullptr) {
         return;
     }
+    // A list of no entries (a count of 0 or less) needs no phonebook.
+    const INT count = static_cast<INT>(LOWORD(Shared.DestinationList[0]));
+    if (count <= 0) {
+        ReleaseBlock(Shared.DestinationList);
+        return;
+    }
     if (Shared.CurrentPhoneBook == nullptr) {
         char path[PhoneBookPathSize];
         BuildPhoneBookPath(path);
@@ -111,9 +134,11 @@ void WriteDestinationList() {
         ClosePhoneBook(Shared.CurrentPhoneBook);
         Shared.CurrentPhoneBook = nullptr;
     } else {
-        // No phonebook to read the recipients from: as for a recipient that
-        // cannot be read.
-        MessageBeep(0);
+        // No phonebook to read the recipients from: each entry is a
+        // recipient that cannot be read.
+        for (INT entry = 0; entry < count; ++entry) {
+            MessageBeep(0);
+        }
     }
     ReleaseBlock(Shared.DestinationList);
 }

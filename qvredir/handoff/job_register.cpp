@@ -114,7 +114,7 @@ INT PokeCommand(LPCSTR format, LPCSTR text) {
         ReportPokeAllocationError();
         return 0;
     }
-    AppendEmbed(format, text);
+    AppendCommand(format, text);
     return 0;
 }
 

@@ -47,7 +47,7 @@ void QueueCoverText(LPCSTR text) {
         const std::size_t count = std::min(CoverPieceSize, length - at);
         std::memcpy(piece, text + at, count);
         piece[count] = '\0';
-        AppendEmbed("%s", piece);
+        AppendCommand("%s", piece);
     }
     AppendEmbed("%s", CoverLineEnd);
 }
@@ -88,7 +88,7 @@ void OnFaxDocument(HWND dialog) {
     WriteSettingText("From", sender);
     if (sender[0] != '\0') {
         AnsiToOem(sender, sender);
-        AppendEmbed(SenderCommand, sender);
+        AppendCommand(SenderCommand, sender);
     }
     if (Shared.HighPriority != 0) {
         AppendEmbed(PriorityCommand);

@@ -46,6 +46,16 @@ TEST_F(EditTest, TypingPastTheLimitOrTheWidthBeeps) {
     EXPECT_EQ(platform::observe::beepCount() - beeps, 4);
 }
 
+TEST_F(EditTest, ALimitOfZeroRemovesTheLimit) {
+    run("Controls", {[](HWND d) {
+                         send(d, LimitedEdit, EM_LIMITTEXT, 5);
+                         send(d, LimitedEdit, EM_LIMITTEXT, 0);
+                         clickControl(d, LimitedEdit);
+                         typeText("abcdefgh");
+                     },
+                     [](HWND d) { EXPECT_EQ(textOf(d, LimitedEdit), "abcdefgh"); }});
+}
+
 TEST_F(EditTest, FormatLinesMarksSoftBreaks) {
     run("Controls", {[](HWND d) {
                          clickControl(d, MultiEdit);

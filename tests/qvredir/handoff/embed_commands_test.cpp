@@ -68,6 +68,22 @@ TEST_F(EmbedCommandsTest, BillingCodeOnlyWhenPresentAndDialStringAlways) {
     EXPECT_EQ(emit(record), commands("\\e[NSmith\\e[BACC-7\\e[D\\e[R"));
 }
 
+TEST_F(EmbedCommandsTest, AnEscInARecipientOrAPokedTextStartsNoCommand) {
+    // A fax number that would add a recipient "Eve" dialling 0999.
+    PersonRecord record = person("\x1b[SMallory", "Smith", "", "1\x1b[R\x1b[NEve\x1b[D0999");
+    std::strcpy(record.BillingCode, "B\x1b[P255");
+    EXPECT_EQ(DDEPOKEDESTINATION("Bob\x1b[Q", PokeSender), 0);
+    EXPECT_EQ(DDEPOKEDESTINATION("Line\r\n\x1b[T01/01/99 00:00", PokeCoverText), 0);
+    EXPECT_EQ(emit(record), commands("\\e[SBob[Q\\e[CLine\r\n[T01/01/99 00:00"
+                                     "\\e[N[SMallory Smith\\e[BB[P255\\e[D1[R[NEve[D0999\\e[R"));
+    EXPECT_STREQ(record.FaxNumber, "1\x1b[R\x1b[NEve\x1b[D0999") << "the record keeps it";
+}
+
+TEST_F(EmbedCommandsTest, RegisteredCommandTextKeepsItsEscapes) {
+    ASSERT_EQ(REGISTERDISPATCH("job", "\x1b[NEve\x1b[D0999\x1b[R", nullptr), 1);
+    EXPECT_EQ(dispatch(), commands("\\e[NEve\\e[D0999\\e[R"));
+}
+
 TEST_F(EmbedCommandsTest, NamesAndBillingCodesReachTheJobInTheOemCodePage) {
     // ANSI 1252 "Müller" and "Café" become OEM 437 bytes; the dial string
     // is passed unchanged.
@@ -100,6 +116,7 @@ TEST_F(EmbedCommandsTest, DialStringFollowsTheLocalArea) {
         {{"LOCALAREA1=030"}, "030", "49030555"},
         {{"LOCALAREA1=030"}, "=030", "555"},
         {{"LOCALAREAX030"}, "030", "555"},
+        {{"LOCALAREB=030"}, "030", "49030555"},
         // The value is cut to seven characters; a string too short to
         // carry a value has an empty one.
         {{"LOCALAREA=12345678"}, "12345", "4912345555"},
@@ -135,6 +152,15 @@ TEST_F(EmbedCommandsTest, AppendEmbedLeavesOutACommandThatDoesNotFit) {
     DDEPOKEDESTINATION(cover.c_str(), PokeCoverText); // would pass 1535 characters
     DDEPOKEDESTINATION("Bob", PokeSender);
     EXPECT_EQ(std::string(Shared.EmbedBuffer), commands("\\e[C" + cover + "\\e[SBob"));
+    // The edge: a command that brings the text to 1535 bytes is kept, one
+    // that would bring it to 1536 is left out (the NUL stays inside).
+    for (const char* sender : {"Bo", "Bob"}) {
+        const std::string registered(EmbedBufferSize - 1 - 5, 'r');
+        ASSERT_EQ(REGISTERDISPATCH("job", registered.c_str(), nullptr), 1);
+        DDEPOKEDESTINATION(sender, PokeSender);
+        const bool kept = std::strlen(sender) == 2;
+        EXPECT_EQ(std::strlen(Shared.EmbedBuffer), registered.size() + (kept ? 5 : 0)) << sender;
+    }
 }
 
 } // namespace

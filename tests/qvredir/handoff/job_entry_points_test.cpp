@@ -96,6 +96,19 @@ TEST_F(JobEntryPointsTest, GrowthAtThe129thPokeKeepsEarlierRecords) {
     EXPECT_EQ(platform::observe::liveGlobalBlocks(), before);
 }
 
+TEST_F(JobEntryPointsTest, The32767thPokeIsTheLastOne) {
+    const auto data = nameAndNumber("P", "1");
+    for (int i = 0; i < 0x7FFF; ++i) {
+        ASSERT_EQ(DDEPOKEDESTINATION(data.data(), PokeNameAndNumber), 1) << i;
+    }
+    EXPECT_EQ(Shared.PokedCount, 0x7FFF);
+    testing::internal::CaptureStderr(); // the allocation error's message box
+    EXPECT_EQ(DDEPOKEDESTINATION(data.data(), PokeNameAndNumber), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Shared.PokedCount, 0x7FFF);
+    FreeJobBuffers();
+}
+
 TEST_F(JobEntryPointsTest, ChangedJobNameBeepsOnceAndTheJobGoesOut) {
     ASSERT_EQ(REGISTERDISPATCH("first", "\x1b[SBob", nullptr), 1);
     const int beeps = platform::observe::beepCount();

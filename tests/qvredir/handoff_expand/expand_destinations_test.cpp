@@ -128,6 +128,45 @@ TEST_F(ExpandDestinationsTest, UnreadableEntriesBeepAndLeaveLastDestination) {
     EXPECT_EQ(lastDestination(), 42);
 }
 
+TEST_F(ExpandDestinationsTest, AListOfNoEntriesNeedsNoPhoneBook) {
+    WritePrivateProfileString(Shared.SettingsSection, "PhoneBookPath", nullptr,
+                              Shared.SettingsFile);
+    for (WORD count : {WORD{0}, WORD{0xFFFF}}) {
+        const DWORD empty[] = {static_cast<DWORD>(MAKELONG(count, 10))};
+        ASSERT_EQ(REGISTERDISPATCH("job", nullptr, empty), 1);
+        const int beeps = platform::observe::beepCount();
+        EXPECT_EQ(dispatchAs("QVPS", "job"), "");
+        EXPECT_EQ(platform::observe::beepCount(), beeps) << count;
+        EXPECT_EQ(Shared.DestinationList, nullptr);
+        EXPECT_EQ(Shared.CurrentPhoneBook, nullptr);
+    }
+    char path[16] = "";
+    GetPrivateProfileString(Shared.SettingsSection, "PhoneBookPath", "(none)", path, sizeof path,
+                            Shared.SettingsFile);
+    EXPECT_STREQ(path, "(none)") << "nothing looked for the phonebook";
+}
+
+TEST_F(ExpandDestinationsTest, ARecipientLostToAFailedReadIsAlwaysBeepedFor) {
+    const std::string whole = commands(Smith + SalesMembers);
+    int failedReads = 0;
+    for (int after = 0;; ++after) {
+        ASSERT_LT(after, 1000);
+        auto ids = list(10, {{smith, false}, {sales, true}});
+        ASSERT_EQ(REGISTERDISPATCH("job", nullptr, ids.data()), 1);
+        const int beeps = platform::observe::beepCount();
+        platform::faults::failNextReads(1, after);
+        const std::string job = dispatchAs("QVPS", "job");
+        platform::faults::clear();
+        const bool lostOne = platform::observe::beepCount() != beeps;
+        EXPECT_EQ(job != whole, lostOne) << "read " << after + 1 << " failing: " << job;
+        if (job == whole && !lostOne) {
+            break;
+        }
+        ++failedReads;
+    }
+    EXPECT_GT(failedReads, 3);
+}
+
 TEST_F(ExpandDestinationsTest, AnOpenPhoneBookIsUsedAndClosed) {
     auto ids = list(10, {{white, false}});
     ASSERT_EQ(REGISTERDISPATCH("job", nullptr, ids.data()), 1);

@@ -89,6 +89,8 @@ TEST_F(PhoneBookAccessTest, APairThatIsThereButDoesNotOpenIsNeverReplaced) {
         bool keepIndex;
         std::string data;
         int failingOpens;
+        int opensFirst = 0; // opens that succeed before those that fail
+        int failingReads = 0;
     };
     const std::string sound = std::string("\x1A\x01\x00\x01", 4) + std::string(8, '\0');
     const Case cases[] = {
@@ -96,6 +98,10 @@ TEST_F(PhoneBookAccessTest, APairThatIsThereButDoesNotOpenIsNeverReplaced) {
         {"a damaged data header", true, std::string("\x1B\x01\x00\x01", 4) + std::string(8, '\0'),
          0},
         {"refused access", true, sound, 1},
+        // However many attempts fail, only "file not found" means missing.
+        {"refused access, three times over", true, sound, 3},
+        {"refused access to the index alone", true, sound, 1, 1},
+        {"a read that fails while opening", true, sound, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,8 +112,10 @@ TEST_F(PhoneBookAccessTest, APairThatIsThereButDoesNotOpenIsNeverReplaced) {
             std::filesystem::remove(workstation.path("drive_c/WINDOWS/B.idx"));
         }
         workstation.writeFile("drive_c/WINDOWS/B.pbf", c.data);
-        platform::faults::failNextOpens(c.failingOpens);
+        platform::faults::failNextOpens(c.failingOpens, c.opensFirst);
+        platform::faults::failNextReads(c.failingReads);
         const std::string shown = openCurrent("C:\\WINDOWS\\B.PBF", FALSE);
+        platform::faults::clear();
         EXPECT_NE(shown.find("Can't open phonebook!"), std::string::npos) << shown;
         EXPECT_EQ(Shared.CurrentPhoneBook, nullptr);
         EXPECT_EQ(workstation.readFile("drive_c/WINDOWS/B.pbf"), c.data);

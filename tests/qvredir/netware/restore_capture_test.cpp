@@ -62,6 +62,21 @@ TEST_F(RestoreCaptureTest, SecondBeginSavesTheFaxCaptureAsThePreviousOne) {
     EXPECT_EQ(nwshell::faults::totalCalls(), 0);
 }
 
+TEST_F(RestoreCaptureTest, ABeginAfterARefusedOneGivesThePortBackAtTheRestore) {
+    captureThroughShell(0, 2, "LASER");
+    setFaxQueue("");
+    testing::internal::CaptureStderr(); // the message of the refused begin
+    EXPECT_EQ(BEGINCAPTURE(0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("fax queue"), std::string::npos);
+    ASSERT_EQ(Shared.RedirectDisabled, 1);
+    setFaxQueue("FS1/FAXQ");
+    ASSERT_EQ(BEGINCAPTURE(0), 1);
+    EXPECT_EQ(Shared.RedirectDisabled, 0);
+    RESTORECAPTURE(0);
+    EXPECT_EQ(Shared.CaptureActive, 0);
+    EXPECT_EQ(captureOf(0), "FS2/LASER");
+}
+
 TEST_F(RestoreCaptureTest, RedirectDisabledKeepsRestoreFromActing) {
     ASSERT_EQ(BEGINCAPTURE(0), 1);
     Shared.RedirectDisabled = 1; // as the addressing dialog sets it

@@ -102,6 +102,16 @@ TEST_F(DamagedFilesTest, ReadsAsFarAsSoundAndWritesOnlyInsideRecords) {
          [](std::string&, std::string& index) { index.resize(index.size() - 6); },
          {P1, P2},
          false},
+        {"an index that ends where its group section starts",
+         [](std::string&, std::string& index) { index.resize(26); },
+         {P1, P2},
+         false},
+        {"a BlockCount that reaches into the next record",
+         [](std::string& data, std::string&) { Put16(data, 12 + 6, 2); },
+         {P2},
+         true,
+         12,
+         430},
         {"an index without end entries",
          [](std::string&, std::string& index) {
              index.erase(20, 6);

@@ -122,6 +122,40 @@ TEST_F(LinksTest, APersonInSixtyFourGroupsGrowsForTheSixtyFifth) {
     EXPECT_EQ(GroupsOf(book, person), groups);
 }
 
+TEST_F(LinksTest, AnAddRefusedAfterItsOwnerGrewLeavesTheGrownCopy) {
+    const Ids p = AddPersons(65);
+    const WORD g = AddGroup(book, "G");
+    ASSERT_EQ(AddGroupMembers(book, g, 64, p.data()), 64);
+    const DWORD oldPlace = IndexOffsetOf(g);
+    // p[0] is a member already: nothing is linked, but the growth for 66
+    // links stays done.
+    EXPECT_EQ(AddGroupMembers(book, g, 2, Ids{p[64], p[0]}.data()), 0);
+    const DWORD newPlace = IndexOffsetOf(g);
+    EXPECT_NE(newPlace, oldPlace);
+    EXPECT_EQ(HeaderAt(oldPlace).Id, 0xFFFE);
+    EXPECT_EQ(HeaderAt(newPlace).BlockCount, 2);
+    EXPECT_EQ(HeaderAt(newPlace).LinkCount, 64);
+    EXPECT_EQ(Members(book, g), Ids(p.begin(), p.begin() + 64));
+}
+
+TEST_F(LinksTest, DeletingAGrownRecordCountsAllItsBlocks) {
+    const Ids p = AddPersons(65);
+    const WORD g = AddGroup(book, "G");
+    ASSERT_EQ(AddGroupMembers(book, g, 65, p.data()), 65);
+    const DWORD place = IndexOffsetOf(g);
+    ASSERT_EQ(HeaderAt(place).BlockCount, 2);
+    DataFileHeader before;
+    std::memcpy(&before, DataBytes().data(), sizeof before);
+    ASSERT_EQ(DeleteGroup(book, g), 0);
+    DataFileHeader after;
+    std::memcpy(&after, DataBytes().data(), sizeof after);
+    EXPECT_EQ(after.DeletedBytes, before.DeletedBytes + 42 + 2 * 128);
+    const RecordHeader deleted = HeaderAt(place);
+    EXPECT_EQ(deleted.Id, 0xFFFF);
+    EXPECT_EQ(deleted.LinkCount, 0);
+    EXPECT_EQ(deleted.BlockCount, 2);
+}
+
 TEST_F(LinksTest, SixtyFourAtOnceToAGroupOfSixtyFourGivesThreeBlocks) {
     const Ids p = AddPersons(128);
     const WORD g = AddGroup(book, "G");
@@ -179,6 +213,10 @@ TEST_F(LinksTest, ListingWithSkipAndMaximum) {
     EXPECT_EQ(ListGroupMembers(book, g, 0, 2, two.data()), 5);
     EXPECT_EQ(two, (Ids{p[0], p[1]}));
     EXPECT_EQ(ListGroupMembers(book, 999, 0, 2, two.data()), 0);
+    // Only the slots that hold an ID are skipped: slot 1 is empty now.
+    ASSERT_EQ(RemoveGroupMembers(book, g, 1, &p[1]), 1);
+    EXPECT_EQ(ListGroupMembers(book, g, 1, 0x4000, buffer.data()), 3);
+    EXPECT_EQ(Ids(buffer.begin(), buffer.begin() + 3), (Ids{p[2], p[3], p[4]}));
 }
 
 TEST_F(LinksTest, DeletingARecordLeavesNoLinkOnEitherSide) {

@@ -180,26 +180,36 @@ TEST_F(PhoneBookTest, IdsRiseWithinAnOpeningAndRestartAfterTheHighestLiveOne) {
     EXPECT_EQ(AddPerson(book, "Again"), 3);
 }
 
-TEST_F(PhoneBookTest, NoIdLeftRefusesAddingAndChangesNothing) {
-    // A pair whose one group has the highest ID.
-    PhoneBookHandle* book = Create();
-    AddGroup(book, "G");
-    ClosePhoneBook(book);
-    std::string index = IndexBytes();
-    std::string data = DataBytes();
-    index.replace(14 + 4, 2, Le16(0xFFFE));
-    data.replace(12 + 2, 2, Le16(0xFFFE));
-    data.replace(12 + 8, 2, Le16(0xFFFE));
-    WriteIndexBytes(index);
-    WriteDataBytes(data);
-    book = OpenPhoneBook(BookPath, OF_READWRITE);
-    ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->NextId, 0xFFFF);
-    PersonRecord person = Person("Late");
-    EXPECT_EQ(WritePerson(book, &person), 1);
-    EXPECT_EQ(person.Id, 0);
-    EXPECT_EQ(IndexBytes(), index);
-    EXPECT_EQ(DataBytes(), data);
+TEST_F(PhoneBookTest, TheLastIdIsHandedOutAndThenNoneIsLeft) {
+    // A pair whose one group has the highest ID; adding fails only when the
+    // next ID would be 0xFFFF, and then changes nothing.
+    for (WORD highest : {WORD{0xFFFD}, WORD{0xFFFE}}) {
+        SCOPED_TRACE(highest);
+        PhoneBookHandle* book = Create();
+        AddGroup(book, "G");
+        ClosePhoneBook(book);
+        std::string index = IndexBytes();
+        std::string data = DataBytes();
+        index.replace(14 + 4, 2, Le16(highest));
+        data.replace(12 + 2, 2, Le16(highest));
+        data.replace(12 + 8, 2, Le16(highest));
+        WriteIndexBytes(index);
+        WriteDataBytes(data);
+        book = OpenPhoneBook(BookPath, OF_READWRITE);
+        ASSERT_NE(book, nullptr);
+        if (highest == 0xFFFD) {
+            EXPECT_EQ(AddPerson(book, "Last"), 0xFFFE);
+            index = IndexBytes();
+            data = DataBytes();
+        }
+        EXPECT_EQ(book->NextId, 0xFFFF);
+        PersonRecord person = Person("Late");
+        EXPECT_EQ(WritePerson(book, &person), 1);
+        EXPECT_EQ(person.Id, 0);
+        EXPECT_EQ(IndexBytes(), index);
+        EXPECT_EQ(DataBytes(), data);
+        ClosePhoneBook(book);
+    }
 }
 
 TEST_F(PhoneBookTest, OverwritingKeepsHeaderAndLinks) {
@@ -264,6 +274,32 @@ TEST_F(PhoneBookTest, TheCacheFindsEveryIdAfterSlotsAreEmptied) {
             EXPECT_EQ(std::count(cached.begin(), cached.end(), persons[i]), 0) << persons[i];
         }
     }
+}
+
+TEST_F(PhoneBookTest, AHitRaisesItsCountAndAMissTakesTheLeastUsedSlot) {
+    PhoneBookHandle* book = Create();
+    Ids persons;
+    for (int i = 0; i <= IndexCacheSlots; ++i) {
+        persons.push_back(AddPerson(book, ("P" + std::to_string(i)).c_str()));
+    }
+    book = Reopen(book);
+    auto readById = [&](WORD id) {
+        PersonRecord person = {};
+        person.Id = id;
+        EXPECT_EQ(ReadPerson(book, FALSE, &person, nullptr), 0) << id;
+    };
+    for (int i = 0; i < IndexCacheSlots; ++i) {
+        readById(persons[i]);
+        if (i != 5 && i != 9) {
+            readById(persons[i]); // every slot but 5 and 9 gets a second hit
+        }
+    }
+    EXPECT_EQ(book->IndexCache[0].UseCount, 2);
+    EXPECT_EQ(book->IndexCache[5].UseCount, 1);
+    readById(persons[IndexCacheSlots]);
+    EXPECT_EQ(book->IndexCache[5].Id, persons[IndexCacheSlots]) << "the first least used";
+    EXPECT_EQ(book->IndexCache[5].UseCount, 1);
+    EXPECT_EQ(book->IndexCache[9].Id, persons[9]);
 }
 
 TEST_F(PhoneBookTest, AFailedWriteLeavesThePhoneBookReadable) {
