@@ -100,7 +100,7 @@ TEST_F(CoverDialogTest, TextOutsideAsciiIsOemInTheJobAndTheMessageFileAndAnsiWhe
     // Recalled, the text is ANSI again in the field, so OK gives the same
     // OEM text once more.
     Shared.CoverTextBuffer[0] = '\0';
-    run("click 701\nclick 1\n");
+    run("click 701\nexpect text 700 \"Grüße, café\"\nclick 1\n");
     EXPECT_STREQ(Shared.CoverTextBuffer, oem);
     EXPECT_EQ(messageFile(2), oem);
 }
@@ -143,11 +143,12 @@ type 700 "draft"
 click 701
 expect text 700 "message 3"
 click 701
-expect message "Couldn't open message file"
+expect message "Couldn't open message file" stop ok
+expect dialog "Error"
 answer "OK"
 expect text 700 "message 3"
 click 701
-expect message "Couldn't open message file"
+expect message "Couldn't open message file" stop ok
 answer "OK"
 click 2
 )");
