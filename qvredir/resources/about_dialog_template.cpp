@@ -2,7 +2,6 @@
 // them, a line on what it is, and one button across the bottom.
 #include <iterator>
 
-#include "dialogs/preferences/preferences_dialog_ids.h"
 #include "resources/module_resources.h"
 #include "win/user.h"
 
@@ -13,7 +12,7 @@ const DialogItemTemplate AboutDialogItems[] = {
     // class     text                                id     style                          x   y   cx   cy
     {"STATIC", "Quovel Vudododava",                -1,    SS_CENTER,                     4,  8,  80,  8},
     {"STATIC", "Version 3.2",                      -1,    SS_CENTER,                     4,  16, 80,  8},
-    {"STATIC", MAKEINTRESOURCE(ProductIconId),     -1,    SS_ICON,                       88, 8,  24,  16},
+    {"STATIC", MAKEINTRESOURCE(QvredirIconId),     -1,    SS_ICON,                       88, 8,  24,  16},
     {"STATIC", "Network fax workstation",          -1,    SS_CENTER,                     4,  36, 112, 8},
     {"BUTTON", "OK",                               IDOK,  BS_DEFPUSHBUTTON | WS_TABSTOP, 8,  54, 104, 12},
 };

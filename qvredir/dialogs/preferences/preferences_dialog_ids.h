@@ -1,5 +1,4 @@
-// Control IDs of the Preferences dialog (template PREFERENCESDLG) and the
-// resource number of the product icon that the About dialog shows.
+// Control IDs of the Preferences dialog (template PREFERENCESDLG).
 #pragma once
 
 #include "win/types.h"
@@ -12,5 +11,3 @@ enum PreferencesDialogControl : INT {
     IDC_USE_PERSON_NAME = 803,
     IDC_HIGH_PRIORITY = 806,
 };
-
-constexpr WORD ProductIconId = 102;

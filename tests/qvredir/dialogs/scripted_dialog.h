@@ -3,6 +3,7 @@
 // it; and the fixtures of what the screen showed.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,17 +19,33 @@ class ScriptedDialogTest : public LibraryTest {
     // Runs the dialog of the library's template under the script and
     // returns its result; a script line that fails fails the test.
     INT runDialog(LPCSTR templateName, DLGPROC procedure, const std::string& script);
+    // Starts a job on LPT1 as the PostScript fax driver does, the
+    // addressing dialog answered by the script; FAXDLGLAUNCH's result.
+    // `dispatch` then writes the job.
+    INT launchFax(const std::string& script);
     // Unloads the library, writes a file of the workstation home (its
     // workstation.ini or netware.ini) and starts the session and the
     // library again, as on a workstation set up so from the start.
     void restartWith(const std::string& relative, const std::string& content);
+    // A setting as quovel.ini holds it, "-" when it is not there.
+    static std::string stored(const char* key);
     // What the script's `dump` lines printed so far.
     std::string dumped() const { return dumps.str(); }
 
   private:
+    INT runScript(const std::string& script, const std::function<INT()>& run);
+
     std::unique_ptr<desktops::ScriptDesktop> desktop;
     std::ostringstream dumps;
 };
+
+// Script lines for the addressing dialog: a recipient typed by hand, and
+// "Fax Document".
+constexpr const char* FaxToAcme = R"(
+type 203 "ACME"
+type 309 "5550303"
+click 1
+)";
 
 // The content of a fixture file of the test's folder (DIALOG_FIXTURES).
 std::string fixture(const std::string& name);

@@ -27,12 +27,6 @@ class PreferencesDialogTest : public ScriptedDialogTest {
         return runDialog("PreferencesDlg", FNPREFERENCESDLG, script);
     }
 
-    // Each key as the file holds it, "-" when it is not there.
-    static std::string stored(const char* key) {
-        char value[80];
-        ReadSettingText(key, "-", value, sizeof value);
-        return value;
-    }
     static void store(const char* key, const char* value) { WriteSettingText(key, value); }
 };
 

@@ -1,0 +1,71 @@
+// The Preferences and About dialogs as the addressing dialog opens them:
+// after the welcome of a first run, and from its system menu; and the
+// saved priority that every job follows from the library's start.
+#include <string>
+
+#include "handoff/settings.h"
+#include "platform/clock.h"
+#include "scripted_dialog.h"
+#include "win/kernel.h"
+
+namespace {
+
+class FirstRunTest : public ScriptedDialogTest {
+  protected:
+    void SetUp() override {
+        ScriptedDialogTest::SetUp();
+        platform::clock::set({2026, 3, 14, 6}, {9, 5, 30, 0});
+    }
+};
+
+TEST_F(FirstRunTest, TheWelcomeLeadsToThePreferencesWhereTheFaxQueueIsChosen) {
+    ASSERT_EQ(launchFax(std::string(R"(
+expect message "Welcome to the Quovel Vudododava.\nIn order to insure error free operation,\nverify that your preferred fax queue\nis correct." stop ok
+expect dialog "Welcome"
+answer "OK"
+expect dialog "Preferences"
+expect checked 209 true
+expect items 801 "FS1/FAXQ"
+expect text 801 ""
+combo 801 "FS1/FAXQ"
+click 1
+expect dialog "Quovel Vudododava"
+)") + FaxToAcme),
+              1);
+    dispatch();
+    EXPECT_EQ(stored("FaxQueue"), "FS1/FAXQ");
+    EXPECT_EQ(stored("DefaultCover"), "1");
+    // The next job starts without the welcome, its cover page included.
+    ASSERT_EQ(launchFax(std::string("expect dialog \"Quovel Vudododava\"\nexpect checked 209 "
+                                    "true\nclick 209\n") +
+                        FaxToAcme),
+              1);
+}
+
+TEST_F(FirstRunTest, ASavedHighPriorityHoldsForEveryJobUntilSwitchedOff) {
+    WriteSettingText("PhoneBookPath", "C:\\WINDOWS");
+    WriteSettingInt("DefaultPriority", 1);
+    FreeLibrary(library);
+    library = LoadLibrary("QVREDIR");
+    const std::string urgent = commands("\\e[T03/14/126 09:05\\e[P255\\e[NACME\\e[D5550303\\e[R");
+    for (int job = 0; job < 2; ++job) {
+        ASSERT_EQ(launchFax(FaxToAcme), 1);
+        EXPECT_EQ(dispatch(), urgent) << job;
+    }
+    ASSERT_EQ(launchFax(std::string(R"(
+sysmenu 151
+expect dialog "About"
+click 1
+sysmenu 150
+expect dialog "Preferences"
+expect visible 806 true
+expect checked 806 true
+click 806
+click 1
+)") + FaxToAcme),
+              1);
+    EXPECT_EQ(dispatch(), commands("\\e[T03/14/126 09:05\\e[NACME\\e[D5550303\\e[R"));
+    EXPECT_EQ(stored("DefaultPriority"), "0");
+}
+
+} // namespace
