@@ -57,15 +57,11 @@ void begin(Host& host, WORD portNumber) {
         return;
     }
     if (host.settings().integer("RedirectOff", 0) != 0) {
-        std::cout << portName(portNumber)
-                  << " not captured: capturing is switched off (RedirectOff)\n";
+        std::cout << portName(portNumber) << " not captured: " << captureFailure(host) << '\n';
         return;
     }
-    const std::string faxQueue = faxQueueSetting(host);
     throw UserError(portName(portNumber) + " was not captured to the fax queue: " +
-                    faxQueueProblem(faxQueue).value_or("the network shell refused the capture to " +
-                                                       faxQueue + " (see qvfax netware show)") +
-                    "; it is " + describeCapture(portNumber));
+                    captureFailure(host) + "; it is " + describeCapture(portNumber));
 }
 
 void restore(Host& host, WORD portNumber) {
@@ -105,6 +101,15 @@ void show(Host& host) {
 }
 
 } // namespace
+
+std::string captureFailure(Host& host) {
+    if (host.settings().integer("RedirectOff", 0) != 0) {
+        return "capturing is switched off (RedirectOff)";
+    }
+    const std::string faxQueue = faxQueueSetting(host);
+    return faxQueueProblem(faxQueue).value_or("the network shell refused the capture to " +
+                                              faxQueue + " (see qvfax netware show)");
+}
 
 std::optional<std::string> faxQueueProblem(const std::string& faxQueue) {
     if (faxQueue.size() > FaxQueueLength) {

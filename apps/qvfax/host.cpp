@@ -5,7 +5,11 @@
 #include "host.h"
 
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "platform/modules.h"
 #include "platform/session.h"
@@ -92,6 +96,17 @@ const LibrarySettings& Host::settings() {
 }
 
 std::string readInputFile(const std::string& file, const std::string& what) {
+    if (file == StandardStream) {
+        static bool read = false;
+        if (read) {
+            throw UsageError("standard input (\"-\") can be read only once");
+        }
+        read = true;
+        if (isatty(STDIN_FILENO)) {
+            std::cerr << "qvfax: reading standard input, end with Ctrl+D\n";
+        }
+        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    }
     std::error_code ignored;
     std::ifstream in(file, std::ios::binary);
     if (!in || std::filesystem::is_directory(file, ignored)) {
@@ -103,6 +118,19 @@ std::string readInputFile(const std::string& file, const std::string& what) {
         throw UserError("cannot read " + what + file);
     }
     return content.str();
+}
+
+void writeOutputFile(const std::string& file, const std::string& content) {
+    if (file == StandardStream) {
+        std::cout << content << std::flush;
+        return;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    if (!out) {
+        throw UserError("cannot write " + file);
+    }
 }
 
 Host::~Host() {

@@ -73,9 +73,17 @@ class Host {
 // network, so that the first job reaches the fax queue.
 void chooseDefaultFaxQueue(const LibrarySettings& settings);
 
-// The whole content of a host file named on the command line. Throws
-// UserError "cannot read WHAT FILE" (`what` is "" or ends with a space).
+// "-" names standard input or output wherever a file is read or written.
+constexpr const char* StandardStream = "-";
+
+// The whole content of a host file named on the command line, or of
+// standard input for "-" (once; on a terminal the user is told how to end
+// it). Throws UserError "cannot read WHAT FILE" (`what` is "" or ends with
+// a space).
 std::string readInputFile(const std::string& file, const std::string& what = "");
+// Writes a host file named on the command line, or standard output for
+// "-". Throws UserError "cannot write FILE".
+void writeOutputFile(const std::string& file, const std::string& content);
 
 // Each command group adds its subcommands to the application.
 void addSendCommand(CLI::App& app, Host& host);

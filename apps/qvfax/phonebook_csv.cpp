@@ -170,10 +170,10 @@ ImportedPerson readRow(const std::vector<std::string>& columns, const CsvRow& ro
             person.groups = splitGroups(value);
             for (const std::string& name : person.groups) {
                 GroupRecord group = {};
-                setGroupName(group, name, where);
+                setGroupName(group, name, where, false);
             }
         } else {
-            setFieldText(person.record, *findPersonField(columns[i]), value, where);
+            setFieldText(person.record, *findPersonField(columns[i]), value, where, false);
         }
     }
     return person;
@@ -224,7 +224,7 @@ WORD groupNamed(const Book& book, std::map<std::string, WORD>& groups, const std
         return found->second;
     }
     GroupRecord group = {};
-    setGroupName(group, name, "");
+    setGroupName(group, name, "", false);
     if (WriteGroup(book.handle(), &group) != 0) {
         throw UserError("the group \"" + name + "\" could not be written");
     }

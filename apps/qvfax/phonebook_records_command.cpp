@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "phonebook_tools.h"
+#include "text_conversion.h"
 #include "win/kernel.h"
 
 namespace qvfax::phonebook {
@@ -19,6 +20,7 @@ struct PersonOptions {
     std::map<std::string, CLI::Option*> options;
     bool useCompanySet = false;
     bool useCompanyCleared = false;
+    bool lossy = false;
 
     void addTo(CLI::App& command) {
         for (const PersonField& field : personFields()) {
@@ -29,13 +31,14 @@ struct PersonOptions {
                                                    "Lists show the company for the person");
         command.add_flag("--no-use-company", useCompanyCleared, "Lists show the person's name")
             ->excludes(useCompany);
+        addLossyFlag(command, lossy);
     }
 
     // The given options applied to the record.
     void applyTo(PersonRecord& person) const {
         for (const PersonField& field : personFields()) {
             if (options.at(field.name)->count() > 0) {
-                setFieldText(person, field, values.at(field.name), "--");
+                setFieldText(person, field, values.at(field.name), "--", lossy);
             }
         }
         if (useCompanySet) {
@@ -184,10 +187,12 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
     auto groupName = std::make_shared<std::string>();
     CLI::App* addGroup = phonebook.add_subcommand("add-group", "Add a group; prints its ID");
     addGroup->add_option("NAME", *groupName, "Group name")->required();
-    addGroup->callback([&host, &bookOption, groupName] {
+    auto groupLossy = std::make_shared<bool>(false);
+    addLossyFlag(*addGroup, *groupLossy);
+    addGroup->callback([&host, &bookOption, groupName, groupLossy] {
         const Book book(host, bookOption, OF_READWRITE);
         GroupRecord group = {};
-        setGroupName(group, *groupName, "");
+        setGroupName(group, *groupName, "", *groupLossy);
         if (WriteGroup(book.handle(), &group) != 0) {
             throw UserError("the group could not be written" +
                             faultReason(book.handle(), " (no ID left, or the files refused it)"));

@@ -1,4 +1,5 @@
 // The phonebook that the tools work on, the person fields and the lists.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -90,6 +91,54 @@ std::vector<Record> recordsByOrdinal(PhoneBookHandle* book, WORD count,
     return records;
 }
 
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Equal without regard to the case of ASCII letters.
+bool sameLetters(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The IDs of the entries whose text matches: whole (no regard to case), or
+// else those that begin with it.
+std::optional<WORD> lookUpByText(const std::string& text,
+                                 const std::vector<std::pair<WORD, std::string>>& entries,
+                                 const char* kind) {
+    const auto matching = [&](bool whole) {
+        std::vector<std::pair<WORD, std::string>> found;
+        for (const auto& entry : entries) {
+            const std::string& shown = entry.second;
+            const bool matches = whole ? sameLetters(shown, text)
+                                       : shown.size() > text.size() &&
+                                             sameLetters(shown.substr(0, text.size()), text);
+            if (matches) {
+                found.push_back(entry);
+            }
+        }
+        return found;
+    };
+    std::vector<std::pair<WORD, std::string>> found = matching(true);
+    if (found.empty()) {
+        found = matching(false);
+    }
+    if (found.empty()) {
+        return std::nullopt;
+    }
+    if (found.size() > 1) {
+        std::string candidates;
+        for (const auto& [id, shown] : found) {
+            candidates += "\n  " + std::to_string(id) + "\t" + shown;
+        }
+        throw UserError("\"" + text + "\" names " + std::to_string(found.size()) + " " + kind +
+                        "s; give one of their IDs:" + candidates);
+    }
+    return found.front().first;
+}
+
 template <std::size_t Width> std::string fieldString(const char (&field)[Width]) {
     return std::string(field, strnlen(field, Width));
 }
@@ -102,8 +151,8 @@ std::string fieldText(const PersonRecord& person, const PersonField& field) {
 }
 
 void setFieldText(PersonRecord& person, const PersonField& field, const std::string& text,
-                  const std::string& where) {
-    const std::string ansi = utf8ToAnsi(text);
+                  const std::string& where, bool lossy) {
+    const std::string ansi = utf8ToAnsiForOem(text, {where + field.name, lossy});
     if (ansi.size() >= field.width || ansi.find('\0') != std::string::npos) {
         throw UserError(where + field.name + " \"" + text + "\" is too long: at most " +
                         std::to_string(field.width - 1) + " characters");
@@ -113,8 +162,9 @@ void setFieldText(PersonRecord& person, const PersonField& field, const std::str
     ansi.copy(target, ansi.size());
 }
 
-void setGroupName(GroupRecord& group, const std::string& name, const std::string& where) {
-    const std::string ansi = utf8ToAnsi(name);
+void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,
+                  bool lossy) {
+    const std::string ansi = utf8ToAnsiForOem(name, {where + "group name", lossy});
     if (ansi.empty() || ansi.size() >= sizeof group.GroupName) {
         throw UserError(where + "group name \"" + name + "\" must have 1 to " +
                         std::to_string(sizeof group.GroupName - 1) + " characters");
@@ -176,7 +226,8 @@ std::string resolveBookPath(Host& host, const std::string& bookOption) {
         CurrentPhoneBookPath(settings.section().c_str(), settings.file().c_str(), current);
         path = current;
     } else {
-        path = isDosPath(bookOption) ? utf8ToAnsi(bookOption) : hostBookPath(bookOption);
+        path =
+            isDosPath(bookOption) ? utf8ToAnsi(bookOption, {"--book"}) : hostBookPath(bookOption);
     }
     requireFileNames(path);
     return path;
@@ -263,6 +314,30 @@ std::vector<WORD> Book::members(WORD group) const {
 
 std::vector<WORD> Book::groupsOf(WORD person) const {
     return listLinks(handle_, person, ListPersonGroups);
+}
+
+std::optional<WORD> Book::lookUpPerson(const std::string& text) const {
+    if (isNumber(text)) {
+        const WORD id = parseRecordId(text);
+        return isPerson(id) ? std::optional<WORD>(id) : std::nullopt;
+    }
+    std::vector<std::pair<WORD, std::string>> entries;
+    for (const PersonRecord& person : persons()) {
+        entries.emplace_back(person.Id, personText(person));
+    }
+    return lookUpByText(text, entries, "person");
+}
+
+std::optional<WORD> Book::lookUpGroup(const std::string& text) const {
+    if (isNumber(text)) {
+        const WORD id = parseRecordId(text);
+        return isGroup(id) ? std::optional<WORD>(id) : std::nullopt;
+    }
+    std::vector<std::pair<WORD, std::string>> entries;
+    for (const GroupRecord& group : groups()) {
+        entries.emplace_back(group.Id, groupName(group));
+    }
+    return lookUpByText(text, entries, "group");
 }
 
 } // namespace qvfax::phonebook

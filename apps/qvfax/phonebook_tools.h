@@ -8,6 +8,7 @@
 // the current phonebook in the library's settings as the library does.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,12 @@ namespace qvfax::phonebook {
 // The field's text in UTF-8.
 std::string fieldText(const PersonRecord& person, const PersonField& field);
 // Sets the field from UTF-8 text. Throws UserError (naming `where` and the
-// field) when the text does not fit.
+// field) when the text does not fit, or holds a character that the code
+// pages lack and `lossy` is not set (it becomes "?" then).
 void setFieldText(PersonRecord& person, const PersonField& field, const std::string& text,
-                  const std::string& where);
-void setGroupName(GroupRecord& group, const std::string& name, const std::string& where);
+                  const std::string& where, bool lossy);
+void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,
+                  bool lossy);
 
 // The texts of the lists: a person's display text, a group's name in
 // square brackets; both in UTF-8.
@@ -65,6 +68,13 @@ class Book {
     bool isGroup(WORD id) const;
     std::vector<WORD> members(WORD group) const;
     std::vector<WORD> groupsOf(WORD person) const;
+
+    // The person or group that a command line names: by ID (digits), else
+    // by display text ("Smith, John"; a group by its name), matched without
+    // regard to case, whole or else as its beginning. Nothing when none
+    // matches; UserError, listing them, when several do.
+    std::optional<WORD> lookUpPerson(const std::string& text) const;
+    std::optional<WORD> lookUpGroup(const std::string& text) const;
 
   private:
     PhoneBookHandle* handle_ = nullptr;

@@ -28,6 +28,10 @@ class FaxQueueCapture {
     bool captured_ = false;
 };
 
+// Why BEGINCAPTURE did not capture a port: RedirectOff, the FaxQueue
+// setting (see faxQueueProblem), or the network shell's refusal.
+std::string captureFailure(Host& host);
+
 // Why a FaxQueue value cannot lead a port to a queue of the network (not
 // SERVER/QUEUE, the server not attached, no such queue), or nothing.
 std::optional<std::string> faxQueueProblem(const std::string& faxQueue);
@@ -35,6 +39,10 @@ std::optional<std::string> faxQueueProblem(const std::string& faxQueue);
 // "LPT1" to "LPT3" (no regard to case, a ":" allowed) as the port number
 // 1 to 3. Throws UserError for anything else.
 WORD portNumberOf(const std::string& port);
+
+// The name (SERVER/QUEUE/N) of a job file of a print queue, as the queue
+// commands name it; nothing for any other file.
+std::optional<std::string> queuedJobName(const std::filesystem::path& file);
 
 // The port's capture for people: "captured to FS1/FAXQ", "not captured".
 std::string describeCapture(WORD portNumber);

@@ -33,8 +33,9 @@ void runPrint(Host& host, const PrintJobOptions& options) {
     const std::string document = readDocument(options.files);
 
     host.ensureSession();
-    const std::string ansiJobName = utf8ToAnsi(jobName);
-    FaxDriver driver(options.driverKind(), options.output());
+    const std::string ansiJobName = utf8ToAnsi(jobName, {"--job"});
+    const JobOutput output(options);
+    FaxDriver driver(options.driverKind(), output.driverOutput());
     auto launch = reinterpret_cast<decltype(&FAXDLGLAUNCH)>(host.libraryProc("FAXDLGLAUNCH"));
     // A job written to a file has no port of its own.
     const WORD jobPort = options.out.empty() ? port : 0;
@@ -65,12 +66,12 @@ void runPrint(Host& host, const PrintJobOptions& options) {
     if (launched == LaunchFax) {
         warnWhenNobodyIsAddressed(where);
         if (options.capturesPort() && !reachedFaxQueue) {
-            std::cerr << "qvfax: warning: " << options.port
-                      << " could not be captured to the fax queue (see the FaxQueue setting)\n";
+            std::cerr << "qvfax: warning: the job does not reach the fax queue: "
+                      << captureFailure(host) << '\n';
         }
-        std::cout << "Fax job \"" << jobName << "\" written to " << where << '\n';
+        output.finish("Fax job \"" + jobName + "\"", where);
     } else {
-        std::cout << "Printed \"" << jobName << "\" without fax commands to " << where << '\n';
+        output.finish("Printed \"" + jobName + "\" without fax commands,", where);
     }
 }
 

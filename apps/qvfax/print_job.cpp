@@ -2,8 +2,8 @@
 #include "print_job.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "handoff/qvredir.h"
@@ -27,22 +27,49 @@ std::string PrintJobOptions::name() const {
     if (!jobName.empty()) {
         return jobName;
     }
-    return files.empty() ? "stdin" : std::filesystem::path(files.front()).filename().string();
+    return files.empty() || files.front() == StandardStream
+               ? "stdin"
+               : std::filesystem::path(files.front()).filename().string();
 }
 
-std::string PrintJobOptions::output() const {
-    if (out.empty()) {
-        return "LPT" + std::to_string(portNumber()) + ":";
+void addPrintJobOptions(CLI::App& command, PrintJobOptions& options) {
+    command.add_option("FILE", options.files, "Files to print (\"-\" or none: standard input)");
+    command.add_option("--job", options.jobName, "The job name (default: the first file's name)");
+    command.add_option("--driver", options.driver, "The fax printer driver")
+        ->check(CLI::IsMember({"ps", "upd"}));
+    command.add_option("--port", options.port, "The printer port (LPT1 to LPT3)");
+    command.add_option("--out", options.out,
+                       "Write the job to this file (\"-\": standard output) instead of the port");
+    command.add_flag("--no-capture", options.noCapture,
+                     "Leave the port's capture as it is (no BEGINCAPTURE/RESTORECAPTURE)");
+}
+
+std::string readDocument(const std::vector<std::string>& files) {
+    if (files.empty()) {
+        return readInputFile(StandardStream);
     }
-    const std::filesystem::path file = std::filesystem::absolute(out);
+    std::string document;
+    for (const std::string& file : files) {
+        document += readInputFile(file);
+    }
+    return document;
+}
+
+namespace {
+
+constexpr const char* ScratchJobFile = "job.prn";
+
+// The DOS path of a host file for the driver to write.
+std::string dosOutputFile(const std::filesystem::path& hostFile, const std::string& shown) {
+    const std::filesystem::path file = std::filesystem::absolute(hostFile);
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored) ||
         !std::filesystem::is_directory(file.parent_path(), ignored)) {
-        throw UserError("cannot write the job to " + out + ": not a file in an existing folder");
+        throw UserError("cannot write the job to " + shown + ": not a file in an existing folder");
     }
     std::optional<std::string> dosPath = platform::dosPathFor(file.parent_path());
     if (!dosPath) {
-        throw UserError("cannot write the job to " + out);
+        throw UserError("cannot write the job to " + shown);
     }
     if (dosPath->back() != '\\') {
         *dosPath += '\\';
@@ -50,26 +77,45 @@ std::string PrintJobOptions::output() const {
     return *dosPath + file.filename().string();
 }
 
-void addPrintJobOptions(CLI::App& command, PrintJobOptions& options) {
-    command.add_option("FILE", options.files, "Files to print (standard input when none)");
-    command.add_option("--job", options.jobName, "The job name (default: the first file's name)");
-    command.add_option("--driver", options.driver, "The fax printer driver")
-        ->check(CLI::IsMember({"ps", "upd"}));
-    command.add_option("--port", options.port, "The printer port (LPT1 to LPT3)");
-    command.add_option("--out", options.out, "Write the job to this file instead of the port");
-    command.add_flag("--no-capture", options.noCapture,
-                     "Leave the port's capture as it is (no BEGINCAPTURE/RESTORECAPTURE)");
+std::filesystem::path makeScratchFolder() {
+    std::string pattern = std::filesystem::temp_directory_path() / "qvfax-job-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw UserError("cannot make a folder for the job in " +
+                        std::filesystem::temp_directory_path().string());
+    }
+    return pattern;
 }
 
-std::string readDocument(const std::vector<std::string>& files) {
-    if (files.empty()) {
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+} // namespace
+
+JobOutput::JobOutput(const PrintJobOptions& options) {
+    if (options.out.empty()) {
+        driverOutput_ = "LPT" + std::to_string(options.portNumber()) + ":";
+    } else if (options.out == StandardStream) {
+        scratch_ = makeScratchFolder();
+        driverOutput_ = dosOutputFile(scratch_ / ScratchJobFile, "standard output");
+    } else {
+        driverOutput_ = dosOutputFile(options.out, options.out);
     }
-    std::string document;
-    for (const std::string& file : files) {
-        document += readInputFile(file);
+}
+
+JobOutput::~JobOutput() {
+    if (!scratch_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch_, ignored);
     }
-    return document;
+}
+
+void JobOutput::finish(const std::string& what, const std::string& delivered) const {
+    if (!scratch_.empty()) {
+        writeOutputFile(StandardStream, readInputFile((scratch_ / ScratchJobFile).string()));
+        return;
+    }
+    if (const std::optional<std::string> queued = queuedJobName(delivered)) {
+        std::cout << what << " queued as " << *queued << " (" << delivered << ")\n";
+        return;
+    }
+    std::cout << what << " written to " << delivered << '\n';
 }
 
 std::string writeJob(Host& host, FaxDriver& driver, INT launched, const std::string& ansiJobName,

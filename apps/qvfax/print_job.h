@@ -29,9 +29,6 @@ struct PrintJobOptions {
     WORD portNumber() const;
     // --job, else the first file's name, else "stdin".
     std::string name() const;
-    // "LPTn:" or the DOS path of --out. Throws UserError when --out is not
-    // a file in an existing folder of the workstation.
-    std::string output() const;
     // The port is captured to the fax queue for a fax job.
     bool capturesPort() const { return !noCapture && out.empty(); }
 };
@@ -39,8 +36,31 @@ struct PrintJobOptions {
 // FILE..., --job, --driver, --port, --out and --no-capture.
 void addPrintJobOptions(CLI::App& command, PrintJobOptions& options);
 
-// The files one after the other, or standard input when none is named.
+// The files one after the other ("-" or none: standard input).
 std::string readDocument(const std::vector<std::string>& files);
+
+// Where the driver writes the job: the port, the --out file, or for
+// "--out -" a scratch file whose bytes go to standard output once the job
+// is written (and nothing else goes there).
+class JobOutput {
+  public:
+    // Throws UserError when --out is not a file in an existing folder.
+    explicit JobOutput(const PrintJobOptions& options);
+    ~JobOutput();
+    JobOutput(const JobOutput&) = delete;
+    JobOutput& operator=(const JobOutput&) = delete;
+
+    // "LPTn:" or the DOS path of the file, for the driver.
+    const std::string& driverOutput() const { return driverOutput_; }
+    // After the job was written (`delivered`: the host file it went to):
+    // the job to standard output for "-", else "WHAT queued as FS1/FAXQ/7
+    // (FILE)" or "WHAT written to FILE" on standard output.
+    void finish(const std::string& what, const std::string& delivered) const;
+
+  private:
+    std::filesystem::path scratch_; // empty unless --out -
+    std::string driverOutput_;
+};
 
 // The driver's part after FAXDLGLAUNCH answered `launched`: the job is
 // opened, for a fax (1) the library writes its commands (FAXDISPATCH),

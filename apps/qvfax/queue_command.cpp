@@ -11,6 +11,8 @@
 #include "job_report.h"
 #include "nwshell/network.h"
 #include "nwshell/queue_jobs.h"
+#include "platform/spool.h"
+#include "port_capture.h"
 #include "text_conversion.h"
 
 namespace qvfax {
@@ -189,6 +191,16 @@ void remove(Host& host, const std::string& name) {
 }
 
 } // namespace
+
+std::optional<std::string> queuedJobName(const std::filesystem::path& file) {
+    const unsigned long number = platform::spool::jobFileNumber(file);
+    for (const QueueName& queue : allQueues()) {
+        if (number != 0 && file.parent_path() == nwshell::queueFolder(queue.server, queue.queue)) {
+            return queue.text() + "/" + std::to_string(number);
+        }
+    }
+    return std::nullopt;
+}
 
 void addQueueCommand(CLI::App& app, Host& host) {
     CLI::App* queue = addCommandGroup(app, "queue", "Jobs in the print queues of the network");

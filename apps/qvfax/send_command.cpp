@@ -4,180 +4,80 @@
 // does (FAXDLGLAUNCH, FAXDISPATCH, then the document data). A job printed
 // to a port is bracketed with BEGINCAPTURE and RESTORECAPTURE on that port
 // unless --no-capture is given.
-#include <algorithm>
-#include <array>
-#include <cstring>
+//
+// Everything the options say is read and checked first (send_addressing,
+// job_recipients): a job that would lose a text or reach nobody is refused
+// before anything is registered or written.
 #include <iostream>
-#include <iterator>
-#include <map>
 
 #include "fax_driver.h"
 #include "handoff/qvredir.h"
 #include "host.h"
-#include "phonebook/records.h"
-#include "phonebook_tools.h"
+#include "job_recipients.h"
 #include "port_capture.h"
 #include "print_job.h"
+#include "send_addressing.h"
 #include "text_conversion.h"
 
 namespace qvfax {
 
 namespace {
 
-struct SendOptions {
-    PrintJobOptions job;
-    std::vector<std::string> to, person, sender, at, cover, ids, groups;
-    std::string commands;
-};
-
-// One step of the addressing: a poke, or an entry of the ID list.
-struct AddressingStep {
-    std::string option; // "--to", "--id", ...
-    std::string value;
-};
-
-// The options that address the job, in the order they were given.
-std::vector<AddressingStep> addressingSteps(const CLI::App& send) {
-    static const std::array<const char*, 7> names = {"--to",    "--person", "--sender", "--at",
-                                                     "--cover", "--id",     "--group"};
-    std::map<std::string, std::size_t> used;
-    std::vector<AddressingStep> steps;
-    for (const CLI::Option* option : send.parse_order()) {
-        if (option->get_lnames().empty()) {
-            continue;
-        }
-        const std::string name = "--" + option->get_lnames().front();
-        if (std::find(names.begin(), names.end(), name) == names.end()) {
-            continue;
-        }
-        std::size_t index = used[name]++;
-        steps.push_back({name, option->results().at(index)});
-    }
-    return steps;
-}
-
-std::string unescapeCommands(const std::string& text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'e') {
-            result += '\x1b';
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
-// The ID list in the layout REGISTERDISPATCH takes: the count and the member
-// capacity, then one word per ID with the group mark in the high half.
-std::vector<DWORD> destinationList(const std::vector<AddressingStep>& steps) {
-    constexpr WORD MemberCapacity = 16384;
-    std::vector<DWORD> list{0};
-    for (const AddressingStep& step : steps) {
-        if (step.option == "--id" || step.option == "--group") {
-            const WORD groupMark = step.option == "--group" ? 1 : 0;
-            list.push_back(
-                static_cast<DWORD>(MAKELONG(phonebook::parseRecordId(step.value), groupMark)));
-        }
-    }
-    if (list.size() - 1 > MostRegisteredIds) {
-        throw UserError("too many phonebook IDs for one job: at most " +
-                        std::to_string(MostRegisteredIds));
-    }
-    list[0] = static_cast<DWORD>(MAKELONG(static_cast<WORD>(list.size() - 1), MemberCapacity));
-    return list;
-}
-
-PersonRecord readPersonFile(const std::string& file) {
-    const std::string bytes = readInputFile(file);
-    if (bytes.size() != sizeof(PersonRecord)) {
-        throw UserError(file + " does not hold one " + std::to_string(sizeof(PersonRecord)) +
-                        "-byte person record (it has " + std::to_string(bytes.size()) + " bytes)");
-    }
-    PersonRecord record;
-    std::memcpy(&record, bytes.data(), sizeof record);
-    return record;
-}
-
-// The data of a kind 0 poke: the name in a 39-byte field, the number behind it.
-std::array<char, 128> nameAndNumber(const std::string& value) {
-    const std::size_t equals = value.find('=');
-    if (equals == std::string::npos) {
-        throw UsageError("--to needs NAME=NUMBER, got \"" + value + "\"");
-    }
-    const std::string name = utf8ToAnsi(value.substr(0, equals));
-    const std::string number = utf8ToAnsi(value.substr(equals + 1));
-    std::array<char, 128> data{};
-    name.copy(data.data(), PokeNumberOffset - 1);
-    number.copy(data.data() + PokeNumberOffset, data.size() - PokeNumberOffset - 1);
-    return data;
-}
-
-void poke(Host& host, const AddressingStep& step) {
+void registerJob(Host& host, const JobAddressing& addressing) {
+    auto registerDispatch =
+        reinterpret_cast<decltype(&REGISTERDISPATCH)>(host.libraryProc("REGISTERDISPATCH"));
     auto pokeDestination =
         reinterpret_cast<decltype(&DDEPOKEDESTINATION)>(host.libraryProc("DDEPOKEDESTINATION"));
-    if (step.option == "--to" || step.option == "--person") {
-        INT stored = 0;
-        if (step.option == "--to") {
-            stored = pokeDestination(nameAndNumber(step.value).data(), PokeNameAndNumber);
-        } else {
-            PersonRecord record = readPersonFile(step.value);
-            stored = pokeDestination(&record, PokePersonRecord);
-        }
-        if (stored != 1) {
-            throw UserError("the library could not store the recipient of " + step.option);
-        }
-        return;
+    // A list of phonebook entries that all name nobody is registered too
+    // (with no entry), so that the job goes out without the dialog.
+    const std::vector<DWORD> ids = destinationList(addressing);
+    const bool hasIds = !addressing.entries.empty();
+    const bool hasCommands = !addressing.commands.empty();
+    if (registerDispatch(addressing.jobName.c_str(),
+                         hasCommands ? addressing.commands.c_str() : nullptr,
+                         hasIds ? ids.data() : nullptr) != 1 &&
+        (hasIds || hasCommands)) {
+        throw UserError("the library could not register the job's commands and phonebook IDs");
     }
-    static const std::map<std::string, WORD> commandKinds = {
-        {"--sender", PokeSender}, {"--at", PokeSchedule}, {"--cover", PokeCoverText}};
-    const auto kind = commandKinds.find(step.option);
-    if (kind != commandKinds.end()) {
-        pokeDestination(utf8ToAnsi(step.value).c_str(), kind->second);
+    for (const JobPoke& poke : addressing.pokes) {
+        const INT stored = pokeDestination(poke.data.data(), poke.kind);
+        const bool recipient = poke.kind == PokeNameAndNumber || poke.kind == PokePersonRecord;
+        if (recipient && stored != 1) {
+            throw UserError("the library could not store the recipient of " + poke.source);
+        }
     }
 }
 
 void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
     const PrintJobOptions& job = options.job;
     const WORD port = job.portNumber();
-    const std::string jobName = job.name();
-    const std::string document = readDocument(job.files);
-
     host.ensureSession();
-    const std::string ansiJobName = utf8ToAnsi(jobName);
-    const std::vector<AddressingStep> steps = addressingSteps(command);
-    const std::vector<DWORD> ids = destinationList(steps);
-    const std::string commands = utf8ToAnsi(unescapeCommands(options.commands));
-
-    auto registerDispatch =
-        reinterpret_cast<decltype(&REGISTERDISPATCH)>(host.libraryProc("REGISTERDISPATCH"));
-    const bool hasIds = ids.size() > 1;
-    const bool hasCommands = !options.commands.empty();
+    const JobAddressing addressing = readAddressing(host, command, options);
     // Without addressing the launch would show the addressing dialog, which
     // is print's road, not a client program's.
-    if (!hasIds && !hasCommands && steps.empty()) {
+    if (!addressing.registered) {
         throw UserError("nothing addresses the job; give a recipient with --to, --person, --id "
                         "or --group, or address it in the dialog with qvfax print");
     }
-    if (registerDispatch(ansiJobName.c_str(), hasCommands ? commands.c_str() : nullptr,
-                         hasIds ? ids.data() : nullptr) != 1 &&
-        (hasIds || hasCommands)) {
-        throw UserError("the library refused the job's commands or ID list (too long?)");
-    }
-    for (const AddressingStep& step : steps) {
-        poke(host, step);
-    }
+    checkRecipients(host, addressing, options.force);
+    const std::string document = readDocument(job.files);
+    const JobOutput output(job);
+    registerJob(host, addressing);
 
     // A job printed to the port goes to the preferred fax queue while the
     // port is captured, and the port gets its own capture back afterwards.
     std::optional<FaxQueueCapture> capture;
     if (job.capturesPort()) {
         capture.emplace(host, port);
+        if (!capture->captured()) {
+            std::cerr << "qvfax: warning: the job does not reach the fax queue: "
+                      << captureFailure(host) << '\n';
+        }
     }
-    FaxDriver driver(job.driverKind(), job.output());
+    FaxDriver driver(job.driverKind(), output.driverOutput());
     auto launch = reinterpret_cast<decltype(&FAXDLGLAUNCH)>(host.libraryProc("FAXDLGLAUNCH"));
-    const INT launched = launch(driver.callerName(), driver.device(), ansiJobName.c_str(), port);
+    const INT launched =
+        launch(driver.callerName(), driver.device(), addressing.jobName.c_str(), port);
     if (launched == LaunchCancelled) {
         throw UserError("the job was cancelled");
     }
@@ -186,12 +86,10 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
                         std::to_string(launched) + ")");
     }
     const std::string where =
-        writeJob(host, driver, launched, ansiJobName, port, document, job.out);
-    if (launched == LaunchFax) {
-        warnWhenNobodyIsAddressed(where);
-    }
-    std::cout << (launched == LaunchFax ? "Fax job" : "Print job") << " \"" << jobName
-              << "\" written to " << where << '\n';
+        writeJob(host, driver, launched, addressing.jobName, port, document, job.out);
+    output.finish(std::string(launched == LaunchFax ? "Fax job" : "Print job") + " \"" +
+                      ansiToUtf8(addressing.jobName) + "\"",
+                  where);
 }
 
 } // namespace
@@ -200,20 +98,26 @@ void addSendCommand(CLI::App& app, Host& host) {
     auto options = std::make_shared<SendOptions>();
     CLI::App* send = app.add_subcommand("send", "Address a job and print files to the fax printer");
     addPrintJobOptions(*send, options->job);
-    send->add_option("--to", options->to, "A recipient typed by hand: NAME=NUMBER")
+    send->add_option("--to", options->to, "A recipient typed by hand: NUMBER or NAME=NUMBER")
         ->allow_extra_args(false);
     send->add_option("--person", options->person, "A file holding one 294-byte person record")
         ->allow_extra_args(false);
-    send->add_option("--sender", options->sender, "The sender's name")->allow_extra_args(false);
-    send->add_option("--at", options->at, "The sending time, as the fax server reads it")
+    send->add_option("--sender", options->sender, "The sender (default: the From setting)")
+        ->allow_extra_args(false);
+    send->add_option("--at", options->at,
+                     "The sending time: HH:MM, YYYY-MM-DD HH:MM, now + N minutes|hours|days")
         ->allow_extra_args(false);
     send->add_option("--cover", options->cover, "Cover page text")->allow_extra_args(false);
-    send->add_option("--id", options->ids, "A person of the current phonebook, by ID")
+    send->add_option("--id", options->ids,
+                     "A person of the current phonebook, by ID or display text (\"Smith, John\")")
         ->allow_extra_args(false);
-    send->add_option("--group", options->groups, "A group of the current phonebook, by ID")
+    send->add_option("--group", options->groups, "A group of the current phonebook, by ID or name")
         ->allow_extra_args(false);
     send->add_option("--commands", options->commands,
                      "Command text to register for the job (\\e stands for ESC)");
+    send->add_flag("--force", options->force,
+                   "Write a job with no recipient or an empty dial string (refused without)");
+    addLossyFlag(*send, options->lossy);
     send->callback([&host, send, options] { runSend(host, *send, *options); });
 }
 

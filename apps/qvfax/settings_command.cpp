@@ -70,7 +70,7 @@ std::string checkedValue(const Setting& setting, const std::string& value) {
         if (value.find_first_of("\r\n") != std::string::npos) {
             throw UsageError("a setting is one line of text");
         }
-        return utf8ToAnsi(value);
+        return utf8ToAnsi(value, {setting.key});
     }
     int number = 0;
     const char* end = value.data() + value.size();

@@ -1,5 +1,5 @@
 // Text between UTF-8 (command line, output) and the workstation's code
-// pages, converted with iconv. A character the target lacks becomes "?".
+// pages, converted with iconv.
 #include "text_conversion.h"
 
 #include <algorithm>
@@ -31,12 +31,18 @@ std::size_t utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
-std::string convertText(const std::string& text, const std::string& from, const std::string& to) {
+struct Converted {
+    std::string text;
+    std::string firstMissing; // the first character the target lacks ("" when none)
+};
+
+// A character the target lacks, or a broken sequence, becomes one "?".
+Converted convertText(const std::string& text, const std::string& from, const std::string& to) {
     iconv_t converter = iconv_open(to.c_str(), from.c_str());
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         throw UserError("cannot convert text from " + from + " to " + to);
     }
-    std::string result;
+    Converted result;
     char* in = const_cast<char*>(text.data());
     std::size_t inLeft = text.size();
     char buffer[256];
@@ -44,34 +50,71 @@ std::string convertText(const std::string& text, const std::string& from, const 
         char* out = buffer;
         std::size_t outLeft = sizeof buffer;
         std::size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
-        result.append(buffer, static_cast<std::size_t>(out - buffer));
+        result.text.append(buffer, static_cast<std::size_t>(out - buffer));
         if (done != static_cast<std::size_t>(-1) || errno == E2BIG) {
             continue;
         }
-        // A character the target lacks, or a broken sequence: one "?" for it.
         std::size_t skip =
             from == "UTF-8" ? utf8SequenceLength(static_cast<unsigned char>(*in)) : 1;
         skip = std::min(skip, inLeft);
+        if (result.firstMissing.empty()) {
+            result.firstMissing.assign(in, skip);
+        }
         in += skip;
         inLeft -= skip;
-        result += '?';
+        result.text += '?';
     }
     iconv_close(converter);
     return result;
 }
 
+std::string ansiCodePage() {
+    return codePageName("ANSI", "1252");
+}
+
+std::string oemCodePage() {
+    return codePageName("OEM", "437");
+}
+
+// The text in the code page; a character it lacks refused unless lossy.
+std::string checkedConversion(const std::string& text, const std::string& codePage,
+                              const TextField& field) {
+    const Converted converted = convertText(text, "UTF-8", codePage);
+    if (!converted.firstMissing.empty() && !field.lossy) {
+        throw UserError(field.name + " \"" + text + "\": \"" + converted.firstMissing +
+                        "\" is not in the code page " + codePage.substr(2) +
+                        " of the workstation (--lossy sends \"?\" for it)");
+    }
+    return converted.text;
+}
+
 } // namespace
 
-std::string utf8ToAnsi(const std::string& text) {
-    return convertText(text, "UTF-8", codePageName("ANSI", "1252"));
+std::string utf8ToOem(const std::string& text, const TextField& field) {
+    return checkedConversion(text, oemCodePage(), field);
+}
+
+std::string utf8ToAnsiForOem(const std::string& text, const TextField& field) {
+    checkedConversion(text, oemCodePage(), field);
+    return checkedConversion(text, ansiCodePage(), field);
+}
+
+std::string utf8ToAnsi(const std::string& text, const TextField& field) {
+    return checkedConversion(text, ansiCodePage(), field);
+}
+
+void addLossyFlag(CLI::App& command, bool& lossy) {
+    command.add_flag("--lossy", lossy,
+                     "Send \"?\" for a character the workstation's code pages lack "
+                     "(refused without)");
 }
 
 std::string ansiToUtf8(const std::string& text) {
-    return convertText(text, codePageName("ANSI", "1252"), "UTF-8");
+    return convertText(text, ansiCodePage(), "UTF-8").text;
 }
 
 std::string oemToUtf8(const std::string& text) {
-    return convertText(text, codePageName("OEM", "437"), "UTF-8");
+    return convertText(text, oemCodePage(), "UTF-8").text;
 }
 
 } // namespace qvfax

@@ -1,6 +1,10 @@
 // Text between UTF-8, used on the command line and in output, and the
 // workstation's ANSI and OEM code pages (workstation.ini [CodePages]).
-// The session must be started. A character the target lacks becomes "?".
+// The session must be started.
+//
+// Text going in is checked: a character the code page lacks is refused
+// with the field named, unless the field is lossy (--lossy), where it
+// becomes "?". Text coming out is shown whole.
 #pragma once
 
 #include <string>
@@ -9,7 +13,26 @@
 
 namespace qvfax {
 
-std::string utf8ToAnsi(const std::string& text);
+// A text field going into the workstation, as messages name it
+// ("--sender", "line 4: last").
+struct TextField {
+    std::string name;
+    bool lossy = false;
+};
+
+// For text that the fax server or a phonebook file reads in the OEM code
+// page and that is converted here (a sender, a cover text).
+std::string utf8ToOem(const std::string& text, const TextField& field);
+// For ANSI text that the library converts to OEM on its way into a job or
+// a phonebook file (names and other person fields): every character must
+// be in both code pages.
+std::string utf8ToAnsiForOem(const std::string& text, const TextField& field);
+// For ANSI text that stays ANSI (settings, job names, DOS paths).
+std::string utf8ToAnsi(const std::string& text, const TextField& field);
+
+// --lossy of the commands that take text in.
+void addLossyFlag(CLI::App& command, bool& lossy);
+
 std::string ansiToUtf8(const std::string& text);
 std::string oemToUtf8(const std::string& text);
 

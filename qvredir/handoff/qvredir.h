@@ -61,6 +61,13 @@ enum PokeKind : WORD {
 };
 // A kind 0 poke: the name field, then the number from this offset on.
 constexpr WORD PokeNumberOffset = 39;
+
+// What one job holds, NUL included: the command text waiting for it (the
+// registered text and every command poked after it), the job name, and one
+// poked command as formatted (ESC "[", its letter and its text).
+constexpr WORD JobCommandBufferSize = 1536;
+constexpr WORD JobNameBufferSize = 160;
+constexpr WORD PokedCommandSize = 1024;
 // The PostScript fax driver names itself so; its spool job handle is the
 // word at this offset of its device record.
 constexpr const char* PostScriptDriverName = "QVPS";

@@ -7,16 +7,17 @@
 // blocks, locked when allocated; see global_block.h.
 #pragma once
 
+#include "handoff/qvredir.h"
 #include "phonebook/records.h"
 #include "win/types.h"
 #include "win/user.h"
 
 struct PhoneBookHandle;
 
-constexpr WORD EmbedBufferSize = 1536;
+constexpr WORD EmbedBufferSize = JobCommandBufferSize;
 constexpr WORD CoverTextBufferSize = 1024;
 constexpr WORD ScratchTextSize = 128;
-constexpr WORD JobNameSize = 160;
+constexpr WORD JobNameSize = JobNameBufferSize;
 constexpr WORD SpoolThroughUnidrv = 0xFFFF;
 constexpr BYTE NoSavedCapture = 0xFF;
 

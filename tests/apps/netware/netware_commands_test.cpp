@@ -37,7 +37,7 @@ TEST_F(NetwareCommandsTest, SendGoesToThePreferredFaxQueueAndGivesThePortBack) {
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     const auto job = home / "queues/FS1/FAXQ/000001.prn";
     EXPECT_EQ(readHostFile(job), faxJob);
-    EXPECT_NE(sent.out.find(job.string()), std::string::npos) << sent.out;
+    EXPECT_EQ(sent.out, "Fax job \"letter.txt\" queued as FS1/FAXQ/1 (" + job.string() + ")\n");
     EXPECT_FALSE(std::filesystem::exists(home / "ports/LPT1"));
     EXPECT_EQ(qvfax({"settings", "get", "FaxQueue"}).out, "FS1/FAXQ\n");
 
@@ -67,6 +67,10 @@ TEST_F(NetwareCommandsTest, SendWithoutAFaxQueueShowsTheMessageAndPrintsToThePor
     // With no user, the message box is printed as "caption: text" and answered.
     EXPECT_NE(sent.err.find("Error: Couldn't locate preferred fax queue\r\n"
                             "Check the [FaxQueue] section of Quovel.ini\n"),
+              std::string::npos)
+        << sent.err;
+    EXPECT_NE(sent.err.find("qvfax: warning: the job does not reach the fax queue: FaxQueue is "
+                            "not set"),
               std::string::npos)
         << sent.err;
     EXPECT_EQ(readHostFile(home / "ports/LPT2/000001.prn"), faxJob);
@@ -147,7 +151,7 @@ TEST_F(NetwareCommandsTest, CaptureToQueueWithLongNamesIsShown) {
 }
 
 TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
-    ASSERT_EQ(sendLetter({"--sender", "Bob"}).exitCode, 0);
+    ASSERT_EQ(sendLetter({"--sender", "Zoë"}).exitCode, 0);
     ASSERT_EQ(sendLetter().exitCode, 0);
     ASSERT_EQ(sendLetter().exitCode, 0);
     // A job file removed by hand leaves nothing behind in the list.
@@ -158,7 +162,7 @@ TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
     const std::string bytes = std::to_string(faxJob.size());
     EXPECT_NE(listed.out.find("  TESTER  " + std::to_string(faxJob.size() + 6) +
                               " bytes  \"letter.txt\"\n    to \"ACME\" 5551234\n"
-                              "    from \"Bob\"\n  FS1/FAXQ/2  "),
+                              "    from \"Zoë\"\n  FS1/FAXQ/2  "),
               std::string::npos)
         << listed.out;
     EXPECT_NE(listed.out.find("  TESTER  " + bytes +
@@ -179,7 +183,7 @@ TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
     EXPECT_EQ(first["name"], "letter.txt");
     EXPECT_EQ(first["port"], "LPT1");
     EXPECT_EQ(first["bytes"], faxJob.size() + 6);
-    EXPECT_EQ(first["senders"], nlohmann::json::array({"Bob"}));
+    EXPECT_EQ(first["senders"], nlohmann::json::array({"Zoë"}));
     EXPECT_EQ(first["recipients"][0]["name"], "ACME");
     EXPECT_EQ(first["recipients"][0]["dial"], "5551234");
     EXPECT_FALSE(first["time"].get<std::string>().empty());

@@ -62,7 +62,7 @@ click 1
     ProgramResult printed = qvfax({"--ui", "script:" + script, "print", letter});
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
     EXPECT_EQ(printed.err, "");
-    EXPECT_NE(printed.out.find("Fax job \"letter.txt\" written to"), std::string::npos);
+    EXPECT_NE(printed.out.find("Fax job \"letter.txt\" queued as FS1/FAXQ/1 ("), std::string::npos);
     EXPECT_NE(printed.out.find("queues/FS1/FAXQ/"), std::string::npos) << printed.out;
     const auto jobs = jobsIn("queues/FS1/FAXQ");
     ASSERT_EQ(jobs.size(), 1U);
@@ -81,7 +81,8 @@ TEST_F(PrintCommandTest, PrintDocumentPrintsTheBareDocumentToThePort) {
     ProgramResult printed =
         qvfax({"--ui", "script:" + script, "print", "--port", "LPT2", "--driver", "upd", letter});
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
-    EXPECT_NE(printed.out.find("without fax commands to"), std::string::npos) << printed.out;
+    EXPECT_NE(printed.out.find("without fax commands, written to"), std::string::npos)
+        << printed.out;
     EXPECT_EQ(jobsIn("ports/LPT2"), std::vector<std::string>{"Dear ACME,\n"});
     EXPECT_TRUE(jobsIn("queues/FS1/FAXQ").empty());
 }

@@ -25,12 +25,13 @@ TEST_F(SendCommandTest, OptionsActInTheOrderGivenOnBothDrivers) {
     for (const char* driver : {"ps", "upd"}) {
         SCOPED_TRACE(driver);
         const std::string out = (home / (std::string(driver) + ".prn")).string();
-        ProgramResult sent =
-            qvfax({"send", "--driver", driver, "--commands", "\\e[P255", "--cover", "Hi", "--to",
-                   "A=1", "--sender", "Bob", "--at", "12/24/26 08:00", "--to", "B=2", "--out", out},
-                  "DATA");
+        ProgramResult sent = qvfax({"send", "--driver", driver, "--commands", "\\e[P255", "--cover",
+                                    "Hi", "--to", "A=1", "--sender", "Bob", "--at",
+                                    "2099-12-24 08:00", "--to", "B=2", "--out", out},
+                                   "DATA");
         ASSERT_EQ(sent.exitCode, 0) << sent.err;
-        EXPECT_EQ(readHostFile(out), "\x1b[P255\x1b[CHi\x1b[SBob\x1b[T12/24/26 08:00"
+        // The schedule as the dialog writes it: the year less 1900.
+        EXPECT_EQ(readHostFile(out), "\x1b[P255\x1b[CHi\x1b[SBob\x1b[T12/24/199 08:00"
                                      "\x1b[NA\x1b[D1\x1b[R\x1b[NB\x1b[D2\x1b[RDATA");
     }
 }
@@ -46,13 +47,161 @@ TEST_F(SendCommandTest, JobGoesToThePortFolderWithoutOut) {
     EXPECT_EQ(jobs, 1u);
 }
 
-TEST_F(SendCommandTest, Utf8TextReachesTheJobInTheCodePagesOfTheWorkstation) {
+TEST_F(SendCommandTest, TextsReachTheJobInTheCodePageTheFaxServerReads) {
     const std::string out = (home / "job.prn").string();
     // The typed name travels as ANSI 1252 text in the poked record and is
-    // written in OEM 437 as every poked name is.
-    ProgramResult sent = qvfax({"send", "--to", "Müller=1", "--sender", "Zoë", "--out", out}, "");
+    // converted to OEM 437 by the library; sender and cover text are
+    // converted here, as nothing converts them on their way.
+    const ProgramResult sent =
+        qvfax({"send", "--to", "Müller=1", "--sender", "Zoë", "--cover", "Ω", "--out", out}, "");
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
-    EXPECT_EQ(readHostFile(out), "\x1b[SZo\xEB\x1b[NM\x81ller\x1b[D1\x1b[R");
+    EXPECT_EQ(readHostFile(out), "\x1b[SZo\x89\x1b[C\xEA\x1b[NM\x81ller\x1b[D1\x1b[R");
+    EXPECT_NE(succeeds({"job", "decode", out}).find("sender \"Zoë\"\ncover \"Ω\"\n"),
+              std::string::npos);
+
+    // A character a code page lacks is refused with the field named, or sent as "?".
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case refusals[] = {
+        {{"--sender", "山田"}, "--sender \"山田\": \"山\" is not in the code page 437"},
+        {{"--cover", "5 €"}, "--cover \"5 €\": \"€\" is not in the code page 437"},
+        {{"--to", "Ωmega=1"}, "--to \"Ωmega\": \"Ω\" is not in the code page 1252"},
+        {{"--to", "Euro€=1"}, "--to \"Euro€\": \"€\" is not in the code page 437"},
+    };
+    for (const Case& c : refusals) {
+        std::vector<std::string> arguments = {"send", "--to", "A=1", "--out", out};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::filesystem::remove(out);
+        const ProgramResult refused = qvfax(arguments, "");
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(c.error), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.error;
+    }
+    ASSERT_EQ(
+        qvfax({"send", "--to", "A=1", "--sender", "山田", "--lossy", "--out", out}, "").exitCode,
+        0);
+    EXPECT_EQ(readHostFile(out), "\x1b[S??\x1b[NA\x1b[D1\x1b[R");
+}
+
+TEST_F(SendCommandTest, TheSenderIsTheFromSettingUnlessGiven) {
+    succeeds({"settings", "set", "From", "Ann Örn"});
+    const std::string out = (home / "job.prn").string();
+    succeeds({"send", "--to", "5551234", "--out", out}, "x");
+    EXPECT_EQ(readHostFile(out), "\x1b[SAnn \x99rn\x1b[D5551234\x1b[Rx") << "a bare number";
+    succeeds({"send", "--to", "5551234", "--sender", "Bob", "--out", out}, "x");
+    EXPECT_EQ(readHostFile(out), "\x1b[SBob\x1b[D5551234\x1b[Rx");
+}
+
+TEST_F(SendCommandTest, NothingIsCutOrDroppedOnItsWay) {
+    const std::string out = (home / "job.prn").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--to", std::string(32, 'n') + "=1"},
+         "the name is 32 characters long; it holds at most 31"},
+        {{"--to", "A=" + std::string(30, '5')},
+         "the number is 30 characters long; it holds at most 29"},
+        {{"--sender", std::string(1021, 's')},
+         "--sender \"" + std::string(40, 's') +
+             "...\": the text is 1021 characters long; it "
+             "holds at most 1020"},
+        {{"--sender", std::string(1000, 's'), "--cover", std::string(600, 'c')},
+         "the job's commands (--commands, --sender, --at, --cover) take 1606 bytes; the "
+         "library's command buffer holds 1535"},
+        {{"--commands", std::string(1536, 'x')},
+         "take 1536 bytes; the library's command buffer "
+         "holds 1535"},
+        {{"--job", std::string(160, 'j')},
+         "the job name is 160 characters long; it holds at "
+         "most 159"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::string> arguments = {"send", "--to", "A=1", "--out", out};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramResult refused = qvfax(arguments, "");
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(c.error), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // At the limits everything arrives whole.
+    const std::string sender(1020, 's');
+    const std::string name(31, 'n');
+    succeeds({"send", "--to", name + "=" + std::string(29, '5'), "--sender", sender, "--out", out},
+             "");
+    EXPECT_EQ(readHostFile(out),
+              "\x1b[S" + sender + "\x1b[N" + name + "\x1b[D" + std::string(29, '5') + "\x1b[R");
+}
+
+TEST_F(SendCommandTest, AJobThatWouldReachNobodyIsRefusedUnlessForced) {
+    const std::string out = (home / "job.prn").string();
+    EXPECT_EQ(succeeds({"phonebook", "add-person", "--last", "Smith", "--first", "John", "--fax",
+                        "5551234"}),
+              "1\n");
+    EXPECT_EQ(succeeds({"phonebook", "add-person", "--last", "Smith", "--first", "Jane",
+                        "--fax-area", "030"}),
+              "2\n");
+    EXPECT_EQ(succeeds({"phonebook", "add-group", "Empty"}), "3\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--id", "77"},
+         "qvfax: warning: --id \"77\" names nobody in the current phonebook\n"
+         "qvfax: the job has no recipient (give --to, --person, --id or --group); nothing was "
+         "written (--force sends it anyway)\n"},
+        {{"--group", "Empty", "--sender", "Bob"},
+         "qvfax: warning: --group \"Empty\" names nobody in the current phonebook\n"
+         "qvfax: the job has no recipient"},
+        {{"--to", "ACME="}, "qvfax: --to \"ACME=\" has no fax number to dial; nothing was written"},
+        {{"--commands", "\\e[NX\\e[D\\e[R"},
+         "qvfax: the recipient of --commands has no fax number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::string> arguments = {"send", "--out", out};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramResult refused = qvfax(arguments, "x");
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err.rfind(c.error, 0), 0u) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "ports")) << "nothing printed either";
+
+    // With one good recipient the others are only named; --force writes what is left.
+    ProgramResult sent = qvfax({"send", "--id", "Smith, John", "--id", "77", "--out", out}, "x");
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_EQ(sent.err, "qvfax: warning: --id \"77\" names nobody in the current phonebook\n");
+    EXPECT_EQ(readHostFile(out), "\x1b[NJohn Smith\x1b[D5551234\x1b[Rx");
+    sent = qvfax({"send", "--id", "77", "--sender", "Bob", "--force", "--out", out}, "x");
+    EXPECT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_NE(sent.err.find("warning: the job has no recipient"), std::string::npos) << sent.err;
+    EXPECT_EQ(readHostFile(out), "\x1b[SBobx");
+    // Jane's area code is dialled without a number unless it is the local area.
+    EXPECT_EQ(succeeds({"send", "--id", "2", "--out", out}, "x"),
+              "Fax job \"stdin\" written to " + out + "\n");
+    EXPECT_EQ(readHostFile(out), "\x1b[NJane Smith\x1b[D030\x1b[Rx");
+}
+
+TEST_F(SendCommandTest, PhoneBookEntriesByDisplayText) {
+    succeeds({"phonebook", "add-person", "--last", "Smith", "--first", "John", "--fax", "1"});
+    succeeds({"phonebook", "add-person", "--last", "Smith", "--first", "Jane", "--fax", "2"});
+    succeeds({"phonebook", "add-person", "--company", "ACME", "--use-company", "--fax", "3"});
+    succeeds({"phonebook", "add-group", "Sales"});
+    succeeds({"phonebook", "link", "4", "1", "3"});
+    const std::string out = (home / "job.prn").string();
+    succeeds({"send", "--id", "smith, jane", "--group", "sal", "--out", out}, "");
+    EXPECT_EQ(readHostFile(out), "\x1b[NJane Smith\x1b[D2\x1b[R\x1b[NJohn Smith\x1b[D1\x1b[R"
+                                 "\x1b[NACME\x1b[D3\x1b[R");
+    const ProgramResult ambiguous = qvfax({"send", "--id", "Smith", "--out", out}, "");
+    EXPECT_EQ(ambiguous.exitCode, 1);
+    EXPECT_EQ(ambiguous.err, "qvfax: \"Smith\" names 2 persons; give one of their IDs:\n"
+                             "  1\tSmith, John\n  2\tSmith, Jane\n");
 }
 
 TEST_F(SendCommandTest, PersonFileIsOneRecord) {
@@ -77,7 +226,8 @@ TEST_F(SendCommandTest, BadInputIsReportedWithANonZeroExit) {
         std::string message;
     };
     const Case cases[] = {
-        {{"send", "--to", "no-equals-sign"}, "NAME=NUMBER"},
+        {{"send", "--to", "no-number"}, "--to \"no-number\": give NUMBER or NAME=NUMBER"},
+        {{"send", "--to", "1", "--at", "25:00"}, "--at \"25:00\": no such date or time"},
         {{"send", "--to", "A=1", "--port", "COM1"}, "LPT1, LPT2 or LPT3"},
         {{"send", "--to", "A=1", "/no/such/file"}, "cannot read /no/such/file"},
         {{"send", "--driver", "pcl"}, "--driver"},
@@ -88,7 +238,6 @@ TEST_F(SendCommandTest, BadInputIsReportedWithANonZeroExit) {
          "cannot write the job to /no/such/folder/job.prn: not a file in an existing folder"},
         {{"send", "--to", "A=1", "--out", "/tmp"}, "cannot write the job to /tmp"},
         {{"send", "--id", "0"}, "not a phonebook ID: 0"},
-        {{"send", "--commands", std::string(1536, 'x')}, "refused the job's commands"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -98,13 +247,35 @@ TEST_F(SendCommandTest, BadInputIsReportedWithANonZeroExit) {
     }
 }
 
-TEST_F(SendCommandTest, AJobThatReachesNobodyIsSentWithAWarning) {
-    // No phonebook exists, so the registered ID names nobody at dispatch.
+TEST_F(SendCommandTest, StandardInputAndOutputAsDash) {
+    // "-" among the files reads standard input there; --out - writes the job
+    // to standard output, and nothing else goes there.
+    const std::string first = file("first.txt", "1st ");
+    const ProgramResult sent = qvfax({"send", "--to", "1", "--out", "-", first, "-"}, "2nd");
+    ASSERT_EQ(sent.exitCode, 0) << sent.err;
+    EXPECT_EQ(sent.out, "\x1b[D1\x1b[R1st 2nd");
+    EXPECT_EQ(sent.err, "");
+    const ProgramResult twice = qvfax({"send", "--to", "1", "-", "-"}, "x");
+    EXPECT_EQ(twice.exitCode, 2);
+    EXPECT_NE(twice.err.find("standard input (\"-\") can be read only once"), std::string::npos);
+    EXPECT_EQ(succeeds({"job", "decode", "-"}, sent.out),
+              "recipient dial \"1\"\ndocument 7 bytes\n");
+
+    // On a terminal, send says that it waits for the document.
+    if (std::system("command -v script >/dev/null") != 0) {
+        GTEST_SKIP() << "no script(1) to run qvfax on a terminal";
+    }
     const std::string out = (home / "job.prn").string();
-    ProgramResult sent = qvfax({"send", "--id", "77", "--sender", "Bob", "--out", out}, "x");
-    EXPECT_EQ(sent.exitCode, 0) << sent.err;
-    EXPECT_EQ(readHostFile(out), "\x1b[SBobx");
-    EXPECT_NE(sent.err.find("warning: the job has no recipient"), std::string::npos) << sent.err;
+    const ProgramResult typed = runProgram(
+        "script",
+        {"-qec",
+         std::string(QVFAX_BINARY) + " --home " + home.string() + " send --to 1 --out " + out,
+         "/dev/null"},
+        "typed\n\x04");
+    EXPECT_EQ(typed.exitCode, 0) << typed.out;
+    EXPECT_NE(typed.out.find("qvfax: reading standard input, end with Ctrl+D"), std::string::npos)
+        << typed.out;
+    EXPECT_EQ(readHostFile(out), "\x1b[D1\x1b[Rtyped\n");
 }
 
 TEST_F(SendCommandTest, DecodeReportsABrokenStream) {

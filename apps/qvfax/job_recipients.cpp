@@ -1,0 +1,128 @@
+// The recipients of a job before it is written (see job_recipients.h).
+//
+// A phonebook person's dial string is the fax number, behind the country
+// and area code when the area code is given and is not the local one
+// (LOCALAREA); so it is empty exactly when the number is empty and the
+// area code is empty or local.
+#include "job_recipients.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "handoff/qvredir.h"
+#include "job_decoder.h"
+#include "phonebook_tools.h"
+#include "win/kernel.h"
+
+namespace qvfax {
+
+namespace {
+
+// The library reads at most this much of LOCALAREA.
+constexpr std::size_t LocalAreaLength = 7;
+
+struct ExpectedRecipient {
+    std::string who;
+    bool dialsNothing;
+};
+
+template <std::size_t Width> std::string fieldText(const char (&field)[Width]) {
+    return std::string(field, strnlen(field, Width));
+}
+
+bool dialsNothing(const PersonRecord& person) {
+    const char* local = std::getenv("LOCALAREA");
+    const std::string localArea =
+        std::string(local != nullptr ? local : "").substr(0, LocalAreaLength);
+    const std::string area = fieldText(person.FaxAreaCode);
+    return fieldText(person.FaxNumber).empty() && (area.empty() || area == localArea);
+}
+
+class RecipientCheck {
+  public:
+    RecipientCheck(Host& host, const JobAddressing& addressing) : addressing_(addressing) {
+        addCommandRecipients();
+        if (!addressing.entries.empty()) {
+            const phonebook::Book book(host, "", OF_READ);
+            for (const JobEntry& entry : addressing.entries) {
+                addEntry(book, entry);
+            }
+        }
+        for (const JobPoke& poke : addressing.pokes) {
+            addPoke(poke);
+        }
+    }
+
+    const std::vector<ExpectedRecipient>& recipients() const { return recipients_; }
+
+  private:
+    void addCommandRecipients() {
+        for (const JobItem& item : decodeJob(addressing_.commands).items) {
+            if (item.kind == JobItem::Kind::Recipient) {
+                recipients_.push_back(
+                    {"the recipient of --commands", item.recipient.dialString.empty()});
+            }
+        }
+    }
+
+    void addPerson(const phonebook::Book& book, WORD id, const std::string& source) {
+        const PersonRecord person = book.person(id);
+        recipients_.push_back(
+            {phonebook::personText(person) + " (" + source + ")", dialsNothing(person)});
+    }
+
+    void addEntry(const phonebook::Book& book, const JobEntry& entry) {
+        const std::size_t before = recipients_.size();
+        if (entry.id && !entry.group && book.isPerson(*entry.id)) {
+            addPerson(book, *entry.id, entry.source);
+        }
+        if (entry.id && entry.group && book.isGroup(*entry.id)) {
+            for (WORD member : book.members(*entry.id)) {
+                if (book.isPerson(member)) {
+                    addPerson(book, member, "member of " + entry.source);
+                }
+            }
+        }
+        if (recipients_.size() == before) {
+            std::cerr << "qvfax: warning: " << entry.source
+                      << " names nobody in the current phonebook\n";
+        }
+    }
+
+    void addPoke(const JobPoke& poke) {
+        if (poke.kind == PokeNameAndNumber) {
+            recipients_.push_back({poke.source, pokedNumber(poke).empty()});
+        } else if (poke.kind == PokePersonRecord) {
+            PersonRecord person;
+            std::memcpy(&person, poke.data.data(), sizeof person);
+            recipients_.push_back({poke.source, dialsNothing(person)});
+        }
+    }
+
+    const JobAddressing& addressing_;
+    std::vector<ExpectedRecipient> recipients_;
+};
+
+void refuseOrWarn(bool force, const std::string& problem) {
+    if (!force) {
+        throw UserError(problem + "; nothing was written (--force sends it anyway)");
+    }
+    std::cerr << "qvfax: warning: " << problem << '\n';
+}
+
+} // namespace
+
+void checkRecipients(Host& host, const JobAddressing& addressing, bool force) {
+    const RecipientCheck check(host, addressing);
+    if (check.recipients().empty()) {
+        refuseOrWarn(force, "the job has no recipient (give --to, --person, --id or --group)");
+    }
+    for (const ExpectedRecipient& recipient : check.recipients()) {
+        if (recipient.dialsNothing) {
+            refuseOrWarn(force, recipient.who + " has no fax number to dial");
+        }
+    }
+}
+
+} // namespace qvfax
