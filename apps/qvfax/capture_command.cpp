@@ -93,8 +93,12 @@ void endCapture(Host& host, WORD portNumber) {
     std::cout << portName(portNumber) << " " << describeCapture(portNumber) << '\n';
 }
 
-void show(Host& host) {
+void show(Host& host, bool json) {
     host.ensureSession();
+    if (json) {
+        std::cout << capturesJson().dump(2) << '\n';
+        return;
+    }
     for (WORD portNumber = 1; portNumber <= NW_LPT_DEVICES; ++portNumber) {
         std::cout << portName(portNumber) << "  " << describeCapture(portNumber) << '\n';
     }
@@ -148,6 +152,21 @@ WORD portNumberOf(const std::string& port) {
     throw UsageError("not a printer port: \"" + port + "\" (LPT1, LPT2 or LPT3)");
 }
 
+nlohmann::ordered_json capturesJson() {
+    nlohmann::ordered_json captures = nlohmann::ordered_json::array();
+    for (WORD portNumber = 1; portNumber <= NW_LPT_DEVICES; ++portNumber) {
+        const nwshell::DeviceCapture capture = nwshell::deviceCapture(portNumber - 1);
+        const std::optional<std::string> queue = portQueue(portNumber);
+        captures.push_back(
+            {{"port", portName(portNumber)},
+             {"captured", queue.has_value()},
+             {"queue", queue ? nlohmann::ordered_json(*queue) : nullptr},
+             {"connection", capture.queued ? nlohmann::ordered_json(capture.connection) : nullptr},
+             {"text", describeCapture(portNumber)}});
+    }
+    return captures;
+}
+
 std::string describeCapture(WORD portNumber) {
     if (const std::optional<std::string> queue = portQueue(portNumber)) {
         return "captured to " + *queue;
@@ -193,9 +212,10 @@ void addCaptureCommand(CLI::App& app, Host& host) {
     endCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3");
     endCommand->callback([&host, port] { endCapture(host, portNumberOf(*port)); });
 
-    capture->add_subcommand("show", "The captures of LPT1 to LPT3")->callback([&host] {
-        show(host);
-    });
+    auto json = std::make_shared<bool>(false);
+    CLI::App* showCommand = capture->add_subcommand("show", "The captures of LPT1 to LPT3");
+    showCommand->add_flag("--json", *json, "Print JSON");
+    showCommand->callback([&host, json] { show(host, *json); });
 }
 
 } // namespace qvfax

@@ -3,6 +3,9 @@
 // queues and volumes, the captures of the printer ports, and what was wrong
 // with netware.ini or netware.state.
 #include <iostream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "command_line.h"
 #include "host.h"
@@ -34,10 +37,45 @@ void printServer(const nwshell::Server& server) {
     }
 }
 
-void show(Host& host) {
+nlohmann::ordered_json serverJson(const nwshell::Server& server, int connection, int current,
+                                  int preferred) {
+    nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+    for (const nwshell::Group& group : server.groups) {
+        groups.push_back({{"name", group.name}, {"members", group.members}});
+    }
+    nlohmann::ordered_json volumes = nlohmann::ordered_json::array();
+    for (const nwshell::Volume& volume : server.volumes) {
+        volumes.push_back({{"name", volume.name}, {"folder", volume.folder.string()}});
+    }
+    return {{"connection", connection},
+            {"name", server.name},
+            {"current", connection == current},
+            {"preferred", connection == preferred},
+            {"loginName", server.loginName.empty() ? nlohmann::ordered_json(nullptr)
+                                                   : nlohmann::ordered_json(server.loginName)},
+            {"users", server.users},
+            {"groups", groups},
+            {"queues", server.queues},
+            {"volumes", volumes}};
+}
+
+void show(Host& host, bool json) {
     host.ensureSession();
     const nwshell::Network& network = nwshell::network();
     const int preferred = NwShellPreferredConnection();
+    if (json) {
+        nlohmann::ordered_json servers = nlohmann::ordered_json::array();
+        for (int connection = 1; connection <= NW_MAX_CONNECTIONS; ++connection) {
+            if (const nwshell::Server* server = nwshell::serverOn(connection)) {
+                servers.push_back(
+                    serverJson(*server, connection, network.currentConnection, preferred));
+            }
+        }
+        const nlohmann::ordered_json report = {
+            {"servers", servers}, {"captures", capturesJson()}, {"problems", network.problems}};
+        std::cout << report.dump(2) << '\n';
+        return;
+    }
     std::cout << "Servers:\n";
     bool anyServer = false;
     for (int connection = 1; connection <= NW_MAX_CONNECTIONS; ++connection) {
@@ -70,8 +108,11 @@ void show(Host& host) {
 
 void addNetwareCommand(CLI::App& app, Host& host) {
     CLI::App* netware = addCommandGroup(app, "netware", "The simulated network of the workstation");
-    netware->add_subcommand("show", "Servers, users, groups, queues, volumes and captures")
-        ->callback([&host] { show(host); });
+    auto json = std::make_shared<bool>(false);
+    CLI::App* showCommand =
+        netware->add_subcommand("show", "Servers, users, groups, queues, volumes and captures");
+    showCommand->add_flag("--json", *json, "Print JSON");
+    showCommand->callback([&host, json] { show(host, *json); });
 }
 
 } // namespace qvfax

@@ -1,5 +1,6 @@
 // qvfax phonebook list | show | add-person | update | add-group | remove:
 // the persons and groups of a phonebook, one record at a time.
+#include <cctype>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -107,10 +108,28 @@ std::string plainValue(const nlohmann::ordered_json& value) {
     return value.dump();
 }
 
+// The JSON reports name their keys in one style: "fax-country" is
+// "faxCountry" there.
+std::string jsonKey(const std::string& name) {
+    std::string key;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '-' && i + 1 < name.size()) {
+            key += static_cast<char>(std::toupper(static_cast<unsigned char>(name[++i])));
+        } else {
+            key += name[i];
+        }
+    }
+    return key;
+}
+
 void printRecord(const Book& book, WORD id, bool json) {
     const nlohmann::ordered_json record = describe(book, id);
     if (json) {
-        std::cout << record.dump(2) << '\n';
+        nlohmann::ordered_json keyed;
+        for (const auto& [key, value] : record.items()) {
+            keyed[jsonKey(key)] = value;
+        }
+        std::cout << keyed.dump(2) << '\n';
         return;
     }
     for (const auto& [key, value] : record.items()) {

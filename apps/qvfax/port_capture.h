@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "host.h"
 
 namespace qvfax {
@@ -43,6 +45,11 @@ WORD portNumberOf(const std::string& port);
 // The name (SERVER/QUEUE/N) of a job file of a print queue, as the queue
 // commands name it; nothing for any other file.
 std::optional<std::string> queuedJobName(const std::filesystem::path& file);
+
+// The captures of LPT1 to LPT3 for JSON reports: port, captured, queue
+// (SERVER/QUEUE or null), connection (of a queue set, or null), text (as
+// describeCapture says it).
+nlohmann::ordered_json capturesJson();
 
 // The port's capture for people: "captured to FS1/FAXQ", "not captured".
 std::string describeCapture(WORD portNumber);

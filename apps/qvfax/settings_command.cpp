@@ -9,6 +9,8 @@
 #include <charconv>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "command_line.h"
 #include "host.h"
 #include "nwshell/network.h"
@@ -84,21 +86,41 @@ std::string checkedValue(const Setting& setting, const std::string& value) {
     return std::to_string(number);
 }
 
-void list(Host& host) {
+// Every setting of the library, then the keys of the section that are
+// none of them. JSON: key, value (null when not set), meaning (null for a
+// key that is no setting of the library).
+void list(Host& host, bool json) {
     host.ensureSession();
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (const Setting& setting : Settings) {
         const std::optional<std::string> value = storedValue(host, setting.key);
-        std::cout << setting.key << (value ? "=" + *value : " (not set)") << "    ; "
-                  << setting.meaning << '\n';
+        entries.push_back({{"key", setting.key},
+                           {"value", value ? nlohmann::ordered_json(*value) : nullptr},
+                           {"meaning", setting.meaning}});
     }
     for (const std::string& key : host.settings().keys()) {
         const bool known = std::any_of(Settings.begin(), Settings.end(), [&](const Setting& s) {
             return lstrcmpi(s.key, key.c_str()) == 0;
         });
         if (!known) {
-            std::cout << key << "=" << storedValue(host, key.c_str()).value_or("")
-                      << "    ; not a setting of the library\n";
+            entries.push_back({{"key", key},
+                               {"value", storedValue(host, key.c_str()).value_or("")},
+                               {"meaning", nullptr}});
         }
+    }
+    if (json) {
+        std::cout << entries.dump(2) << '\n';
+        return;
+    }
+    for (const auto& entry : entries) {
+        const std::string key = entry["key"];
+        std::cout << key
+                  << (entry["value"].is_null() ? " (not set)"
+                                               : "=" + entry["value"].get<std::string>())
+                  << "    ; "
+                  << (entry["meaning"].is_null() ? "not a setting of the library"
+                                                 : entry["meaning"].get<std::string>())
+                  << '\n';
     }
 }
 
@@ -126,9 +148,10 @@ void addSettingsCommand(CLI::App& app, Host& host) {
     CLI::App* settings = addCommandGroup(
         app, "settings",
         "The library's settings (its section of its settings file in the Windows directory)");
-    settings->add_subcommand("list", "Every setting with its value")->callback([&host] {
-        list(host);
-    });
+    auto json = std::make_shared<bool>(false);
+    CLI::App* listCommand = settings->add_subcommand("list", "Every setting with its value");
+    listCommand->add_flag("--json", *json, "Print JSON");
+    listCommand->callback([&host, json] { list(host, *json); });
 
     auto key = std::make_shared<std::string>();
     auto value = std::make_shared<std::string>();

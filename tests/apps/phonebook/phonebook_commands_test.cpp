@@ -28,9 +28,9 @@ TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
     const nlohmann::json shown = nlohmann::json::parse(run({"show", "1", "--json"}));
     EXPECT_EQ(shown["kind"], "person");
     EXPECT_EQ(shown["last"], "Smith");
-    EXPECT_EQ(shown["fax-area"], "089");
+    EXPECT_EQ(shown["faxArea"], "089");
     EXPECT_EQ(shown["billing"], "B-7");
-    EXPECT_EQ(shown["use-company"], false);
+    EXPECT_EQ(shown["useCompany"], false);
     EXPECT_EQ(shown["groups"], nlohmann::json::array({3}));
     EXPECT_NE(run({"show", "3"}).find("members: 1 2\n"), std::string::npos);
 
@@ -38,7 +38,7 @@ TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
     const nlohmann::json updated = nlohmann::json::parse(run({"show", "1", "--json"}));
     EXPECT_EQ(updated["first"], "Jo");
     EXPECT_EQ(updated["fax"], "5551234") << "fields not given stay";
-    EXPECT_EQ(updated["use-company"], true);
+    EXPECT_EQ(updated["useCompany"], true);
 
     const ProgramResult twice = tool({"link", "3", "1"});
     EXPECT_EQ(twice.exitCode, 1);

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The installed qvfax: its program, libraries, modules, manual page and
+# bash completion under the prefix; run from another folder it faxes on a
+# new home, and without its library module it says where it looked.
+set -euo pipefail
+build="$1"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+prefix="$scratch/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for file in bin/qvfax lib/qvfax/libqvredir.so lib/qvfax/libqvwin.so share/man/man1/qvfax.1 \
+            share/bash-completion/completions/qvfax; do
+  [ -e "$prefix/$file" ] || fail "$file is not installed"
+done
+
+cd /
+"$prefix/bin/qvfax" --version | grep -q '^qvfax ' || fail "--version"
+printf 'Dear ACME,\n' >"$scratch/letter.txt"
+sent=$("$prefix/bin/qvfax" --home "$scratch/home" send --to ACME=5551234 "$scratch/letter.txt")
+[ "$sent" = "Fax job \"letter.txt\" queued as FS1/FAXQ/1 ($scratch/home/queues/FS1/FAXQ/000001.prn)" ] ||
+  fail "send from /: $sent"
+grep -q '^\.SS qvfax send ' "$prefix/share/man/man1/qvfax.1" || fail "the manual page has no send"
+grep -q '^complete -o filenames -F _qvfax qvfax$' "$prefix/share/bash-completion/completions/qvfax" ||
+  fail "the completion script"
+
+mv "$prefix/lib/qvfax/libqvredir.so" "$scratch/"
+if error=$("$prefix/bin/qvfax" --home "$scratch/home" send --to 1 "$scratch/letter.txt" 2>&1); then
+  fail "sent without its library module"
+fi
+expected="qvfax: cannot load the library QVREDIR: no libqvredir.so in $prefix/lib/qvfax, $prefix/bin"
+[[ $error == "$expected"* ]] || fail "the message without the module: $error"
+echo "1 passed, 0 failed"
