@@ -62,8 +62,9 @@ WORD SelectedGroupId(HWND dialog) {
 // name differs from it only in letter case.
 LRESULT LineOfName(HWND dialog, LPCSTR name) {
     const LRESULT selected = SendToCombo(dialog, CB_GETCURSEL, 0, 0);
-    if (selected != CB_ERR) {
-        char text[GroupNameSize] = "";
+    const LRESULT length = SendToCombo(dialog, CB_GETLBTEXTLEN, static_cast<WPARAM>(selected), 0);
+    if (selected != CB_ERR && length >= 0 && length < LookupTextSize) {
+        char text[LookupTextSize] = "";
         SendToCombo(dialog, CB_GETLBTEXT, static_cast<WPARAM>(selected),
                     reinterpret_cast<LPARAM>(text));
         if (lstrcmp(text, name) == 0) {
