@@ -6,6 +6,7 @@
 
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/phonebook_lists.h"
+#include "handoff/qvredir.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "phonebook/links.h"
@@ -13,11 +14,17 @@
 #include "platform/desktop.h"
 #include "win/kernel.h"
 
+namespace {
+
+constexpr LPCSTR TeamPath = "C:\\WINDOWS\\TEAM.PBF";
+
+} // namespace
+
 void PhoneBookDialogTest::SetUp() {
     LibraryTest::SetUp();
     WriteSettingText("PhoneBookPath", "C:\\WINDOWS");
     WriteSettingText("PhoneBook", "TEAM.PBF");
-    Shared.CurrentPhoneBook = CreatePhoneBook("C:\\WINDOWS\\TEAM.PBF");
+    Shared.CurrentPhoneBook = CreatePhoneBook(TeamPath);
     ASSERT_NE(Shared.CurrentPhoneBook, nullptr);
     Shared.CanEditPhoneBook = TRUE;
 }
@@ -30,18 +37,35 @@ void PhoneBookDialogTest::TearDown() {
     LibraryTest::TearDown();
 }
 
-INT PhoneBookDialogTest::run(LPCSTR templateName, LPCSTR procedureName, const std::string& script,
-                             LPARAM param, HWND owner) {
+INT PhoneBookDialogTest::underScript(const std::string& script, const std::function<INT()>& body) {
     std::string error;
     EXPECT_TRUE(desktop.load(script, error)) << error;
     screen_.str("");
     desktop.setOutput(&screen_);
     platform::ui::installDesktop(&desktop);
-    const INT result =
-        DialogBoxParam(library, templateName, owner, procedure(procedureName), param);
+    const INT result = body();
     EXPECT_TRUE(desktop.finish()) << desktop.error();
     platform::ui::installDesktop(nullptr);
     return result;
+}
+
+INT PhoneBookDialogTest::run(LPCSTR templateName, LPCSTR procedureName, const std::string& script,
+                             LPARAM param, HWND owner) {
+    return underScript(script, [&] {
+        return DialogBoxParam(library, templateName, owner, procedure(procedureName), param);
+    });
+}
+
+INT PhoneBookDialogTest::launch(const std::string& script) {
+    return underScript(script, [] { return FAXDLGLAUNCH("QVPS", nullptr, "letter.txt", 1); });
+}
+
+void PhoneBookDialogTest::reopenPhoneBook() {
+    if (Shared.CurrentPhoneBook != nullptr) {
+        ClosePhoneBook(Shared.CurrentPhoneBook);
+    }
+    Shared.CurrentPhoneBook = OpenPhoneBook(TeamPath, OF_READWRITE);
+    ASSERT_NE(Shared.CurrentPhoneBook, nullptr);
 }
 
 HWND PhoneBookDialogTest::standInParent() {

@@ -2,6 +2,7 @@
 // over a phonebook of the workstation, and driven by a script.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <sstream>
 #include <string>
@@ -21,6 +22,13 @@ class PhoneBookDialogTest : public LibraryTest {
     // to its end without error.
     INT run(LPCSTR templateName, LPCSTR procedureName, const std::string& script, LPARAM param = 0,
             HWND owner = 0);
+    // Runs the addressing dialog as the fax printer driver does for a job
+    // on LPT1, the editing dialogs opened from it for real; FAXDLGLAUNCH's
+    // result. The script must run to its end without error.
+    INT launch(const std::string& script);
+    // Makes TEAM.PBF the current phonebook again, as the addressing dialog
+    // leaves none open once it is cancelled.
+    void reopenPhoneBook();
     // A dialog procedure of the library, found by its mixed-case name.
     DLGPROC procedure(LPCSTR name) const;
     // What `dump` printed during the last run.
@@ -42,6 +50,8 @@ class PhoneBookDialogTest : public LibraryTest {
     desktops::ScriptDesktop desktop;
 
   private:
+    INT underScript(const std::string& script, const std::function<INT()>& body);
+
     std::ostringstream screen_;
     HWND parent_ = 0;
 };
