@@ -2,10 +2,8 @@
 // holds the command group itself and the commands on whole phonebooks:
 // create, use (make it the current phonebook) and check.
 #include <cctype>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "command_line.h"
 #include "phonebook/current_path.h"
@@ -85,13 +83,10 @@ std::string readPairFile(const std::string& path, WORD kind) {
     char name[PhoneBookFileNameSize];
     PhoneBookFileName(path.c_str(), kind, name);
     const std::optional<std::filesystem::path> file = platform::hostPath(name);
-    std::ifstream in(file.value_or(""), std::ios::binary);
-    if (!file || !in) {
+    if (!file) {
         throw UserError("cannot read " + ansiToUtf8(name));
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return readInputFile(file->string());
 }
 
 void check(Host& host, const std::string& bookOption) {

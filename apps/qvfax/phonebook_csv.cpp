@@ -281,16 +281,6 @@ void importCsv(const Book& book, const std::string& text) {
     std::cout << persons.size() << '\n';
 }
 
-std::string readWholeFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw UserError("cannot read " + file);
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 } // namespace
 
 void addCsvCommands(CLI::App& phonebook, Host& host, const std::string& bookOption) {
@@ -299,7 +289,7 @@ void addCsvCommands(CLI::App& phonebook, Host& host, const std::string& bookOpti
         phonebook.add_subcommand("import", "Add the persons of a CSV file; prints the count");
     importCommand->add_option("FILE", *importFile, "CSV file")->required();
     importCommand->callback([&host, &bookOption, importFile] {
-        const std::string text = readWholeFile(*importFile);
+        const std::string text = readInputFile(*importFile);
         importCsv(Book(host, bookOption, OF_READWRITE), text);
     });
 

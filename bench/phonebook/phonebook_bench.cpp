@@ -9,19 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "phonebook/file_format.h"
 #include "phonebook/links.h"
 #include "phonebook/store.h"
 #include "phonebook_check.h"
 #include "platform/session.h"
+#include "scratch_folder.h"
 #include "win/kernel.h"
 
 namespace {
@@ -31,23 +29,15 @@ constexpr WORD PersonTotal = 20000;
 constexpr WORD GroupTotal = 500;
 constexpr WORD BigGroupSize = 16384;
 
-std::string hostFileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 // One workstation and one phonebook for the whole run, built on first use.
 struct Workbench {
-    std::filesystem::path home;
+    ScratchFolder scratch{"bench"};
+    const std::filesystem::path& home = scratch.path();
     std::vector<WORD> persons;
     std::vector<WORD> groups;
     WORD bigGroup = 0;
 
     Workbench() {
-        char pattern[] = "/tmp/qvfax-bench-XXXXXX";
-        home = mkdtemp(pattern);
         std::string error;
         if (!platform::startSession(home, error)) {
             std::fprintf(stderr, "cannot start the session: %s\n", error.c_str());
@@ -71,15 +61,12 @@ struct Workbench {
         ClosePhoneBook(book);
         requireSoundPair();
     }
-    ~Workbench() {
-        platform::endSession();
-        std::filesystem::remove_all(home);
-    }
+    ~Workbench() { platform::endSession(); }
 
     void requireSoundPair() const {
         const std::vector<std::string> breaches =
-            qvfax::phonebook::checkPhoneBookFiles(hostFileBytes(home / "drive_c" / "BENCH.pbf"),
-                                                  hostFileBytes(home / "drive_c" / "BENCH.idx"));
+            qvfax::phonebook::checkPhoneBookFiles(readHostFile(home / "drive_c" / "BENCH.pbf"),
+                                                  readHostFile(home / "drive_c" / "BENCH.idx"));
         for (const std::string& breach : breaches) {
             std::fprintf(stderr, "the phonebook built: %s\n", breach.c_str());
         }

@@ -205,7 +205,7 @@ class Editor {
     void saveAndReload(const std::filesystem::path& file) const {
         std::string error;
         require(ini_.save(file, error), "the file cannot be saved");
-        require(qvfuzz::readHostFile(file) == ini_.text(), "the saved file is not the text");
+        require(readHostFile(file) == ini_.text(), "the saved file is not the text");
         platform::IniFile loaded;
         require(loaded.load(file, error), "the saved file cannot be loaded");
         require(loaded.text() == ini_.text(), "the loaded file is not the saved one");
@@ -284,7 +284,7 @@ void runDefaultEdits(Editor& editor) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const qvfuzz::ScratchFolder scratch("ini-file");
+    static const ScratchFolder scratch("fuzz-ini-file");
     const std::vector<std::string_view> parts =
         qvfuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), 2);
     Editor editor(parts[0]);

@@ -392,14 +392,14 @@ void runScript(FuzzedDataProvider& script) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const qvfuzz::ScratchFolder scratch("netware-shell");
+    static const ScratchFolder scratch("fuzz-netware-shell");
     const std::filesystem::path home = scratch.path() / "home";
     const std::vector<std::string_view> parts =
         qvfuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), 3);
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
-    qvfuzz::writeHostFile(home / "netware.ini", withContainedVolumes(parts[0]));
-    qvfuzz::writeHostFile(home / "netware.state", parts[1]);
+    writeHostFile(home / "netware.ini", withContainedVolumes(parts[0]));
+    writeHostFile(home / "netware.state", parts[1]);
     std::string error;
     require(platform::startSession(home, error), "cannot start the session");
     checkNetwork(home);

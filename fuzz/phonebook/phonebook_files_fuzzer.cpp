@@ -2,15 +2,14 @@
 // into the data file and the index file (its first byte tells where), the
 // pair is opened and every store and link operation runs over it. The store
 // must not crash, read or write outside its buffers, or hang.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 
-#include <unistd.h>
-
+#include "fuzz_support.h"
 #include "phonebook/links.h"
 #include "phonebook/store.h"
 #include "platform/session.h"
@@ -18,22 +17,18 @@
 
 namespace {
 
-const std::filesystem::path& home() {
-    static const std::filesystem::path folder = [] {
-        char pattern[] = "/tmp/qvfax-fuzz-phonebook-XXXXXX";
-        std::filesystem::path made = mkdtemp(pattern);
+// One workstation for the whole run.
+struct Workstation {
+    ScratchFolder scratch{"fuzz-phonebook"};
+    Workstation() {
         std::string error;
-        if (!platform::startSession(made, error)) {
-            std::abort();
-        }
-        return made;
-    }();
-    return folder;
-}
+        qvfuzz::require(platform::startSession(scratch.path(), error), "cannot start the session");
+    }
+};
 
-void writeFile(const std::filesystem::path& file, const std::uint8_t* bytes, std::size_t size) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+const std::filesystem::path& home() {
+    static const Workstation workstation;
+    return workstation.scratch.path();
 }
 
 void exercise(PhoneBookHandle* book) {
@@ -79,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t split = std::min<std::size_t>(size - 1, std::size_t{data[0]} * 8);
     const std::filesystem::path drive = home() / "drive_c";
-    writeFile(drive / "FUZZ.pbf", data + 1, split);
-    writeFile(drive / "FUZZ.idx", data + 1 + split, size - 1 - split);
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    writeHostFile(drive / "FUZZ.pbf", bytes.substr(0, split));
+    writeHostFile(drive / "FUZZ.idx", bytes.substr(split));
     if (PhoneBookHandle* book = OpenPhoneBook("C:\\FUZZ", OF_READWRITE)) {
         exercise(book);
         ClosePhoneBook(book);

@@ -38,11 +38,11 @@ constexpr INT LargestBuffer = 600;
 
 class Workstation {
   public:
-    Workstation() : scratch_("private-profile") {
+    Workstation() : scratch_("fuzz-private-profile") {
         std::string error;
         require(platform::startSession(scratch_.path(), error), "cannot start the session");
         settings_ = scratch_.path() / "drive_c" / "WINDOWS" / SettingsName;
-        qvfuzz::writeHostFile(settings_, "");
+        writeHostFile(settings_, "");
         for (const char* name : SettingsNames) {
             const bool bare = std::strpbrk(name, "\\/:") == nullptr;
             const auto host = platform::hostPath(bare ? std::string("C:\\WINDOWS\\") + name : name);
@@ -66,7 +66,7 @@ class Workstation {
     const std::filesystem::path& settings() const { return settings_; }
 
   private:
-    qvfuzz::ScratchFolder scratch_;
+    ScratchFolder scratch_;
     std::filesystem::path settings_;
 };
 
@@ -300,11 +300,11 @@ class Script {
 
     void checkWrite(const char* section, const char* key, const char* value, const char* file) {
         reload();
-        const std::string before = qvfuzz::readHostFile(workstation_.settings());
+        const std::string before = readHostFile(workstation_.settings());
         const bool expected = modelWrite(section, key, value);
         const BOOL written = WritePrivateProfileString(section, key, value, file);
         require(written == (expected ? TRUE : FALSE), "a write gives another result than the edit");
-        const std::string after = qvfuzz::readHostFile(workstation_.settings());
+        const std::string after = readHostFile(workstation_.settings());
         require(after == (expected ? model_.text() : before),
                 "a write leaves another file than the edit");
     }
@@ -313,7 +313,7 @@ class Script {
     // it succeeds only when it has nothing to change.
     void writeReadOnly() {
         reload();
-        const std::string before = qvfuzz::readHostFile(workstation_.settings());
+        const std::string before = readHostFile(workstation_.settings());
         const std::string value(data_.ConsumeRandomLengthString(16).c_str());
         const bool stored = modelWrite("Read Only", "Key", value.c_str());
         const bool changes = stored && model_.text() != before;
@@ -322,8 +322,7 @@ class Script {
             WritePrivateProfileString("Read Only", "Key", value.c_str(), settingsName());
         ::chmod(workstation_.settings().c_str(), 0644);
         require(written == (stored && !changes ? TRUE : FALSE), "a read-only file took a change");
-        require(qvfuzz::readHostFile(workstation_.settings()) == before,
-                "a read-only file was changed");
+        require(readHostFile(workstation_.settings()) == before, "a read-only file was changed");
         reload();
     }
 
@@ -348,7 +347,7 @@ class Script {
     // its first line does, else as DOS lines.
     void reload() {
         model_ = platform::IniFile("\r\n");
-        model_.parse(qvfuzz::readHostFile(workstation_.settings()));
+        model_.parse(readHostFile(workstation_.settings()));
     }
 
     FuzzedDataProvider& data_;
@@ -363,7 +362,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qvfuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), 2);
     static const Workstation workstation;
     workstation.reset();
-    qvfuzz::writeHostFile(workstation.settings(), parts[0]);
+    writeHostFile(workstation.settings(), parts[0]);
     FuzzedDataProvider script(reinterpret_cast<const std::uint8_t*>(parts[1].data()),
                               parts[1].size());
     Script calls(script, workstation);

@@ -3,27 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace qvfuzz {
-
-ScratchFolder::ScratchFolder(const std::string& name) {
-    std::error_code error;
-    std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    if (error) {
-        base = "/tmp";
-    }
-    std::string pattern = (base / ("qvfax-fuzz-" + name + "-XXXXXX")).string();
-    require(::mkdtemp(pattern.data()) != nullptr, "cannot make a scratch folder");
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::vector<std::string_view> splitAtNul(std::string_view input, std::size_t parts) {
     std::vector<std::string_view> pieces;
@@ -34,19 +16,6 @@ std::vector<std::string_view> splitAtNul(std::string_view input, std::size_t par
     }
     pieces.push_back(input);
     return pieces;
-}
-
-void writeHostFile(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    require(static_cast<bool>(out), "cannot write a scratch file");
-}
-
-std::string readHostFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 bool isWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {

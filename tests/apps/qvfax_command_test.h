@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,6 @@
 
 class QvfaxCommandTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qvfax-command-XXXXXX").string();
-        home = mkdtemp(pattern.data());
-    }
-    void TearDown() override { std::filesystem::remove_all(home); }
-
     // qvfax --home HOME ARGUMENTS...
     ProgramResult qvfax(std::vector<std::string> arguments, const std::string& input = "") {
         arguments.insert(arguments.begin(), {"--home", home.string()});
@@ -34,9 +26,10 @@ class QvfaxCommandTest : public ::testing::Test {
     // A file in the home; its host path.
     std::string file(const std::string& name, const std::string& content) {
         const std::filesystem::path path = home / name;
-        std::ofstream(path, std::ios::binary) << content;
+        writeHostFile(path, content);
         return path.string();
     }
 
-    std::filesystem::path home;
+    const ScratchFolder scratch{"command"};
+    const std::filesystem::path home = scratch.path();
 };

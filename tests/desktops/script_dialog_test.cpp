@@ -3,7 +3,6 @@
 // Alt+Space) and the menu bar, F1 through the message filter in the dialog
 // and in the open menu, a nested dialog, a message box, the scroll bar
 // stepping a subclassed field, Esc and Enter; and the pictures `dump` shows.
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -17,10 +16,7 @@
 namespace {
 
 std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(DESKTOP_FIXTURES) + "/" + name, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return readHostFile(std::string(DESKTOP_FIXTURES) + "/" + name);
 }
 
 class ScriptedDialog : public ::testing::Test {

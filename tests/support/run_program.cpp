@@ -1,17 +1,13 @@
 // runProgram: the program runs through the shell with its arguments quoted,
-// its standard input, output and error in files of a fresh temporary
-// folder, which is removed once they are read.
+// its standard input, output and error in files of a scratch folder, which
+// is removed once they are read.
 #include "run_program.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include "temp_workstation.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -31,15 +27,9 @@ std::string shellQuoted(const std::string& text) {
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& input) {
-    char pattern[] = "/tmp/qvfax-run-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        return ProgramResult{-1, "", "cannot make a temporary folder"};
-    }
-    const std::filesystem::path folder = pattern;
-    {
-        std::ofstream in(folder / "in", std::ios::binary);
-        in << input;
-    }
+    const ScratchFolder scratch("run");
+    const std::filesystem::path& folder = scratch.path();
+    writeHostFile(folder / "in", input);
     std::string command = shellQuoted(program);
     for (const std::string& argument : arguments) {
         command += " " + shellQuoted(argument);
@@ -53,6 +43,5 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = readHostFile(folder / "out");
     result.err = readHostFile(folder / "err");
-    std::filesystem::remove_all(folder);
     return result;
 }

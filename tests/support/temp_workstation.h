@@ -1,10 +1,12 @@
-// A workstation home in a fresh temporary folder with a started session,
-// for tests. The session ends, the faults are cleared, the clock follows
-// the system again and the folder is removed when the object goes away.
+// A workstation home in a fresh scratch folder with a started session, for
+// tests. The session ends, the faults are cleared, the clock follows the
+// system again and the folder is removed when the object goes away.
 #pragma once
 
 #include <filesystem>
 #include <string>
+
+#include "scratch_folder.h"
 
 class TempWorkstation {
   public:
@@ -13,16 +15,13 @@ class TempWorkstation {
     TempWorkstation(const TempWorkstation&) = delete;
     TempWorkstation& operator=(const TempWorkstation&) = delete;
 
-    const std::filesystem::path& home() const { return home_; }
+    const std::filesystem::path& home() const { return folder_.path(); }
     // The host path of a path inside the home.
-    std::filesystem::path path(const std::string& relative) const { return home_ / relative; }
+    std::filesystem::path path(const std::string& relative) const { return home() / relative; }
     // Writes a file inside the home (folders made as needed).
     void writeFile(const std::string& relative, const std::string& content) const;
     std::string readFile(const std::string& relative) const;
 
   private:
-    std::filesystem::path home_;
+    ScratchFolder folder_{"test"};
 };
-
-// The whole content of a host file, or "" when it cannot be read.
-std::string readHostFile(const std::filesystem::path& file);

@@ -133,17 +133,16 @@ TEST_F(NetwareCommandsTest, CaptureBegunByOneRunHoldsForTheNext) {
 TEST_F(NetwareCommandsTest, CaptureToQueueWithLongNamesIsShown) {
     const std::string server(47, 'S');
     const std::string queue(47, 'Q');
-    std::ofstream(home / "netware.ini", std::ios::binary)
-        << "[Shell]\nConnections=" << server << "\n[" << server
-        << "]\nUser=TESTER\nQueues=" << queue << "\n";
+    writeHostFile(home / "netware.ini", "[Shell]\nConnections=" + server + "\n[" + server +
+                                            "]\nUser=TESTER\nQueues=" + queue + "\n");
     nwshell::Server described;
     described.name = server;
     char id[9];
     std::snprintf(
         id, sizeof id, "%08X",
         static_cast<unsigned>(nwshell::objectIdOf(described, nwshell::ObjectKind::PrintQueue, 0)));
-    std::ofstream(home / "netware.state", std::ios::binary)
-        << "[LPT3]\nConnection=1\nQueue=" << id << "\nStarted=1\n";
+    writeHostFile(home / "netware.state",
+                  std::string("[LPT3]\nConnection=1\nQueue=") + id + "\nStarted=1\n");
     const ProgramResult shown = qvfax({"capture", "show"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.out, "LPT1  not captured\nLPT2  not captured\nLPT3  captured to " + server +
@@ -273,8 +272,7 @@ TEST_F(NetwareCommandsTest, NetwareShowDescribesTheDefaultNetwork) {
                              "  LPT2  not captured\n"
                              "  LPT3  not captured\n");
 
-    std::ofstream(home / "netware.ini", std::ios::binary)
-        << "[Shell]\nConnections=FS1,A/B\n[FS1]\nUser=TESTER\n";
+    writeHostFile(home / "netware.ini", "[Shell]\nConnections=FS1,A/B\n[FS1]\nUser=TESTER\n");
     const ProgramResult broken = qvfax({"netware", "show"});
     ASSERT_EQ(broken.exitCode, 0) << broken.err;
     EXPECT_NE(broken.out.find("Problems of the network (netware.ini, netware.state):\n"

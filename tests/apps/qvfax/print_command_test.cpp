@@ -2,7 +2,6 @@
 // desktop, then a fax into the fax queue, a plain print to the port, or
 // nothing for a cancelled job.
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -14,21 +13,17 @@ namespace {
 class PrintCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qvfax-print-XXXXXX";
-        home = mkdtemp(pattern);
         letter = file("letter.txt", "Dear ACME,\n");
         // Past the first run: the phonebook folder is known (no fax queue yet).
         ASSERT_EQ(qvfax({"settings", "set", "PhoneBookPath", "C:\\WINDOWS"}).exitCode, 0);
     }
-    void TearDown() override { std::filesystem::remove_all(home); }
-
     ProgramResult qvfax(std::vector<std::string> arguments, const std::string& input = "") {
         arguments.insert(arguments.begin(), {"--home", home.string()});
         return runProgram(QVFAX_BINARY, arguments, input);
     }
     std::string file(const std::string& name, const std::string& content) {
         const std::filesystem::path path = home / name;
-        std::ofstream(path, std::ios::binary) << content;
+        writeHostFile(path, content);
         return path.string();
     }
     // The files of a folder of the home, with their content.
@@ -43,7 +38,8 @@ class PrintCommandTest : public ::testing::Test {
         return jobs;
     }
 
-    std::filesystem::path home;
+    const ScratchFolder scratch{"print"};
+    const std::filesystem::path home = scratch.path();
     std::string letter;
 };
 

@@ -5,7 +5,6 @@
 // and those that need a person at a terminal (--ui terminal) are left out.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -58,11 +57,11 @@ TEST(Readme, EveryExampleWorksOnAFreshHomeWhenPastedInOrder) {
     const std::vector<std::string> commands = readmeCommands(readme);
     ASSERT_GT(commands.size(), 10u);
 
-    char pattern[] = "/tmp/qvfax-readme-XXXXXX";
-    const std::filesystem::path folder = mkdtemp(pattern);
+    const ScratchFolder scratch("readme");
+    const std::filesystem::path& folder = scratch.path();
     std::filesystem::create_directories(folder / "bin");
     for (const char* name : {"run", "bin/qvfax"}) {
-        std::ofstream(folder / name) << "#!/bin/sh\nexec " << QVFAX_BINARY << " \"$@\"\n";
+        writeHostFile(folder / name, std::string("#!/bin/sh\nexec ") + QVFAX_BINARY + " \"$@\"\n");
         std::filesystem::permissions(folder / name, std::filesystem::perms::owner_all);
     }
     std::filesystem::copy_file(std::filesystem::path(source) / "README.md", folder / "README.md");
@@ -74,7 +73,6 @@ TEST(Readme, EveryExampleWorksOnAFreshHomeWhenPastedInOrder) {
         EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.err;
         EXPECT_EQ(result.err, "") << command;
     }
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace

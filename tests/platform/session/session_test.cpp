@@ -3,24 +3,16 @@
 #include "platform/session.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/dos_namespace.h"
 #include "temp_workstation.h"
 
 namespace {
-
-std::filesystem::path newTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvfax-home-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    return pattern;
-}
 
 // Sets (or with a null value, removes) environment variables for a scope.
 class ScopedVariables {
@@ -66,8 +58,8 @@ TEST(SessionTest, TheDefaultHomeFollowsOptionThenEnvironment) {
 }
 
 TEST(SessionTest, AMissingHomeIsCreatedWithWorkingDefaults) {
-    const auto parent = newTemporaryFolder();
-    const auto home = parent / "new" / "home";
+    const ScratchFolder parent("home");
+    const auto home = parent.path() / "new" / "home";
     std::string error;
     ASSERT_TRUE(platform::startSession(home, error)) << error;
     EXPECT_TRUE(platform::sessionStarted());
@@ -85,16 +77,15 @@ TEST(SessionTest, AMissingHomeIsCreatedWithWorkingDefaults) {
     EXPECT_EQ(platform::workstationSetting("codepages", "oem", ""), "437");
     EXPECT_EQ(platform::workstationSetting("Windows", "Missing", "fallback"), "fallback");
     platform::endSession();
-    std::filesystem::remove_all(parent);
 }
 
 TEST(SessionTest, AnExistingWorkstationIniIsReadAsItIs) {
-    const auto home = newTemporaryFolder();
-    const auto elsewhere = newTemporaryFolder();
-    {
-        std::ofstream out(home / "workstation.ini");
-        out << "[Drives]\nd=disk_d\nE=" << elsewhere.string() << "\n[CodePages]\nOEM=850\n";
-    }
+    const ScratchFolder homeFolder("home");
+    const ScratchFolder elsewhereFolder("elsewhere");
+    const std::filesystem::path& home = homeFolder.path();
+    const std::filesystem::path& elsewhere = elsewhereFolder.path();
+    writeHostFile(home / "workstation.ini",
+                  "[Drives]\nd=disk_d\nE=" + elsewhere.string() + "\n[CodePages]\nOEM=850\n");
     std::string error;
     ASSERT_TRUE(platform::startSession(home, error)) << error;
     EXPECT_EQ(platform::driveRoot('D'), home / "disk_d") << "relative to the home";
@@ -103,19 +94,18 @@ TEST(SessionTest, AnExistingWorkstationIniIsReadAsItIs) {
     EXPECT_EQ(platform::workstationSetting("CodePages", "OEM", ""), "850");
     EXPECT_FALSE(std::filesystem::exists(home / "drive_c")) << "no defaults over a given file";
     platform::endSession();
-    std::filesystem::remove_all(home);
-    std::filesystem::remove_all(elsewhere);
 }
 
 TEST(SessionTest, AHomeThatCannotBeUsedIsRefusedWithAReason) {
-    const auto folder = newTemporaryFolder();
+    const ScratchFolder scratch("homes");
+    const std::filesystem::path& folder = scratch.path();
     struct Case {
         const char* what;
         std::filesystem::path home;
         std::string settings;
         std::string reason;
     };
-    { std::ofstream(folder / "plain-file") << "x"; }
+    writeHostFile(folder / "plain-file", "x");
     const Case cases[] = {
         {"a file", folder / "plain-file", "", "plain-file"},
         {"a bad drive letter", folder / "bad-letter", "[Drives]\nCC=drive_c\n", "CC"},
@@ -126,7 +116,7 @@ TEST(SessionTest, AHomeThatCannotBeUsedIsRefusedWithAReason) {
     for (const Case& c : cases) {
         if (!c.settings.empty()) {
             std::filesystem::create_directories(c.home);
-            std::ofstream(c.home / "workstation.ini") << c.settings;
+            writeHostFile(c.home / "workstation.ini", c.settings);
         }
         if (std::string(c.what) == "workstation.ini a folder") {
             std::filesystem::create_directories(c.home / "workstation.ini");
@@ -137,7 +127,6 @@ TEST(SessionTest, AHomeThatCannotBeUsedIsRefusedWithAReason) {
         EXPECT_FALSE(platform::sessionStarted()) << c.what;
         EXPECT_EQ(platform::driveRoot('C'), std::nullopt) << c.what << ": no drive left mapped";
     }
-    std::filesystem::remove_all(folder);
 }
 
 int startsSeen = 0;

@@ -2,8 +2,6 @@
 // scripted_dialog.h.
 #include "scripted_dialog.h"
 
-#include <fstream>
-
 #include "handoff/qvredir.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
@@ -54,11 +52,4 @@ std::string ScriptedDialogTest::stored(const char* key) {
     char value[80];
     ReadSettingText(key, "-", value, sizeof value);
     return value;
-}
-
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(DIALOG_FIXTURES) + "/" + name, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }

@@ -47,5 +47,10 @@ type 309 "5550303"
 click 1
 )";
 
-// The content of a fixture file of the test's folder (DIALOG_FIXTURES).
-std::string fixture(const std::string& name);
+// The content of a fixture file of the test's folder: each test program
+// names its folder in DIALOG_FIXTURES.
+#ifdef DIALOG_FIXTURES
+inline std::string fixture(const std::string& name) {
+    return readHostFile(std::string(DIALOG_FIXTURES) + "/" + name);
+}
+#endif

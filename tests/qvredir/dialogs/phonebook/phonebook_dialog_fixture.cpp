@@ -2,7 +2,6 @@
 #include "phonebook_dialog_fixture.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/phonebook_lists.h"
@@ -92,10 +91,7 @@ DLGPROC PhoneBookDialogTest::procedure(LPCSTR name) const {
 }
 
 std::string PhoneBookDialogTest::fixture(const std::string& name) {
-    std::ifstream in(std::string(PHONEBOOK_DIALOG_FIXTURES) + "/" + name, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return readHostFile(std::string(PHONEBOOK_DIALOG_FIXTURES) + "/" + name);
 }
 
 WORD PhoneBookDialogTest::addPerson(const char* last, const char* first, const char* company,

@@ -3,35 +3,30 @@
 // three made from the selected lines, picked and faxed; the phonebook
 // tools then find both sides of every link in place.
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "run_program.h"
+#include "scratch_folder.h"
 
 namespace {
 
 class PrintRoadsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qvfax-phonebook-dialogs-XXXXXX";
-        home = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(home); }
-
     ProgramResult qvfax(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {"--home", home.string()});
         return runProgram(QVFAX_BINARY, arguments);
     }
     std::string file(const std::string& name, const std::string& content) {
         const std::filesystem::path path = home / name;
-        std::ofstream(path, std::ios::binary) << content;
+        writeHostFile(path, content);
         return path.string();
     }
 
-    std::filesystem::path home;
+    const ScratchFolder scratch{"phonebook-dialogs"};
+    const std::filesystem::path home = scratch.path();
 };
 
 TEST_F(PrintRoadsTest, APersonAndAGroupMadeInTheDialogsReachTheFaxAndThePhoneBook) {
