@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include <gtest/gtest.h>
+
 #include "platform/modules.h"
 #include "win/kernel.h"
 #include "win/module.h"
@@ -117,6 +119,10 @@ INT run(const char* name, std::vector<Step> steps, HWND owner) {
     platform::ui::installDesktop(&desktop);
     const INT result = DialogBox(GetModuleHandle("USERUNIT"), name, owner, logProc);
     platform::ui::installDesktop(previous);
+    if (desktop.stepsLeft() != 0) {
+        ADD_FAILURE() << "the dialog \"" << name << "\" ended with " << desktop.stepsLeft()
+                      << " of its steps left";
+    }
     return result;
 }
 

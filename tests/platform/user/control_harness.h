@@ -2,8 +2,9 @@
 // desktop that plays a list of steps: each step runs inside the modal loop
 // (it may send messages, check state and queue input), then the loop
 // processes what it queued before the next step runs. When the steps are
-// done the dialog is cancelled. The dialog's procedure logs every
-// notification it receives as "ID:CODE".
+// done the dialog is cancelled; a dialog that ends with steps left over
+// fails the test, as those steps (and what they check) never ran. The
+// dialog's procedure logs every notification it receives as "ID:CODE".
 #pragma once
 
 #include <functional>
@@ -38,6 +39,7 @@ class StepDesktop final : public platform::ui::Desktop {
   public:
     explicit StepDesktop(std::vector<Step> steps) : steps_(std::move(steps)) {}
     bool supplyInput(HWND dialog) override;
+    std::size_t stepsLeft() const { return steps_.size() - next_; }
 
   private:
     std::vector<Step> steps_;

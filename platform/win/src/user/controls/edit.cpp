@@ -9,7 +9,8 @@
 // such marks in a text set by WM_SETTEXT are taken out, as the field
 // wraps by its own width.
 // A multi-line field takes a typed tab as a character (it is typed only
-// where the field keeps every key), shown as one blank.
+// where the field keeps every key), shown as one blank, and Ctrl+Enter as a
+// new line (Enter alone is the dialog's).
 // Both: EM_LIMITTEXT caps the user's typing and pasting, and typing past it
 // beeps; WM_CUT, WM_COPY, WM_PASTE and WM_CLEAR work on the clipboard.
 #include <algorithm>
@@ -37,7 +38,8 @@ class Edit final : public Control {
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
         case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS |
+                   (wantsKey(reinterpret_cast<const MSG*>(lParam)) ? DLGC_WANTALLKEYS : 0);
         case WM_SETTEXT: {
             const std::string text = lParam != 0 ? reinterpret_cast<LPCSTR>(lParam) : "";
             buffer_.setText(multiLine() ? withoutSoftBreaks(text) : text);
@@ -149,6 +151,13 @@ class Edit final : public Control {
 
   private:
     bool multiLine() const { return (window_.style & ES_MULTILINE) != 0; }
+
+    // Enter presses the dialog's default button, but Ctrl+Enter in a
+    // multi-line field is a new line of its text.
+    bool wantsKey(const MSG* key) const {
+        return multiLine() && key != nullptr && key->message == WM_KEYDOWN &&
+               key->wParam == VK_RETURN && GetKeyState(VK_CONTROL) < 0;
+    }
 
     std::size_t wrapWidth() const {
         const INT columns = columnsOf(window_.rect);
