@@ -32,20 +32,20 @@ class ComboBox final : public Control {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
         case CB_ADDSTRING:
-            return added(static_cast<LRESULT>(items_.add(itemText(lParam))));
+            return added(items_.add(itemText(lParam)));
         case CB_INSERTSTRING:
             return added(items_.insert(itemIndex(wParam), itemText(lParam)));
         case CB_DELETESTRING:
             if (!items_.valid(itemIndex(wParam))) {
                 return CB_ERR;
             }
-            items_.remove(static_cast<std::size_t>(itemIndex(wParam)));
+            items_.remove(itemIndex(wParam));
             if (selected_ == itemIndex(wParam)) {
                 selected_ = -1;
             } else if (selected_ > itemIndex(wParam)) {
                 --selected_;
             }
-            return static_cast<LRESULT>(items_.size());
+            return items_.count();
         case CB_RESETCONTENT:
             items_.clear();
             selected_ = -1;
@@ -53,11 +53,11 @@ class ComboBox final : public Control {
             edit_.setText("");
             return CB_OKAY;
         case CB_GETCOUNT:
-            return static_cast<LRESULT>(items_.size());
+            return items_.count();
         case CB_GETCURSEL:
             return selected_ >= 0 ? selected_ : CB_ERR;
         case CB_SETCURSEL:
-            select(static_cast<INT>(items_.valid(itemIndex(wParam)) ? itemIndex(wParam) : -1));
+            select(items_.valid(itemIndex(wParam)) ? itemIndex(wParam) : -1);
             return selected_ >= 0 ? selected_ : CB_ERR;
         case CB_GETLBTEXT:
             return answerItemRequest(items_, ItemRequest::GetText, wParam, lParam);
@@ -74,7 +74,7 @@ class ComboBox final : public Control {
         case CB_SELECTSTRING: {
             const LRESULT found = items_.find(itemIndex(wParam), itemText(lParam), false);
             if (found != CB_ERR) {
-                select(static_cast<INT>(found));
+                select(found);
             }
             return found;
         }
@@ -136,21 +136,21 @@ class ComboBox final : public Control {
         view.text = edit_.text();
         view.lines.push_back(edit_.text());
         view.caretColumn = static_cast<INT>(edit_.caret());
-        for (std::size_t i = 0; i < items_.size(); ++i) {
+        for (int i = 0; i < count(); ++i) {
             view.items.push_back(items_.at(i).text);
-            view.selected.push_back(static_cast<INT>(i) == selected_);
+            view.selected.push_back(i == selected_);
         }
-        view.caretIndex = selected_;
-        view.topIndex = top_;
+        view.caretIndex = static_cast<INT>(selected_);
+        view.topIndex = static_cast<INT>(top_);
         view.dropped = dropped_;
     }
 
   private:
     bool editable() const { return (window_.style & CBS_TYPEMASK) == CBS_DROPDOWN; }
-    INT listRows() const { return std::max<INT>(1, static_cast<INT>(rowsOf(window_.rect) - 1)); }
-    INT count() const { return static_cast<INT>(items_.size()); }
+    int listRows() const { return std::max(1, rowsOf(window_.rect) - 1); }
+    int count() const { return items_.count(); }
 
-    LRESULT added(LRESULT index) {
+    LRESULT added(int index) {
         if (index < 0) {
             return CB_ERR;
         }
@@ -172,15 +172,15 @@ class ComboBox final : public Control {
     }
 
     // The selection and, with it, the text of the field.
-    void select(INT index) {
+    void select(int index) {
         selected_ = index;
-        edit_.setText(index >= 0 ? items_.at(static_cast<std::size_t>(index)).text : "");
+        edit_.setText(index >= 0 ? items_.at(index).text : "");
         edit_.select(0, edit_.text().size());
         if (index >= 0) {
             if (index < top_) {
                 top_ = index;
             } else if (index >= top_ + listRows()) {
-                top_ = static_cast<INT>(index - listRows() + 1);
+                top_ = index - listRows() + 1;
             }
         }
     }
@@ -188,11 +188,11 @@ class ComboBox final : public Control {
     // A click on a line of the list tells even when that line was selected
     // already; a key tells only when it moves the selection.
     enum class By { Click, Key };
-    void userSelects(INT index, By by) {
+    void userSelects(int index, By by) {
         if (count() == 0) {
             return;
         }
-        const INT chosen = std::clamp<INT>(index, 0, static_cast<INT>(count() - 1));
+        const int chosen = std::clamp(index, 0, count() - 1);
         const bool moved = chosen != selected_;
         select(chosen);
         if (moved || by == By::Click) {
@@ -207,32 +207,32 @@ class ComboBox final : public Control {
         }
     }
 
-    LRESULT pointOf(LPARAM index) {
+    LRESULT pointOf(int index) {
         if (!items_.valid(index)) {
             return -1;
         }
         if (index < top_) {
-            top_ = static_cast<INT>(index);
+            top_ = index;
         } else if (index >= top_ + listRows()) {
-            top_ = static_cast<INT>(index - listRows() + 1);
+            top_ = index - listRows() + 1;
         }
         return pointOfCell(1, static_cast<INT>(1 + index - top_));
     }
 
-    void onClick(INT column, INT row) {
+    void onClick(int column, int row) {
         if (row == 0) {
             const bool onArrow = column >= columnsOf(window_.rect) - 1;
             if (onArrow || !editable()) {
                 toggleList();
             } else {
-                edit_.moveCaret(static_cast<std::size_t>(std::max<INT>(0, column)), false);
+                edit_.moveCaret(static_cast<std::size_t>(std::max(0, column)), false);
             }
             return;
         }
         if (!dropped_) {
             return;
         }
-        const INT index = static_cast<INT>(top_ + row - 1);
+        const int index = top_ + row - 1;
         if (index < count()) {
             dropped_ = false;
             userSelects(index, By::Click);
@@ -245,10 +245,10 @@ class ComboBox final : public Control {
             toggleList();
             return;
         case VK_UP:
-            userSelects(static_cast<INT>(selected_ > 0 ? selected_ - 1 : 0), By::Key);
+            userSelects(selected_ > 0 ? selected_ - 1 : 0, By::Key);
             return;
         case VK_DOWN:
-            userSelects(static_cast<INT>(selected_ + 1), By::Key);
+            userSelects(selected_ + 1, By::Key);
             return;
         case VK_RETURN:
         case VK_ESCAPE:
@@ -290,7 +290,7 @@ class ComboBox final : public Control {
             if (code > ' ') {
                 const LRESULT found = items_.find(selected_, std::string(1, c), false);
                 if (found != CB_ERR) {
-                    userSelects(static_cast<INT>(found), By::Key);
+                    userSelects(found, By::Key);
                 }
             }
             return;
@@ -313,8 +313,8 @@ class ComboBox final : public Control {
     Window& window_;
     ItemList items_;
     EditBuffer edit_;
-    INT selected_ = -1;
-    INT top_ = 0;
+    int selected_ = -1;
+    int top_ = 0;
     bool dropped_ = false;
 };
 

@@ -81,8 +81,7 @@ class Edit final : public Control {
         case EM_GETFIRSTVISIBLELINE:
             return firstLine_;
         case EM_LINESCROLL:
-            scrollBy(
-                static_cast<INT>(static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)))));
+            scrollBy(static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam))));
             return TRUE;
         case WM_COPY:
             if (buffer_.hasSelection()) {
@@ -139,7 +138,7 @@ class Edit final : public Control {
         locate(buffer_.caret(), caretLine, caretColumn);
         view.caretLine = static_cast<INT>(caretLine);
         view.caretColumn = static_cast<INT>(caretColumn);
-        view.firstLine = multiLine() ? firstLine_ : 0;
+        view.firstLine = static_cast<INT>(multiLine() ? firstLine_ : 0);
         if (!multiLine()) {
             // The single line scrolls so that the caret stays in view.
             const std::size_t width = static_cast<std::size_t>(columnsOf(window_.rect));
@@ -160,12 +159,12 @@ class Edit final : public Control {
     }
 
     std::size_t wrapWidth() const {
-        const INT columns = columnsOf(window_.rect);
-        const INT scrollBar = (window_.style & WS_VSCROLL) != 0 ? 1 : 0;
-        return static_cast<std::size_t>(std::max<INT>(1, static_cast<INT>(columns - scrollBar)));
+        const int columns = columnsOf(window_.rect);
+        const int scrollBar = (window_.style & WS_VSCROLL) != 0 ? 1 : 0;
+        return static_cast<std::size_t>(std::max(1, columns - scrollBar));
     }
 
-    INT visibleLines() const { return rowsOf(window_.rect); }
+    int visibleLines() const { return rowsOf(window_.rect); }
 
     std::vector<WrappedLine> lines() const {
         if (!multiLine()) {
@@ -228,21 +227,20 @@ class Edit final : public Control {
         return l.start + std::min(column, shown);
     }
 
-    void placeCaretAt(INT column, INT row) {
-        const std::size_t line =
-            static_cast<std::size_t>(std::max<INT>(0, static_cast<INT>(firstLine_ + row)));
+    void placeCaretAt(int column, int row) {
+        const auto line = static_cast<std::size_t>(std::max(0, firstLine_ + row));
         buffer_.moveCaret(
-            positionAt(multiLine() ? line : 0, static_cast<std::size_t>(std::max<INT>(0, column))),
+            positionAt(multiLine() ? line : 0, static_cast<std::size_t>(std::max(0, column))),
             false);
     }
 
-    bool onScrollBar(INT column) const {
+    bool onScrollBar(int column) const {
         return multiLine() && (window_.style & WS_VSCROLL) != 0 &&
                column >= columnsOf(window_.rect) - 1;
     }
 
     // The arrows of the field's own scroll bar move the lines in view.
-    void clickScrollBar(INT row) {
+    void clickScrollBar(int row) {
         if (row == 0) {
             scrollBy(-1);
         } else if (row >= visibleLines() - 1) {
@@ -250,10 +248,9 @@ class Edit final : public Control {
         }
     }
 
-    void scrollBy(INT delta) {
-        const INT last = static_cast<INT>(lines().size()) - 1;
-        firstLine_ = static_cast<INT>(
-            std::clamp<INT>(static_cast<INT>(firstLine_ + delta), 0, std::max<INT>(0, last)));
+    void scrollBy(int delta) {
+        const int last = static_cast<int>(lines().size()) - 1;
+        firstLine_ = std::clamp(firstLine_ + delta, 0, std::max(0, last));
     }
 
     void keepCaretInView() {
@@ -263,11 +260,11 @@ class Edit final : public Control {
         std::size_t line = 0;
         std::size_t column = 0;
         locate(buffer_.caret(), line, column);
-        const INT l = static_cast<INT>(line);
+        const int l = static_cast<int>(line);
         if (l < firstLine_) {
             firstLine_ = l;
         } else if (l >= firstLine_ + visibleLines()) {
-            firstLine_ = static_cast<INT>(l - visibleLines() + 1);
+            firstLine_ = l - visibleLines() + 1;
         }
     }
 
@@ -381,7 +378,7 @@ class Edit final : public Control {
     Window& window_;
     EditBuffer buffer_;
     bool markSoftBreaks_ = false;
-    INT firstLine_ = 0;
+    int firstLine_ = 0;
 };
 
 } // namespace

@@ -8,8 +8,8 @@
 
 namespace user {
 
-std::size_t ItemList::add(const std::string& text) {
-    std::size_t at = items_.size();
+int ItemList::add(const std::string& text) {
+    int at = count();
     if (sorted_) {
         // After every item that does not sort after it: equal texts keep
         // the order in which they came.
@@ -17,34 +17,34 @@ std::size_t ItemList::add(const std::string& text) {
                                       [](const std::string& t, const ListItem& item) {
                                           return lstrcmpi(t.c_str(), item.text.c_str()) < 0;
                                       });
-        at = static_cast<std::size_t>(place - items_.begin());
+        at = static_cast<int>(place - items_.begin());
     }
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), ListItem{text, 0, false});
+    items_.insert(items_.begin() + at, ListItem{text, 0, false});
     return at;
 }
 
-LRESULT ItemList::insert(LPARAM index, const std::string& text) {
+int ItemList::insert(int index, const std::string& text) {
     if (index == -1) {
-        index = static_cast<LPARAM>(items_.size());
+        index = count();
     }
-    if (index < 0 || static_cast<std::size_t>(index) > items_.size()) {
+    if (index < 0 || index > count()) {
         return -1;
     }
     items_.insert(items_.begin() + index, ListItem{text, 0, false});
     return index;
 }
 
-LRESULT ItemList::find(LPARAM start, const std::string& text, bool exact) const {
-    const auto count = static_cast<LPARAM>(items_.size());
-    if (count == 0) {
+int ItemList::find(int start, const std::string& text, bool exact) const {
+    const int total = count();
+    if (total == 0) {
         return -1;
     }
-    if (start < -1 || start >= count) {
+    if (start < -1 || start >= total) {
         start = -1;
     }
-    for (LPARAM step = 1; step <= count; ++step) {
-        const LPARAM index = (start + step + count) % count;
-        const std::string& candidate = items_[static_cast<std::size_t>(index)].text;
+    for (int step = 1; step <= total; ++step) {
+        const int index = (start + step + total) % total;
+        const std::string& candidate = at(index).text;
         const bool match =
             exact ? lstrcmpi(candidate.c_str(), text.c_str()) == 0
                   : candidate.size() >= text.size() &&
@@ -70,7 +70,7 @@ LRESULT copyItemText(const std::string& text, LPARAM buffer) {
 } // namespace
 
 LRESULT answerItemRequest(ItemList& items, ItemRequest request, WPARAM wParam, LPARAM lParam) {
-    const LPARAM index = itemIndex(wParam);
+    const int index = itemIndex(wParam);
     switch (request) {
     case ItemRequest::FindPrefix:
         return items.find(index, itemText(lParam), false);
@@ -82,7 +82,7 @@ LRESULT answerItemRequest(ItemList& items, ItemRequest request, WPARAM wParam, L
     if (!items.valid(index)) {
         return -1;
     }
-    ListItem& item = items.at(static_cast<std::size_t>(index));
+    ListItem& item = items.at(index);
     switch (request) {
     case ItemRequest::GetText:
         return copyItemText(item.text, lParam);

@@ -24,27 +24,24 @@ class ItemList {
   public:
     explicit ItemList(bool sorted) : sorted_(sorted) {}
 
-    std::size_t size() const { return items_.size(); }
-    bool valid(LPARAM index) const {
-        return index >= 0 && static_cast<std::size_t>(index) < items_.size();
-    }
-    ListItem& at(std::size_t index) { return items_[index]; }
-    const ListItem& at(std::size_t index) const { return items_[index]; }
+    int count() const { return static_cast<int>(items_.size()); }
+    bool valid(int index) const { return index >= 0 && index < count(); }
+    // `index` must be valid.
+    ListItem& at(int index) { return items_[static_cast<std::size_t>(index)]; }
+    const ListItem& at(int index) const { return items_[static_cast<std::size_t>(index)]; }
     const std::vector<ListItem>& items() const { return items_; }
 
     // Index of the new item: its sorted place, or the end.
-    std::size_t add(const std::string& text);
+    int add(const std::string& text);
     // At `index`, or at the end for -1; -1 when the index is past the end.
-    LRESULT insert(LPARAM index, const std::string& text);
-    void remove(std::size_t index) {
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-    }
+    int insert(int index, const std::string& text);
+    void remove(int index) { items_.erase(items_.begin() + index); }
     void clear() { items_.clear(); }
 
     // The first item after `start` (-1: from the top) whose text begins
     // with `text` (exact: equals it), without regard to case, wrapping
     // around to end at `start`; -1 when none does.
-    LRESULT find(LPARAM start, const std::string& text, bool exact) const;
+    int find(int start, const std::string& text, bool exact) const;
 
   private:
     bool sorted_;
@@ -61,14 +58,15 @@ enum class ItemRequest { GetText, GetTextLength, GetData, SetData, FindPrefix, F
 LRESULT answerItemRequest(ItemList& items, ItemRequest request, WPARAM wParam, LPARAM lParam);
 
 // The index a message carries in wParam (16 bits, -1 for none) and the
-// text it points to in lParam (null as empty).
-inline LPARAM itemIndex(WPARAM wParam) {
+// text it points to in lParam (null as empty). The controls keep their
+// indexes as plain int; messages carry 16 bits.
+inline int itemIndex(WPARAM wParam) {
     return static_cast<std::int16_t>(wParam);
 }
 // The index a Win16 caller packs into the low word of lParam (LB_SETSEL:
 // MAKELONG(index, 0), MAKELONG(-1, 0) for every line); the high word is
 // not part of it.
-inline LPARAM packedIndex(LPARAM lParam) {
+inline int packedIndex(LPARAM lParam) {
     return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)));
 }
 inline std::string itemText(LPARAM lParam) {

@@ -30,7 +30,7 @@ class ListBox final : public Control {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case LB_ADDSTRING:
-            return added(static_cast<LRESULT>(items_.add(itemText(lParam))));
+            return added(items_.add(itemText(lParam)));
         case LB_INSERTSTRING:
             return added(items_.insert(itemIndex(wParam), itemText(lParam)));
         case LB_DELETESTRING:
@@ -41,7 +41,7 @@ class ListBox final : public Control {
             top_ = 0;
             return 0;
         case LB_GETCOUNT:
-            return static_cast<LRESULT>(items_.size());
+            return items_.count();
         case LB_GETTEXT:
             return answerItemRequest(items_, ItemRequest::GetText, wParam, lParam);
         case LB_GETTEXTLEN:
@@ -80,13 +80,13 @@ class ListBox final : public Control {
             if (!items_.valid(itemIndex(wParam))) {
                 return LB_ERR;
             }
-            top_ = static_cast<INT>(itemIndex(wParam));
+            top_ = itemIndex(wParam);
             return LB_OKAY;
         case LB_SETCARETINDEX:
             if (!items_.valid(itemIndex(wParam))) {
                 return LB_ERR;
             }
-            caret_ = static_cast<INT>(itemIndex(wParam));
+            caret_ = itemIndex(wParam);
             scrollIntoView(caret_);
             return LB_OKAY;
         case LB_GETCARETINDEX:
@@ -94,9 +94,9 @@ class ListBox final : public Control {
         case WM_LBUTTONDOWN:
             SetFocus(self());
             if (onScrollBar(clickedColumn(lParam))) {
-                clickScrollBar(static_cast<INT>(clickedRow(lParam) - border()));
+                clickScrollBar(clickedRow(lParam) - border());
             } else {
-                onClick(static_cast<INT>(top_ + clickedRow(lParam) - border()), wParam);
+                onClick(top_ + clickedRow(lParam) - border(), wParam);
             }
             return 0;
         case WM_LBUTTONDBLCLK:
@@ -123,38 +123,36 @@ class ListBox final : public Control {
             view.items.push_back(i.text);
             view.selected.push_back(i.selected);
         }
-        view.caretIndex = caret_;
-        view.topIndex = top_;
+        view.caretIndex = static_cast<INT>(caret_);
+        view.topIndex = static_cast<INT>(top_);
     }
 
   private:
     bool extended() const { return (window_.style & LBS_EXTENDEDSEL) != 0; }
     bool notifies() const { return (window_.style & LBS_NOTIFY) != 0; }
-    INT border() const { return (window_.style & WS_BORDER) != 0 ? 1 : 0; }
-    INT visibleRows() const {
-        return std::max<INT>(1, static_cast<INT>(rowsOf(window_.rect) - 2 * border()));
-    }
-    ListItem& item(WPARAM index) { return items_.at(static_cast<std::size_t>(itemIndex(index))); }
-    INT count() const { return static_cast<INT>(items_.size()); }
+    int border() const { return (window_.style & WS_BORDER) != 0 ? 1 : 0; }
+    int visibleRows() const { return std::max(1, rowsOf(window_.rect) - 2 * border()); }
+    ListItem& item(WPARAM index) { return items_.at(itemIndex(index)); }
+    int count() const { return items_.count(); }
 
     // The scroll bar stands in the last column inside the border, shown
     // when the lines do not fit (always with LBS_DISABLENOSCROLL).
-    bool onScrollBar(INT column) const {
+    bool onScrollBar(int column) const {
         const bool shown = (window_.style & WS_VSCROLL) != 0 &&
                            (count() > visibleRows() || (window_.style & LBS_DISABLENOSCROLL) != 0);
         return shown && column == columnsOf(window_.rect) - 1 - border();
     }
 
-    void clickScrollBar(INT row) {
-        const INT lastTop = std::max<INT>(0, static_cast<INT>(count() - visibleRows()));
+    void clickScrollBar(int row) {
+        const int lastTop = std::max(0, count() - visibleRows());
         if (row == 0) {
-            top_ = std::max<INT>(0, static_cast<INT>(top_ - 1));
+            top_ = std::max(0, top_ - 1);
         } else if (row >= visibleRows() - 1) {
-            top_ = std::min<INT>(lastTop, static_cast<INT>(top_ + 1));
+            top_ = std::min(lastTop, top_ + 1);
         }
     }
 
-    LRESULT added(LRESULT index) {
+    LRESULT added(int index) {
         if (index < 0) {
             return LB_ERR;
         }
@@ -167,28 +165,28 @@ class ListBox final : public Control {
         return index;
     }
 
-    LRESULT remove(LPARAM index) {
+    LRESULT remove(int index) {
         if (!items_.valid(index)) {
             return LB_ERR;
         }
-        items_.remove(static_cast<std::size_t>(index));
-        const auto shift = [index, this](INT& at) {
+        items_.remove(index);
+        const auto shift = [index, this](int& at) {
             if (at > index || (at == index && at >= count())) {
                 --at;
             }
         };
         shift(caret_);
         shift(anchor_);
-        top_ = std::max<INT>(0, std::min<INT>(top_, static_cast<INT>(count() - 1)));
+        top_ = std::max(0, std::min(top_, count() - 1));
         return count();
     }
 
-    LRESULT setSelection(bool select, LPARAM index) {
+    LRESULT setSelection(bool select, int index) {
         if (!extended()) {
             return LB_ERR;
         }
         if (index == -1) {
-            for (std::size_t i = 0; i < items_.size(); ++i) {
+            for (int i = 0; i < count(); ++i) {
                 items_.at(i).selected = select;
             }
             return LB_OKAY;
@@ -196,13 +194,13 @@ class ListBox final : public Control {
         if (!items_.valid(index)) {
             return LB_ERR;
         }
-        items_.at(static_cast<std::size_t>(index)).selected = select;
-        caret_ = static_cast<INT>(index);
+        items_.at(index).selected = select;
+        caret_ = index;
         scrollIntoView(caret_);
         return LB_OKAY;
     }
 
-    LRESULT setCurrent(LPARAM index) {
+    LRESULT setCurrent(int index) {
         if (extended()) {
             return LB_ERR;
         }
@@ -210,8 +208,8 @@ class ListBox final : public Control {
         if (!items_.valid(index)) {
             return LB_ERR;
         }
-        selectOnly(static_cast<INT>(index));
-        caret_ = anchor_ = static_cast<INT>(index);
+        selectOnly(index);
+        caret_ = anchor_ = index;
         scrollIntoView(caret_);
         return index;
     }
@@ -220,9 +218,9 @@ class ListBox final : public Control {
         if (extended()) {
             return caret_ >= 0 ? caret_ : 0;
         }
-        for (std::size_t i = 0; i < items_.size(); ++i) {
+        for (int i = 0; i < count(); ++i) {
             if (items_.at(i).selected) {
-                return static_cast<LRESULT>(i);
+                return i;
             }
         }
         return LB_ERR;
@@ -233,7 +231,7 @@ class ListBox final : public Control {
             return LB_ERR;
         }
         std::size_t n = 0;
-        for (std::size_t i = 0; i < items_.size() && n < room; ++i) {
+        for (int i = 0; i < count() && n < room; ++i) {
             if (items_.at(i).selected) {
                 if (out != nullptr) {
                     out[n] = static_cast<INT>(i);
@@ -244,33 +242,33 @@ class ListBox final : public Control {
         return static_cast<LRESULT>(n);
     }
 
-    void selectOnly(INT index) {
-        for (std::size_t i = 0; i < items_.size(); ++i) {
-            items_.at(i).selected = static_cast<INT>(i) == index;
+    void selectOnly(int index) {
+        for (int i = 0; i < count(); ++i) {
+            items_.at(i).selected = i == index;
         }
     }
 
-    void selectRange(INT from, INT to) {
-        const INT low = std::min(from, to);
-        const INT high = std::max(from, to);
-        for (INT i = 0; i < count(); ++i) {
-            items_.at(static_cast<std::size_t>(i)).selected = i >= low && i <= high;
+    void selectRange(int from, int to) {
+        const int low = std::min(from, to);
+        const int high = std::max(from, to);
+        for (int i = 0; i < count(); ++i) {
+            items_.at(i).selected = i >= low && i <= high;
         }
     }
 
-    void scrollIntoView(INT index) {
+    void scrollIntoView(int index) {
         if (index < top_) {
             top_ = index;
         } else if (index >= top_ + visibleRows()) {
-            top_ = static_cast<INT>(index - visibleRows() + 1);
+            top_ = index - visibleRows() + 1;
         }
     }
 
-    LRESULT pointOf(LPARAM index) {
+    LRESULT pointOf(int index) {
         if (!items_.valid(index)) {
             return -1;
         }
-        scrollIntoView(static_cast<INT>(index));
+        scrollIntoView(index);
         return pointOfCell(1, static_cast<INT>(index - top_ + border()));
     }
 
@@ -281,11 +279,11 @@ class ListBox final : public Control {
         }
     }
 
-    void onClick(INT index, WPARAM keys) {
+    void onClick(int index, WPARAM keys) {
         if (index < 0 || index >= count()) {
             return;
         }
-        ListItem& clicked = items_.at(static_cast<std::size_t>(index));
+        ListItem& clicked = items_.at(index);
         if (!extended()) {
             selectOnly(index);
         } else if ((keys & MK_SHIFT) != 0 && anchor_ >= 0) {
@@ -301,11 +299,11 @@ class ListBox final : public Control {
         userChanged();
     }
 
-    void moveTo(INT index) {
+    void moveTo(int index) {
         if (count() == 0) {
             return;
         }
-        index = std::clamp<INT>(index, 0, static_cast<INT>(count() - 1));
+        index = std::clamp(index, 0, count() - 1);
         const bool shift = GetKeyState(VK_SHIFT) < 0;
         const bool control = GetKeyState(VK_CONTROL) < 0;
         // A key that leaves the one selected line where it is (Up on the
@@ -327,29 +325,29 @@ class ListBox final : public Control {
     }
 
     void onKey(WPARAM key) {
-        const INT at = caret_ >= 0 ? caret_ : 0;
+        const int at = caret_ >= 0 ? caret_ : 0;
         switch (key) {
         case VK_UP:
-            moveTo(static_cast<INT>(caret_ >= 0 ? at - 1 : 0));
+            moveTo(caret_ >= 0 ? at - 1 : 0);
             break;
         case VK_DOWN:
-            moveTo(static_cast<INT>(caret_ >= 0 ? at + 1 : 0));
+            moveTo(caret_ >= 0 ? at + 1 : 0);
             break;
         case VK_PRIOR:
-            moveTo(static_cast<INT>(at - visibleRows() + 1));
+            moveTo(at - visibleRows() + 1);
             break;
         case VK_NEXT:
-            moveTo(static_cast<INT>(at + visibleRows() - 1));
+            moveTo(at + visibleRows() - 1);
             break;
         case VK_HOME:
             moveTo(0);
             break;
         case VK_END:
-            moveTo(static_cast<INT>(count() - 1));
+            moveTo(count() - 1);
             break;
         case VK_SPACE:
             if (extended() && caret_ >= 0) {
-                ListItem& i = items_.at(static_cast<std::size_t>(caret_));
+                ListItem& i = items_.at(caret_);
                 i.selected = GetKeyState(VK_CONTROL) < 0 ? !i.selected : true;
                 anchor_ = caret_;
                 userChanged();
@@ -367,15 +365,15 @@ class ListBox final : public Control {
         }
         const LRESULT found = items_.find(caret_, std::string(1, c), false);
         if (found != LB_ERR) {
-            moveTo(static_cast<INT>(found));
+            moveTo(found);
         }
     }
 
     Window& window_;
     ItemList items_;
-    INT caret_ = -1;
-    INT anchor_ = -1;
-    INT top_ = 0;
+    int caret_ = -1;
+    int anchor_ = -1;
+    int top_ = 0;
 };
 
 } // namespace
