@@ -52,18 +52,20 @@ const DialogItemTemplate testItems[] = {
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 108, 144, 40, 12},
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 152, 144, 40, 12},
 };
-const DialogTemplate testTemplate{"TESTDLG",
-                                  "Test Dialog",
-                                  WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                  0,
-                                  0,
-                                  200,
-                                  160,
-                                  8,
-                                  "MS Sans Serif",
-                                  "TESTMENU",
-                                  testItems,
-                                  std::size(testItems)};
+const DialogTemplate testTemplate{
+    .name = "TESTDLG",
+    .caption = "Test Dialog",
+    .style = WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    .x = 0,
+    .y = 0,
+    .width = 200,
+    .height = 160,
+    .fontSize = 8,
+    .font = "MS Sans Serif",
+    .menu = "TESTMENU",
+    .items = testItems,
+    .itemCount = std::size(testItems),
+};
 
 const DialogItemTemplate nestedItems[] = {
     {"STATIC", "&Value:", -1, SS_LEFT, 4, 8, 28, 8},
@@ -72,8 +74,19 @@ const DialogItemTemplate nestedItems[] = {
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 64, 28, 40, 12},
 };
 const DialogTemplate nestedTemplate{
-    "NESTEDDLG", "Nested",    WS_CAPTION | DS_MODALFRAME, 0, 0, 120, 48, 8, "MS Sans Serif",
-    nullptr,     nestedItems, std::size(nestedItems)};
+    .name = "NESTEDDLG",
+    .caption = "Nested",
+    .style = WS_CAPTION | DS_MODALFRAME,
+    .x = 0,
+    .y = 0,
+    .width = 120,
+    .height = 48,
+    .fontSize = 8,
+    .font = "MS Sans Serif",
+    .menu = nullptr,
+    .items = nestedItems,
+    .itemCount = std::size(nestedItems),
+};
 
 const MenuItemTemplate menuItems[] = {{702, "&Copy"}, {703, "C&ut"}, {704, "&Paste"}};
 const MenuTemplate testMenu{menuItems, std::size(menuItems)};

@@ -35,26 +35,39 @@ const DialogItemTemplate controlItems[] = {
 const MenuItemTemplate controlMenuItems[] = {
     {FirstCommand, "&First"}, {FirstCommand + 1, "&Second"}, {FirstCommand + 2, "&Third"}};
 const MenuTemplate controlMenu{controlMenuItems, std::size(controlMenuItems)};
-const DialogTemplate controlsTemplate{"CONTROLS",
-                                      "Controls",
-                                      WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                      0,
-                                      0,
-                                      180,
-                                      136,
-                                      8,
-                                      "MS Sans Serif",
-                                      "CONTROLMENU",
-                                      controlItems,
-                                      std::size(controlItems)};
+const DialogTemplate controlsTemplate{
+    .name = "CONTROLS",
+    .caption = "Controls",
+    .style = WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    .x = 0,
+    .y = 0,
+    .width = 180,
+    .height = 136,
+    .fontSize = 8,
+    .font = "MS Sans Serif",
+    .menu = "CONTROLMENU",
+    .items = controlItems,
+    .itemCount = std::size(controlItems),
+};
 const DialogItemTemplate nestedItems[] = {
     {"STATIC", "&Label", -1, SS_LEFT, 4, 4, 30, 8},
     {"EDIT", "preset", 60, WS_TABSTOP, 36, 4, 40, 8},
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 20, 40, 12},
 };
 const DialogTemplate nestedTemplate{
-    "NESTED", "Nested", WS_CAPTION,      0,       0,           80,
-    36,       8,        "MS Sans Serif", nullptr, nestedItems, std::size(nestedItems)};
+    .name = "NESTED",
+    .caption = "Nested",
+    .style = WS_CAPTION,
+    .x = 0,
+    .y = 0,
+    .width = 80,
+    .height = 36,
+    .fontSize = 8,
+    .font = "MS Sans Serif",
+    .menu = nullptr,
+    .items = nestedItems,
+    .itemCount = std::size(nestedItems),
+};
 const ModuleResource resources[] = {
     {RT_DIALOG, "CONTROLS", 0, &controlsTemplate},
     {RT_DIALOG, "NESTED", 0, &nestedTemplate},

@@ -177,18 +177,20 @@ INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
                          buttonTop, ButtonWidth, ButtonHeight});
         left = static_cast<INT>(left + ButtonWidth + ButtonGap);
     }
-    const DialogTemplate box{nullptr,
-                             caption != nullptr ? caption : "Error",
-                             WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                             0,
-                             0,
-                             width,
-                             static_cast<INT>(buttonTop + ButtonHeight + Spacing),
-                             8,
-                             "System",
-                             nullptr,
-                             items.data(),
-                             items.size()};
+    const DialogTemplate box{
+        .name = nullptr,
+        .caption = caption != nullptr ? caption : "Error",
+        .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        .x = 0,
+        .y = 0,
+        .width = width,
+        .height = static_cast<INT>(buttonTop + ButtonHeight + Spacing),
+        .fontSize = 8,
+        .font = "System",
+        .menu = nullptr,
+        .items = items.data(),
+        .itemCount = items.size(),
+    };
     return runDialog(box, 0, owner, messageBoxProcedure, 0, true, style);
 }
 

@@ -317,18 +317,20 @@ BOOL GetOpenFileName(OPENFILENAME* request) {
     if (request == nullptr) {
         return FALSE;
     }
-    const DialogTemplate openTemplate{nullptr,
-                                      request->lpstrTitle != nullptr ? request->lpstrTitle : "Open",
-                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                      0,
-                                      0,
-                                      256,
-                                      120,
-                                      8,
-                                      "Helv",
-                                      nullptr,
-                                      openItems,
-                                      std::size(openItems)};
+    const DialogTemplate openTemplate{
+        .name = nullptr,
+        .caption = request->lpstrTitle != nullptr ? request->lpstrTitle : "Open",
+        .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+        .x = 0,
+        .y = 0,
+        .width = 256,
+        .height = 120,
+        .fontSize = 8,
+        .font = "Helv",
+        .menu = nullptr,
+        .items = openItems,
+        .itemCount = std::size(openItems),
+    };
     const INT result = user::runDialog(openTemplate, 0, request->hwndOwner, openProcedure,
                                        reinterpret_cast<LPARAM>(request));
     return result == IDOK ? TRUE : FALSE;
