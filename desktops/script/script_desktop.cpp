@@ -1,5 +1,7 @@
 // Running a script: whenever a dialog waits for input, lines run up to and
-// including the next action. After an error every later request for input
+// including the next action. Each line's first word names its verb, found
+// in the tables of actions and expectations (script_actions.cpp,
+// script_expectations.cpp). After an error every later request for input
 // is refused, so each open dialog is cancelled and the run comes back to
 // its caller, which asks failed() and error().
 #include <iostream>
@@ -9,20 +11,21 @@
 
 namespace desktops {
 
-void ScriptDesktop::setScreenSize(int width, int height) {
-    width_ = width;
-    height_ = height;
+namespace script {
+
+HWND Context::topDialog() const {
+    return dialog_ != 0 ? dialog_ : platform::ui::activeModalDialog();
 }
 
-bool ScriptDesktop::fail(const ScriptLine& line, const std::string& message) {
-    if (error_.empty()) {
-        error_ = "script line " + std::to_string(line.number) + ": " + message;
-        std::cerr << error_ << "\n";
-    }
-    return false;
+bool Context::fail(const std::string& message) const {
+    return desktop_.fail(line_.number, message);
 }
 
-std::vector<std::string> ScriptDesktop::shown(const std::vector<std::string>& ansi) const {
+std::string Context::shown(const std::string& ansi) const {
+    return desktop_.codePage_.toUtf8(ansi);
+}
+
+std::vector<std::string> Context::shown(const std::vector<std::string>& ansi) const {
     std::vector<std::string> texts;
     for (const std::string& text : ansi) {
         texts.push_back(shown(text));
@@ -30,37 +33,107 @@ std::vector<std::string> ScriptDesktop::shown(const std::vector<std::string>& an
     return texts;
 }
 
-std::optional<std::string> ScriptDesktop::ansiOf(const ScriptLine& line, const std::string& utf8) {
+std::optional<std::string> Context::ansiOf(const std::string& utf8) const {
     std::string lacking;
-    auto ansi = codePage_.fromUtf8(utf8, lacking);
+    auto ansi = desktop_.codePage_.fromUtf8(utf8, lacking);
     if (!ansi) {
-        fail(line, lacking.empty() ? "expected UTF-8 text, found " + script::quoted(utf8)
-                                   : "expected a text the ANSI code page holds, found \"" +
-                                         lacking + "\" in " + script::quoted(utf8));
+        fail(lacking.empty() ? "expected UTF-8 text, found " + script::quoted(utf8)
+                             : "expected a text the ANSI code page holds, found \"" + lacking +
+                                   "\" in " + script::quoted(utf8));
     }
     return ansi;
+}
+
+int Context::beeps() const {
+    return desktop_.beeps_;
+}
+
+void Context::dump() const {
+    desktop_.dump();
+}
+
+const Verb* findVerb(std::span<const Verb> verbs, const Word& word) {
+    for (const Verb& verb : verbs) {
+        if (word.is(verb.word)) {
+            return &verb;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// "text, caption, ..." for an error that lists what may stand there.
+std::string namesOf(std::span<const Verb> verbs) {
+    std::string names;
+    for (const Verb& verb : verbs) {
+        names += (names.empty() ? "" : ", ") + std::string(verb.word);
+    }
+    return names;
+}
+
+} // namespace
+
+} // namespace script
+
+using script::Context;
+using script::ScriptLine;
+
+ScriptDesktop::ScriptDesktop() = default;
+ScriptDesktop::~ScriptDesktop() = default;
+
+void ScriptDesktop::setScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+bool ScriptDesktop::fail(int lineNumber, const std::string& message) {
+    if (error_.empty()) {
+        error_ = "script line " + std::to_string(lineNumber) + ": " + message;
+        std::cerr << error_ << "\n";
+    }
+    return false;
 }
 
 void ScriptDesktop::dump() {
     CellGrid grid(width_, height_);
     renderScreen(grid);
     std::ostream& out = output_ != nullptr ? *output_ : std::cout;
-    out << shown(grid.text());
+    out << codePage_.toUtf8(grid.text());
     out.flush();
 }
 
 bool ScriptDesktop::runLine(const ScriptLine& line, HWND dialog, bool& acted) {
-    const std::string& verb = line.words[0];
+    const Context context(*this, line, dialog);
+    const script::Word& verb = line.words[0];
     acted = false;
-    if (verb == "dump" && line.words.size() == 1) {
+    if (verb.is("dump")) {
+        if (line.words.size() != 1) {
+            return context.fail("expected dump alone on its line, " +
+                                script::foundFrom(line.words, 0));
+        }
         dump();
         return true;
     }
-    if (verb == "expect") {
-        return expect(line, dialog);
+    if (verb.is("expect")) {
+        if (line.words.size() < 2) {
+            return context.fail("expected what to expect after \"expect\", found nothing");
+        }
+        const script::Verb* expectation = script::findVerb(script::expectations(), line.words[1]);
+        if (expectation == nullptr) {
+            return context.fail("expected an expectation (" +
+                                script::namesOf(script::expectations()) + "), found " +
+                                script::quoted(line.words[1].text));
+        }
+        return expectation->handler(context);
+    }
+    const script::Verb* action = script::findVerb(script::actions(), verb);
+    if (action == nullptr) {
+        return context.fail("expected an action or an expectation, found " +
+                            script::quoted(verb.text));
     }
     acted = true;
-    return act(line, dialog);
+    return action->handler(context);
 }
 
 bool ScriptDesktop::supplyInput(HWND dialog) {
@@ -78,24 +151,24 @@ bool ScriptDesktop::supplyInput(HWND dialog) {
             return true;
         }
     }
-    const std::string waiting = shown(platform::ui::describeWindow(dialog).text);
-    return fail(
-        ScriptLine{lastLine_, {}},
-        "expected another action after this last line, found the end of the script while the "
-        "dialog " +
-            script::quoted(waiting) + " waits for input");
+    const std::string waiting = codePage_.toUtf8(platform::ui::describeWindow(dialog).text);
+    return fail(lastLine_,
+                "expected another action after this last line, found the end of the script while "
+                "the dialog " +
+                    script::quoted(waiting) + " waits for input");
 }
 
 bool ScriptDesktop::finish() {
     codePage_ = AnsiCodePage::ofWorkstation();
     while (!failed() && next_ < lines_.size()) {
         const ScriptLine& line = lines_[next_++];
-        if (line.words[0] == "dump" || line.words[0] == "expect") {
+        const script::Word& verb = line.words[0];
+        if (verb.is("dump") || verb.is("expect")) {
             bool acted = false;
             runLine(line, 0, acted);
         } else {
-            fail(line,
-                 "expected a dialog waiting for \"" + line.words[0] + "\", found no dialog open");
+            fail(line.number, "expected a dialog waiting for " + script::quoted(verb.text) +
+                                  ", found no dialog open");
         }
     }
     return !failed();

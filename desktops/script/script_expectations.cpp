@@ -1,21 +1,15 @@
 // The expectations of a script, checked against the window stack and what
 // the platform observed. Each failure says what was expected and found.
+// One small handler per expectation; the table at the end names them.
 #include "desktops/cell_renderer.h"
 #include "script_internal.h"
 
-namespace desktops {
+namespace desktops::script {
 namespace {
 
 using platform::ui::WindowKind;
 using platform::ui::WindowView;
 namespace ui = platform::ui;
-
-bool isText(const std::string& word) {
-    return !word.empty() && word[0] == '"';
-}
-std::string textOf(const std::string& word) {
-    return word.substr(1);
-}
 
 std::string yesNo(bool value) {
     return value ? "true" : "false";
@@ -59,9 +53,9 @@ constexpr MessageBoxWord messageBoxWords[] = {
     {"yesno", MB_YESNO, MB_TYPEMASK},
 };
 
-const MessageBoxWord* messageBoxWord(const std::string& word) {
+const MessageBoxWord* messageBoxWord(const Word& word) {
     for (const MessageBoxWord& known : messageBoxWords) {
-        if (word == known.word) {
+        if (word.is(known.word)) {
             return &known;
         }
     }
@@ -80,183 +74,236 @@ std::string describeStyle(UINT style) {
     return icon + " " + buttons;
 }
 
-} // namespace
+// expect dialog "CAPTION"
+bool dialog(const Context& c) {
+    const auto& w = c.words();
+    if (w.size() != 3 || !w[2].quoted) {
+        return c.fail("expected expect dialog \"TEXT\", " + foundFrom(w, 0));
+    }
+    const HWND top = c.topDialog();
+    if (top == 0) {
+        return c.fail("expected the dialog " + script::quoted(w[2].text) +
+                      ", found no dialog open");
+    }
+    const std::string caption = c.shown(ui::describeWindow(top).text);
+    return caption == w[2].text || c.fail("expected the dialog " + script::quoted(w[2].text) +
+                                          ", found " + script::quoted(caption));
+}
 
 // expect message "TEXT" [ICON] [BUTTONS]: the topmost dialog is a message
 // box with that text (and that icon and those buttons, where named).
-bool ScriptDesktop::expectMessage(const ScriptLine& line, HWND box, const WindowView& shownBox) {
-    const auto& w = line.words;
+bool message(const Context& c) {
+    const auto& w = c.words();
+    if (w.size() < 3 || !w[2].quoted) {
+        return c.fail("expected expect message \"TEXT\" [ICON] [BUTTONS], " + foundFrom(w, 0));
+    }
+    const HWND top = c.topDialog();
+    if (top == 0) {
+        return c.fail("expected the message " + script::quoted(w[2].text) +
+                      ", found no dialog open");
+    }
     UINT wanted = 0;
     UINT named = 0;
+    std::string expected = "the message " + script::quoted(w[2].text);
     for (std::size_t i = 3; i < w.size(); ++i) {
         const MessageBoxWord* word = messageBoxWord(w[i]);
         if (word == nullptr || (named & word->mask) != 0) {
-            return fail(line, "expected an icon (stop, question, exclamation, noicon) and buttons "
-                              "(ok, okcancel, yesno) after the message, found " +
-                                  w[i]);
+            return c.fail("expected an icon (stop, question, exclamation, noicon) and buttons "
+                          "(ok, okcancel, yesno) after the message, found " +
+                          written(w[i]));
         }
         wanted |= word->style;
         named |= word->mask;
+        expected += " " + w[i].text;
     }
-    const std::string text = textOf(w[2]);
-    std::string expected = "the message " + script::quoted(text);
-    for (std::size_t i = 3; i < w.size(); ++i) {
-        expected += " " + w[i];
-    }
-    if (!shownBox.isMessageBox) {
-        return fail(line, "expected " + expected + ", found the dialog " +
-                              script::quoted(shown(shownBox.text)));
+    const WindowView box = ui::describeWindow(top);
+    if (!box.isMessageBox) {
+        return c.fail("expected " + expected + ", found the dialog " +
+                      script::quoted(c.shown(box.text)));
     }
     std::string actual;
-    for (HWND child : ui::childWindows(box)) {
+    for (HWND child : ui::childWindows(top)) {
         const WindowView part = ui::describeWindow(child);
         if (part.kind == WindowKind::StaticText) {
-            actual = shown(part.text);
+            actual = c.shown(part.text);
         }
     }
-    const UINT style = shownBox.messageBoxStyle & (MB_ICONMASK | MB_TYPEMASK);
-    return (actual == text && (style & named) == wanted) ||
-           fail(line, "expected " + expected + ", found the message " + script::quoted(actual) +
-                          " " + describeStyle(style));
+    const UINT style = box.messageBoxStyle & (MB_ICONMASK | MB_TYPEMASK);
+    return (actual == w[2].text && (style & named) == wanted) ||
+           c.fail("expected " + expected + ", found the message " + script::quoted(actual) + " " +
+                  describeStyle(style));
 }
 
-bool ScriptDesktop::expect(const ScriptLine& line, HWND dialog) {
-    const auto& w = line.words;
-    if (w.size() < 2) {
-        return fail(line, "expected what to expect after \"expect\", found nothing");
+// expect help TOPIC|index|none: the last help request.
+bool help(const Context& c) {
+    const auto& w = c.words();
+    if (w.size() != 3) {
+        return c.fail("expected expect help TOPIC|index|none, " + foundFrom(w, 0));
     }
-    const std::string& what = w[1];
+    const auto& requests = ui::helpRequests();
+    bool matches = false;
+    if (w[2].is("none")) {
+        matches = requests.empty();
+    } else if (w[2].is("index")) {
+        matches = !requests.empty() && requests.back().command == HELP_INDEX;
+    } else if (const auto topic = parseId(w[2])) {
+        matches = !requests.empty() && requests.back().command == HELP_CONTEXT &&
+                  requests.back().data == static_cast<DWORD>(static_cast<WORD>(*topic));
+    } else {
+        return c.fail("expected a help topic number, index or none, found " + written(w[2]));
+    }
+    return matches || c.fail("expected help " + w[2].text + ", found " + describeHelp());
+}
 
-    if (what == "dialog" || what == "message") {
-        if (w.size() < 3 || !isText(w[2]) || (what == "dialog" && w.size() != 3)) {
-            return fail(line, "expected expect " + what + " \"TEXT\"" +
-                                  (what == "message" ? " [ICON] [BUTTONS]" : "") + ", " +
-                                  script::foundFrom(w, 0));
-        }
-        const HWND top = dialog != 0 ? dialog : ui::activeModalDialog();
-        const WindowView box = ui::describeWindow(top);
-        if (top == 0) {
-            return fail(line, "expected the " + what + " " + script::quoted(textOf(w[2])) +
-                                  ", found no dialog open");
-        }
-        if (what == "dialog") {
-            return shown(box.text) == textOf(w[2]) ||
-                   fail(line, "expected the dialog " + script::quoted(textOf(w[2])) + ", found " +
-                                  script::quoted(shown(box.text)));
-        }
-        return expectMessage(line, top, box);
+// expect beeps COUNT: beeps since the script was loaded.
+bool beeps(const Context& c) {
+    const auto& w = c.words();
+    const auto count = w.size() == 3 ? parseId(w[2]) : std::nullopt;
+    if (!count) {
+        return c.fail("expected expect beeps COUNT, " + foundFrom(w, 0));
     }
-    if (what == "help") {
-        if (w.size() != 3) {
-            return fail(line, "expected expect help TOPIC|index|none, " + script::foundFrom(w, 0));
-        }
-        const auto& requests = ui::helpRequests();
-        bool matches = false;
-        if (w[2] == "none") {
-            matches = requests.empty();
-        } else if (w[2] == "index") {
-            matches = !requests.empty() && requests.back().command == HELP_INDEX;
-        } else if (const auto topic = script::parseId(w[2])) {
-            matches = !requests.empty() && requests.back().command == HELP_CONTEXT &&
-                      requests.back().data == static_cast<DWORD>(static_cast<WORD>(*topic));
-        } else {
-            return fail(line, "expected a help topic number, index or none, found " + w[2]);
-        }
-        return matches || fail(line, "expected help " + w[2] + ", found " + describeHelp());
-    }
-    if (what == "beeps") {
-        const auto count = w.size() == 3 ? script::parseId(w[2]) : std::nullopt;
-        if (!count) {
-            return fail(line, "expected expect beeps COUNT, " + script::foundFrom(w, 0));
-        }
-        return beeps_ == *count ||
-               fail(line, "expected " + w[2] + " beeps, found " + std::to_string(beeps_));
-    }
+    return c.beeps() == *count ||
+           c.fail("expected " + w[2].text + " beeps, found " + std::to_string(c.beeps()));
+}
 
-    if (what == "cursor") {
-        if (w.size() != 3 || (w[2] != "wait" && w[2] != "arrow")) {
-            return fail(line, "expected expect cursor wait|arrow, " + script::foundFrom(w, 0));
-        }
-        const std::string actual = cursorName(ui::currentCursor());
-        return actual == w[2] || fail(line, "expected the cursor " + w[2] + ", found " + actual);
+// expect cursor wait|arrow
+bool cursor(const Context& c) {
+    const auto& w = c.words();
+    if (w.size() != 3 || (!w[2].is("wait") && !w[2].is("arrow"))) {
+        return c.fail("expected expect cursor wait|arrow, " + foundFrom(w, 0));
     }
+    const std::string actual = cursorName(ui::currentCursor());
+    return actual == w[2].text || c.fail("expected the cursor " + w[2].text + ", found " + actual);
+}
 
-    // The remaining expectations name a control of the dialog.
-    const auto id = w.size() >= 3 ? script::parseId(w[2]) : std::nullopt;
+// The control an expectation names after its word, in the topmost dialog.
+struct Control {
+    HWND handle;
+    WindowView view;
+    std::string name; // "control 202"
+};
+
+// With `text` ("TEXT", "LINE"), the line must be expect WHAT ID "TEXT".
+std::optional<Control> controlOf(const Context& c, const char* text = nullptr) {
+    const auto& w = c.words();
+    const auto id = w.size() >= 3 ? parseId(w[2]) : std::nullopt;
     if (!id) {
-        return fail(line, "expected a control ID after \"expect " + what + "\", " +
-                              script::foundFrom(w, 2));
+        c.fail("expected a control ID after \"expect " + w[1].text + "\", " + foundFrom(w, 2));
+        return std::nullopt;
     }
-    const HWND top = dialog != 0 ? dialog : ui::activeModalDialog();
+    const HWND top = c.topDialog();
     const HWND control = top != 0 ? GetDlgItem(top, *id) : 0;
     if (control == 0) {
-        return fail(line, "expected control " + w[2] + ", found none");
+        c.fail("expected control " + w[2].text + ", found none");
+        return std::nullopt;
     }
-    const WindowView view = ui::describeWindow(control);
-    const std::string name = "control " + w[2];
-
-    if (what == "text" || what == "caption") {
-        if (w.size() != 4 || !isText(w[3])) {
-            return fail(line,
-                        "expected expect " + what + " ID \"TEXT\", " + script::foundFrom(w, 0));
-        }
-        return shown(view.text) == textOf(w[3]) ||
-               fail(line, "expected " + what + " " + script::quoted(textOf(w[3])) + " in " + name +
-                              ", found " + script::quoted(shown(view.text)));
+    if (text != nullptr && (w.size() != 4 || !w[3].quoted)) {
+        c.fail("expected expect " + w[1].text + " ID \"" + text + "\", " + foundFrom(w, 0));
+        return std::nullopt;
     }
-    if (what == "enabled" || what == "checked" || what == "visible") {
-        const auto wanted = w.size() == 4 ? script::parseBool(w[3]) : std::nullopt;
-        if (!wanted) {
-            return fail(line,
-                        "expected expect " + what + " ID true|false, " + script::foundFrom(w, 0));
-        }
-        const bool actual = what == "enabled"   ? view.enabled
-                            : what == "checked" ? view.checked
-                                                : IsWindowVisible(control) != 0;
-        return actual == *wanted || fail(line, "expected " + name + " " + what + " " +
-                                                   yesNo(*wanted) + ", found " + yesNo(actual));
-    }
-    if (what == "focus") {
-        const HWND focus = GetFocus();
-        return view.focused ||
-               fail(line, "expected the focus on " + name + ", found " +
-                              (focus != 0 ? "it on control " + std::to_string(GetDlgCtrlID(focus))
-                                          : std::string("no control with the focus")));
-    }
-    if (what == "items" || what == "selected") {
-        std::vector<std::string> wanted;
-        for (std::size_t i = 3; i < w.size(); ++i) {
-            if (!isText(w[i])) {
-                return fail(line, "expected texts in double quotes, found " + w[i]);
-            }
-            wanted.push_back(textOf(w[i]));
-        }
-        std::vector<std::string> actual;
-        for (std::size_t i = 0; i < view.items.size(); ++i) {
-            if (what == "items" || view.selected[i]) {
-                actual.push_back(shown(view.items[i]));
-            }
-        }
-        return actual == wanted ||
-               fail(line, "expected " + what + " " + script::quotedList(wanted) + " in " + name +
-                              ", found " + script::quotedList(actual));
-    }
-    if (what == "caret") {
-        if (w.size() != 4 || !isText(w[3])) {
-            return fail(line, "expected expect caret ID \"LINE\", " + script::foundFrom(w, 0));
-        }
-        const bool hasCaret =
-            view.caretIndex >= 0 && static_cast<std::size_t>(view.caretIndex) < view.items.size();
-        const std::string actual =
-            hasCaret ? shown(view.items[static_cast<std::size_t>(view.caretIndex)]) : "";
-        return (hasCaret && actual == textOf(w[3])) ||
-               fail(line, "expected the caret on " + script::quoted(textOf(w[3])) + " in " + name +
-                              ", found " +
-                              (hasCaret ? "it on " + script::quoted(actual) : "no caret"));
-    }
-    return fail(line, "expected an expectation (text, caption, enabled, checked, visible, focus, "
-                      "caret, dialog, message, items, selected, help, beeps, cursor), found \"" +
-                          what + "\"");
+    return Control{control, ui::describeWindow(control), "control " + w[2].text};
 }
 
-} // namespace desktops
+// expect text|caption ID "TEXT"
+bool text(const Context& c) {
+    const auto control = controlOf(c, "TEXT");
+    if (!control) {
+        return false;
+    }
+    const auto& w = c.words();
+    const std::string& what = w[1].text;
+    const std::string actual = c.shown(control->view.text);
+    return actual == w[3].text ||
+           c.fail("expected " + what + " " + script::quoted(w[3].text) + " in " + control->name +
+                  ", found " + script::quoted(actual));
+}
+
+// expect enabled|checked|visible ID true|false
+bool state(const Context& c) {
+    const auto control = controlOf(c);
+    if (!control) {
+        return false;
+    }
+    const auto& w = c.words();
+    const std::string& what = w[1].text;
+    const auto wanted = w.size() == 4 ? parseBool(w[3]) : std::nullopt;
+    if (!wanted) {
+        return c.fail("expected expect " + what + " ID true|false, " + foundFrom(w, 0));
+    }
+    const bool actual = what == "enabled"   ? control->view.enabled
+                        : what == "checked" ? control->view.checked
+                                            : IsWindowVisible(control->handle) != 0;
+    return actual == *wanted || c.fail("expected " + control->name + " " + what + " " +
+                                       yesNo(*wanted) + ", found " + yesNo(actual));
+}
+
+// expect focus ID
+bool focus(const Context& c) {
+    const auto control = controlOf(c);
+    if (!control) {
+        return false;
+    }
+    const HWND focused = GetFocus();
+    return control->view.focused ||
+           c.fail("expected the focus on " + control->name + ", found " +
+                  (focused != 0 ? "it on control " + std::to_string(GetDlgCtrlID(focused))
+                                : std::string("no control with the focus")));
+}
+
+// expect items|selected ID "LINE" ...: all the lines, or the selected ones.
+bool lines(const Context& c) {
+    const auto control = controlOf(c);
+    if (!control) {
+        return false;
+    }
+    const auto& w = c.words();
+    const bool all = w[1].is("items");
+    std::vector<std::string> wanted;
+    for (std::size_t i = 3; i < w.size(); ++i) {
+        if (!w[i].quoted) {
+            return c.fail("expected texts in double quotes, found " + w[i].text);
+        }
+        wanted.push_back(w[i].text);
+    }
+    const WindowView& view = control->view;
+    std::vector<std::string> actual;
+    for (std::size_t i = 0; i < view.items.size(); ++i) {
+        if (all || view.selected[i]) {
+            actual.push_back(c.shown(view.items[i]));
+        }
+    }
+    return actual == wanted || c.fail("expected " + w[1].text + " " + quotedList(wanted) + " in " +
+                                      control->name + ", found " + quotedList(actual));
+}
+
+// expect caret ID "LINE": the line of a list that has the caret.
+bool caret(const Context& c) {
+    const auto control = controlOf(c, "LINE");
+    if (!control) {
+        return false;
+    }
+    const auto& w = c.words();
+    const WindowView& view = control->view;
+    const bool hasCaret =
+        view.caretIndex >= 0 && static_cast<std::size_t>(view.caretIndex) < view.items.size();
+    const std::string actual =
+        hasCaret ? c.shown(view.items[static_cast<std::size_t>(view.caretIndex)]) : "";
+    return (hasCaret && actual == w[3].text) ||
+           c.fail("expected the caret on " + script::quoted(w[3].text) + " in " + control->name +
+                  ", found " + (hasCaret ? "it on " + script::quoted(actual) : "no caret"));
+}
+
+constexpr Verb expectationTable[] = {
+    {"text", text},       {"caption", text},  {"enabled", state},  {"checked", state},
+    {"visible", state},   {"focus", focus},   {"caret", caret},    {"dialog", dialog},
+    {"message", message}, {"items", lines},   {"selected", lines}, {"help", help},
+    {"beeps", beeps},     {"cursor", cursor},
+};
+
+} // namespace
+
+std::span<const Verb> expectations() {
+    return expectationTable;
+}
+
+} // namespace desktops::script

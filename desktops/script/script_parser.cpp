@@ -9,7 +9,7 @@
 
 namespace desktops::script {
 
-bool splitLine(const std::string& text, std::vector<std::string>& words, std::string& error) {
+bool splitLine(const std::string& text, std::vector<Word>& words, std::string& error) {
     std::size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
@@ -19,7 +19,8 @@ bool splitLine(const std::string& text, std::vector<std::string>& words, std::st
         }
         if (c != '"') {
             const std::size_t end = text.find_first_of(" \t\r\"", i);
-            words.push_back(text.substr(i, end == std::string::npos ? std::string::npos : end - i));
+            words.push_back(
+                {text.substr(i, end == std::string::npos ? std::string::npos : end - i)});
             i = end == std::string::npos ? text.size() : end;
             continue;
         }
@@ -63,28 +64,28 @@ bool splitLine(const std::string& text, std::vector<std::string>& words, std::st
             error = "a closing \" of the text, found the end of the line";
             return false;
         }
-        words.push_back("\"" + word);
+        words.push_back({word, true});
     }
     return true;
 }
 
-std::optional<INT> parseId(const std::string& word) {
-    if (word.empty() || word[0] == '"') {
+std::optional<INT> parseId(const Word& word) {
+    if (word.text.empty() || word.quoted) {
         return std::nullopt;
     }
     char* end = nullptr;
-    const long value = std::strtol(word.c_str(), &end, 10);
+    const long value = std::strtol(word.text.c_str(), &end, 10);
     if (*end != '\0' || value < -32768 || value > 65535) {
         return std::nullopt;
     }
     return static_cast<INT>(value);
 }
 
-std::optional<bool> parseBool(const std::string& word) {
-    if (word == "true") {
+std::optional<bool> parseBool(const Word& word) {
+    if (word.is("true")) {
         return true;
     }
-    if (word == "false") {
+    if (word.is("false")) {
         return false;
     }
     return std::nullopt;
@@ -116,16 +117,19 @@ std::string quotedList(const std::vector<std::string>& texts) {
     }
     std::string out;
     for (const std::string& t : texts) {
-        out += (out.empty() ? "" : " ") + quoted(t);
+        out += (out.empty() ? "" : " ") + script::quoted(t);
     }
     return out;
 }
 
-std::string foundFrom(const std::vector<std::string>& words, std::size_t first) {
+std::string written(const Word& word) {
+    return word.quoted ? script::quoted(word.text) : word.text;
+}
+
+std::string foundFrom(const std::vector<Word>& words, std::size_t first) {
     std::string shown;
     for (std::size_t i = first; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        shown += " " + (!word.empty() && word[0] == '"' ? quoted(word.substr(1)) : word);
+        shown += " " + written(words[i]);
     }
     return shown.empty() ? "found nothing" : "found" + shown;
 }
@@ -143,13 +147,13 @@ bool ScriptDesktop::load(const std::string& script, std::string& error) {
     int number = 0;
     while (std::getline(in, text)) {
         ++number;
-        ScriptLine line{number, {}};
+        script::ScriptLine line{number, {}};
         std::string reason;
         if (!script::splitLine(text, line.words, reason)) {
             error = "script line " + std::to_string(number) + ": expected " + reason;
             return false;
         }
-        if (line.words.empty() || line.words[0][0] == '#') {
+        if (line.words.empty() || (!line.words[0].quoted && line.words[0].text.starts_with('#'))) {
             continue;
         }
         lines_.push_back(std::move(line));

@@ -35,7 +35,6 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,13 +43,18 @@
 
 namespace desktops {
 
-struct ScriptLine {
-    int number;
-    std::vector<std::string> words; // quoted texts with their escapes resolved
-};
+namespace script {
+struct ScriptLine;
+class Context;
+} // namespace script
 
 class ScriptDesktop final : public platform::ui::Desktop {
   public:
+    ScriptDesktop();
+    ~ScriptDesktop() override;
+    ScriptDesktop(const ScriptDesktop&) = delete;
+    ScriptDesktop& operator=(const ScriptDesktop&) = delete;
+
     // Reads a script; false with the error (naming the line) when a line
     // cannot be read.
     bool load(const std::string& script, std::string& error);
@@ -69,22 +73,16 @@ class ScriptDesktop final : public platform::ui::Desktop {
     const std::string& error() const { return error_; }
 
   private:
-    // Texts cross between the script (UTF-8) and the windows (the
-    // workstation's ANSI code page) here; ansiOf fails the line for a text
-    // the code page cannot hold.
-    std::string shown(const std::string& ansi) const { return codePage_.toUtf8(ansi); }
-    std::vector<std::string> shown(const std::vector<std::string>& ansi) const;
-    std::optional<std::string> ansiOf(const ScriptLine& line, const std::string& utf8);
+    friend class script::Context;
 
-    bool runLine(const ScriptLine& line, HWND dialog, bool& acted);
-    bool act(const ScriptLine& line, HWND dialog);
-    bool expect(const ScriptLine& line, HWND dialog);
-    bool expectMessage(const ScriptLine& line, HWND box, const platform::ui::WindowView& shownBox);
-    bool fail(const ScriptLine& line, const std::string& message);
+    // Runs one line; `acted` tells whether it was an action (which gives
+    // the waiting dialog its input).
+    bool runLine(const script::ScriptLine& line, HWND dialog, bool& acted);
+    bool fail(int lineNumber, const std::string& message);
     void dump();
 
     AnsiCodePage codePage_;
-    std::vector<ScriptLine> lines_;
+    std::vector<script::ScriptLine> lines_;
     std::size_t next_ = 0;
     int lastLine_ = 0;
     std::string error_;
