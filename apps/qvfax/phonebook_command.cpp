@@ -11,6 +11,8 @@
 #include "phonebook_check.h"
 #include "phonebook_tools.h"
 #include "platform/dos_namespace.h"
+#include "platform/ini_file.h"
+#include "platform/session.h"
 #include "text_conversion.h"
 
 namespace qvfax {
@@ -39,26 +41,34 @@ void create(Host& host, const std::string& bookOption) {
     ClosePhoneBook(book);
 }
 
-// As the addressing dialog's Open: the phonebook is opened (created where
-// neither file exists) and becomes the current one of the settings.
-void use(Host& host, const std::string& bookPath) {
+// A drive that resolveBookPath mapped for this run is written into
+// workstation.ini, so that the settings still lead to the phonebook in
+// later runs: the user is told which letter it is.
+void keepDriveMapping(char letter) {
+    const std::optional<std::filesystem::path> root = platform::driveRoot(letter);
+    const std::filesystem::path file = platform::workstationHome() / "workstation.ini";
+    platform::IniFile workstation;
+    std::string error;
+    if (!root || !workstation.load(file, error) ||
+        !workstation.set("Drives", std::string(1, letter), root->string()) ||
+        !workstation.save(file, error)) {
+        throw UserError("cannot map drive " + std::string(1, letter) + ": in " + file.string() +
+                        (error.empty() ? "" : ": " + error));
+    }
+    std::cout << "Drive " << letter << ": is now " << root->string() << " (workstation.ini)\n";
+}
+
+// As the addressing dialog's Open: the phonebook becomes the current one of
+// the settings. One that does not exist is made only with --create.
+void use(Host& host, const std::string& bookPath, bool create) {
     host.ensureSession();
-    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string mappedBefore;
-    for (char letter : letters) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (platform::driveRoot(letter)) {
             mappedBefore += letter;
         }
     }
     const std::string path = resolveBookPath(host, bookPath);
-    // A drive mapped for this run only would not be there for the next
-    // program that reads the settings.
-    if (mappedBefore.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) ==
-        std::string::npos) {
-        throw UserError(bookPath + " is on no drive of the workstation ([Drives] of " +
-                        "workstation.ini), or its directory holds a \".\" where the library " +
-                        "would cut the path: give a DOS path or a path under a mapped drive");
-    }
     const std::size_t slash = path.rfind('\\');
     const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -68,15 +78,24 @@ void use(Host& host, const std::string& bookPath) {
                         std::to_string(DirectoryLength) + " characters and a file name of at " +
                         "most " + std::to_string(NameLength) + ": " + ansiToUtf8(path));
     }
+    const std::string shown = shownBookPath(bookPath, path);
+    if (!create && !PhoneBookFilesPresent(path.c_str())) {
+        throw UserError("there is no phonebook " + shown + " (--create makes an empty one)");
+    }
     PhoneBookHandle* book = OpenOrCreatePhoneBook(path.c_str());
     if (book == nullptr) {
-        throw UserError("cannot open or create the phonebook " + shownBookPath(bookPath, path));
+        throw UserError("cannot open or create the phonebook " + shown);
     }
     ClosePhoneBook(book);
+    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    if (mappedBefore.find(drive) == std::string::npos) {
+        keepDriveMapping(drive);
+    }
     const LibrarySettings& settings = host.settings();
     if (!settings.write("PhoneBookPath", directory) || !settings.write("PhoneBook", name)) {
         throw UserError("cannot write " + settings.file());
     }
+    std::cout << "The current phonebook is " << ansiToUtf8(path) << '\n';
 }
 
 std::string readPairFile(const std::string& path, WORD kind) {
@@ -120,9 +139,12 @@ void addPhoneBookCommand(CLI::App& app, Host& host) {
         phonebook::create(host, bookOption);
     });
     auto usedPath = std::make_shared<std::string>();
-    CLI::App* use = command->add_subcommand("use", "Make a phonebook the current one");
+    auto create = std::make_shared<bool>(false);
+    CLI::App* use = command->add_subcommand(
+        "use", "Make a phonebook the current one (a host folder gets a drive letter of its own)");
     use->add_option("PATH", *usedPath, "A host path or a DOS path")->required();
-    use->callback([&host, usedPath] { phonebook::use(host, *usedPath); });
+    use->add_flag("--create", *create, "Make an empty phonebook there when there is none");
+    use->callback([&host, usedPath, create] { phonebook::use(host, *usedPath, *create); });
     command->add_subcommand("check", "Verify the phonebook's files; exit 1 on a breach")
         ->callback([&host] { phonebook::check(host, bookOption); });
 

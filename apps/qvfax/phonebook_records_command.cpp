@@ -1,5 +1,6 @@
 // qvfax phonebook list | show | add-person | update | add-group | remove:
 // the persons and groups of a phonebook, one record at a time.
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <map>
@@ -10,6 +11,7 @@
 #include "phonebook_tools.h"
 #include "text_conversion.h"
 #include "win/kernel.h"
+#include "win/strings.h"
 
 namespace qvfax::phonebook {
 
@@ -51,12 +53,18 @@ struct PersonOptions {
     }
 };
 
+// Persons in ordinal order (the order of the index, as the dialogs list
+// them before sorting), then groups by name, without regard to case.
 void printList(const Book& book, bool json) {
     nlohmann::json entries = nlohmann::json::array();
     for (const PersonRecord& person : book.persons()) {
         entries.push_back({{"id", person.Id}, {"kind", "person"}, {"text", personText(person)}});
     }
-    for (const GroupRecord& group : book.groups()) {
+    std::vector<GroupRecord> groups = book.groups();
+    std::stable_sort(groups.begin(), groups.end(), [](const GroupRecord& a, const GroupRecord& b) {
+        return lstrcmpi(a.GroupName, b.GroupName) < 0;
+    });
+    for (const GroupRecord& group : groups) {
         entries.push_back({{"id", group.Id}, {"kind", "group"}, {"text", groupText(group)}});
     }
     if (json) {
@@ -137,6 +145,37 @@ void printRecord(const Book& book, WORD id, bool json) {
     }
 }
 
+// What the Add Entry dialog says of a person without a fax number.
+void requireFaxNumber(const PersonRecord& person) {
+    if (person.FaxNumber[0] == '\0') {
+        throw UserError("Needs a fax number in order to be defined.");
+    }
+}
+
+// Group names are what the CSV groups column and --group NAME go by.
+void requireNewGroupName(const Book& book, const GroupRecord& group) {
+    for (const GroupRecord& existing : book.groups()) {
+        if (lstrcmpi(existing.GroupName, group.GroupName) == 0) {
+            throw UserError("group " + std::to_string(existing.Id) + " is named " +
+                            groupText(existing) + " already");
+        }
+    }
+}
+
+// A record by ID, or a person by display text, else a group by name.
+WORD entryNamed(const Book& book, const std::string& text) {
+    if (const std::optional<WORD> person = book.lookUpPerson(text)) {
+        return *person;
+    }
+    if (const std::optional<WORD> group = book.lookUpGroup(text)) {
+        return *group;
+    }
+    if (text.find_first_not_of("0123456789") == std::string::npos) {
+        return parseRecordId(text);
+    }
+    throw UserError("no person or group is named \"" + text + "\"");
+}
+
 void writePerson(const Book& book, PersonRecord& person) {
     if (WritePerson(book.handle(), &person) != 0) {
         throw UserError("the person could not be written" +
@@ -165,18 +204,21 @@ void removeRecord(const Book& book, WORD id) {
 
 void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookOption) {
     auto json = std::make_shared<bool>(false);
-    CLI::App* list = phonebook.add_subcommand("list", "Persons, then groups, in ordinal order");
+    CLI::App* list = phonebook.add_subcommand(
+        "list", "Persons in the phonebook's order, then groups by name: ID, kind, display text");
     list->add_flag("--json", *json, "Print JSON");
     list->callback(
         [&host, &bookOption, json] { printList(Book(host, bookOption, OF_READ), *json); });
 
     auto shown = std::make_shared<std::string>();
     CLI::App* show = phonebook.add_subcommand("show", "Every field of a person or group");
-    show->add_option("ID", *shown, "Phonebook ID")->required();
+    show->add_option("ENTRY", *shown,
+                     "Phonebook ID, a person's display text (\"Smith, John\") or a group's name")
+        ->required();
     show->add_flag("--json", *json, "Print JSON");
     show->callback([&host, &bookOption, shown, json] {
-        const WORD id = parseRecordId(*shown);
-        printRecord(Book(host, bookOption, OF_READ), id, *json);
+        const Book book(host, bookOption, OF_READ);
+        printRecord(book, entryNamed(book, *shown), *json);
     });
 
     auto added = std::make_shared<PersonOptions>();
@@ -186,6 +228,7 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
         const Book book(host, bookOption, OF_READWRITE);
         PersonRecord person = {};
         added->applyTo(person);
+        requireFaxNumber(person);
         writePerson(book, person);
         std::cout << person.Id << '\n';
     });
@@ -200,6 +243,7 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
         const Book book(host, bookOption, OF_READWRITE);
         PersonRecord person = book.person(id);
         updated->applyTo(person);
+        requireFaxNumber(person);
         writePerson(book, person);
     });
 
@@ -212,6 +256,7 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
         const Book book(host, bookOption, OF_READWRITE);
         GroupRecord group = {};
         setGroupName(group, *groupName, "", *groupLossy);
+        requireNewGroupName(book, group);
         if (WriteGroup(book.handle(), &group) != 0) {
             throw UserError("the group could not be written" +
                             faultReason(book.handle(), " (no ID left, or the files refused it)"));

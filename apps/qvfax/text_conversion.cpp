@@ -113,6 +113,14 @@ std::string ansiToUtf8(const std::string& text) {
     return convertText(text, ansiCodePage(), "UTF-8").text;
 }
 
+std::optional<std::string> strictAnsiToUtf8(const std::string& text) {
+    Converted converted = convertText(text, ansiCodePage(), "UTF-8");
+    if (!converted.firstMissing.empty()) {
+        return std::nullopt;
+    }
+    return std::move(converted.text);
+}
+
 std::string oemToUtf8(const std::string& text) {
     return convertText(text, oemCodePage(), "UTF-8").text;
 }

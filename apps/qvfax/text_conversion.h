@@ -7,6 +7,7 @@
 // becomes "?". Text coming out is shown whole.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host.h"
@@ -34,6 +35,8 @@ std::string utf8ToAnsi(const std::string& text, const TextField& field);
 void addLossyFlag(CLI::App& command, bool& lossy);
 
 std::string ansiToUtf8(const std::string& text);
+// Nothing when the text holds a byte the ANSI code page leaves undefined.
+std::optional<std::string> strictAnsiToUtf8(const std::string& text);
 std::string oemToUtf8(const std::string& text);
 
 } // namespace qvfax

@@ -19,8 +19,8 @@ class CheckTest : public PhoneBookToolTest {
         std::filesystem::remove(dataFile());
         std::filesystem::remove(indexFile());
         run({"create"});
-        run({"add-person", "--last", "One"});
-        run({"add-person", "--last", "Two"});
+        run({"add-person", "--last", "One", "--fax", "1"});
+        run({"add-person", "--last", "Two", "--fax", "2"});
         run({"add-group", "G"});
         run({"link", "3", "1"});
     }
@@ -40,7 +40,7 @@ TEST_F(CheckTest, SoundPairsPass) {
     run({"remove", "2"});
     run({"remove", "10"});
     run({"add-group", "H"});
-    run({"add-person", "--last", "Late"});
+    run({"add-person", "--last", "Late", "--fax", "3"});
     EXPECT_EQ(run({"check"}), "ok\n");
 }
 

@@ -52,6 +52,7 @@ TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
 
 TEST_F(PhoneBookToolTest, BadInputIsRefusedWithAClearMessage) {
     run({"create"});
+    EXPECT_EQ(run({"add-group", "Sales"}), "1\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -65,13 +66,33 @@ TEST_F(PhoneBookToolTest, BadInputIsRefusedWithAClearMessage) {
         {{"show", "9"}, "no person or group has the ID 9"},
         {{"members", "9"}, "no group has the ID 9"},
         {{"unlink", "9", "--all"}, "no group has the ID 9"},
+        {{"add-person", "--last", "Smith"}, "qvfax: Needs a fax number in order to be defined.\n"},
+        {{"add-group", "sales"}, "qvfax: group 1 is named [Sales] already\n"},
+        {{"add-person", "--last", "山田", "--fax", "1"},
+         "--last \"山田\": \"山\" is not in the code page"},
+        {{"show", "Nobody"}, "no person or group is named \"Nobody\""},
     };
     for (const Case& c : cases) {
         const ProgramResult result = tool(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.front();
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
-    EXPECT_EQ(run({"list"}), "") << "nothing was written";
+    EXPECT_EQ(run({"list"}), "1\tgroup\t[Sales]\n") << "nothing was written";
+}
+
+TEST_F(PhoneBookToolTest, ShowFindsAnEntryByItsText) {
+    run({"create"});
+    run({"add-person", "--last", "Smith", "--first", "John", "--fax", "1"});
+    run({"add-person", "--last", "Smith", "--first", "Jane", "--fax", "2"});
+    run({"add-group", "Sales"});
+    EXPECT_NE(run({"show", "smith, jane"}).find("id: 2\n"), std::string::npos);
+    EXPECT_NE(run({"show", "SALES"}).find("id: 3\nkind: group\n"), std::string::npos);
+    const ProgramResult ambiguous = tool({"show", "Smith"});
+    EXPECT_EQ(ambiguous.exitCode, 1);
+    EXPECT_EQ(ambiguous.err, "qvfax: \"Smith\" names 2 persons; give one of their IDs:\n"
+                             "  1\tSmith, John\n  2\tSmith, Jane\n");
+    EXPECT_EQ(run({"add-person", "--last", "山田", "--fax", "3", "--lossy"}), "4\n");
+    EXPECT_NE(run({"show", "4"}).find("last: ??\n"), std::string::npos);
 }
 
 TEST_F(PhoneBookToolTest, AHostDirectoryWithADotIsNotCutByTheNameRule) {
@@ -87,9 +108,14 @@ TEST_F(PhoneBookToolTest, AHostDirectoryWithADotIsNotCutByTheNameRule) {
     EXPECT_EQ(run({"add-group", "Here"}), "1\n");
     EXPECT_EQ(run({"list"}), "1\tgroup\t[Here]\n");
 
+    // Made the current one, the folder keeps a drive of its own for later runs.
     const ProgramResult used = qvfax({"phonebook", "use", book});
-    EXPECT_EQ(used.exitCode, 1);
-    EXPECT_NE(used.err.find("holds a \".\""), std::string::npos) << used.err;
+    ASSERT_EQ(used.exitCode, 0) << used.err;
+    EXPECT_EQ(used.out, "Drive Z: is now " + dotted.string() +
+                            " (workstation.ini)\nThe current phonebook is Z:\\Office.PBF\n");
+    EXPECT_NE(readHostFile(home / "workstation.ini").find("Z=" + dotted.string() + "\n"),
+              std::string::npos);
+    EXPECT_EQ(succeeds({"phonebook", "list"}), "1\tgroup\t[Here]\n");
 
     book = (home / "nowhere" / "B.PBF").string();
     const ProgramResult missing = tool({"create"});
@@ -113,7 +139,7 @@ TEST_F(PhoneBookToolTest, AMissingOrDamagedPhoneBookIsToldApart) {
 
 TEST_F(PhoneBookToolTest, TextIsUtf8OutsideAndOemInTheFile) {
     run({"create"});
-    run({"add-person", "--last", "Müller", "--first", "René"});
+    run({"add-person", "--last", "Müller", "--first", "René", "--fax", "1"});
     EXPECT_EQ(run({"list"}), "1\tperson\tMüller, René\n");
     const std::string data = readHostFile(dataFile());
     EXPECT_EQ(data.substr(12 + 8 + 2, 7), std::string("M\x81ller\0", 7));
@@ -124,8 +150,15 @@ TEST_F(PhoneBookToolTest, UseMakesAPhoneBookTheCurrentOne) {
     EXPECT_EQ(qvfax({"phonebook", "create"}).exitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(home / "drive_c" / "WINDOWS" / "default.pbf"));
 
-    const ProgramResult used = qvfax({"phonebook", "use", "C:\\WINDOWS\\OTHER.PBF"});
+    const ProgramResult missing = qvfax({"phonebook", "use", "C:\\WINDOWS\\OTHER.PBF"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(
+        missing.err,
+        "qvfax: there is no phonebook C:\\WINDOWS\\OTHER.PBF (--create makes an empty one)\n");
+    EXPECT_FALSE(std::filesystem::exists(home / "drive_c" / "WINDOWS" / "OTHER.pbf"));
+    const ProgramResult used = qvfax({"phonebook", "use", "--create", "C:\\WINDOWS\\OTHER.PBF"});
     ASSERT_EQ(used.exitCode, 0) << used.err;
+    EXPECT_EQ(used.out, "The current phonebook is C:\\WINDOWS\\OTHER.PBF\n");
     EXPECT_TRUE(std::filesystem::exists(home / "drive_c" / "WINDOWS" / "OTHER.pbf"));
     const std::string settings = readHostFile(home / "drive_c" / "WINDOWS" / "quovel.ini");
     EXPECT_NE(settings.find("PhoneBook=OTHER.PBF"), std::string::npos) << settings;

@@ -3,6 +3,11 @@
 
 namespace {
 
+struct Case {
+    std::string csv;
+    std::string message;
+};
+
 TEST_F(PhoneBookToolTest, ExportedPersonsImportIntoAnotherPhoneBook) {
     run({"create"});
     run({"add-person", "--last", "Smith", "--first", "John", "--fax", "555", "--notes",
@@ -13,23 +18,28 @@ TEST_F(PhoneBookToolTest, ExportedPersonsImportIntoAnotherPhoneBook) {
     run({"link", "3", "1", "2"});
     run({"link", "4", "1"});
     const std::string exported = run({"export"});
-    EXPECT_EQ(exported, "last,first,company,notes,billing,fax-country,fax-area,fax,voice-country,"
-                        "voice-area,voice,use-company,groups\n"
-                        "Smith,John,,\"likes \"\"quotes\"\", commas\",,,,555,,,,no,Sales;Support\n"
-                        ",,Ärzte GmbH,,,,,777,,,,yes,Sales\n");
+    const std::string header = "id,last,first,company,notes,billing,fax-country,fax-area,fax,"
+                               "voice-country,voice-area,voice,use-company,groups\n";
+    EXPECT_EQ(exported, header +
+                            "1,Smith,John,,\"likes \"\"quotes\"\", commas\",,,,555,,,,no,Sales;"
+                            "Support\n"
+                            "2,,,Ärzte GmbH,,,,,777,,,,yes,Sales\n");
 
     book = (home / "books" / "Copy.PBF").string();
     run({"create"});
     EXPECT_EQ(run({"import", file("people.csv", exported)}), "2\n");
-    // Groups are made as the rows name them; a person added behind a group
-    // moves the first group to the last ordinal.
+    // Groups are made as the rows name them, and listed by name.
     EXPECT_EQ(run({"list"}), "1\tperson\tSmith, John\n4\tperson\tÄrzte GmbH\n"
-                             "3\tgroup\t[Support]\n2\tgroup\t[Sales]\n");
-    EXPECT_EQ(run({"export"}), exported);
+                             "2\tgroup\t[Sales]\n3\tgroup\t[Support]\n");
+    // The same persons under the IDs of this phonebook.
+    const std::string copied = run({"export"});
+    EXPECT_EQ(copied, header + "1,Smith,John,,\"likes \"\"quotes\"\", commas\",,,,555,,,,no,Sales;"
+                               "Support\n"
+                               "4,,,Ärzte GmbH,,,,,777,,,,yes,Sales\n");
     EXPECT_EQ(run({"check"}), "ok\n");
     const std::string written = (home / "out.csv").string();
     run({"export", written});
-    EXPECT_EQ(readHostFile(written), exported);
+    EXPECT_EQ(readHostFile(written), copied);
 }
 
 TEST_F(PhoneBookToolTest, AGroupNamedTwiceInARowLinksEveryRowOnce) {
@@ -59,12 +69,8 @@ TEST_F(PhoneBookToolTest, AValueTooLongIsReportedWithItsLineAndNothingIsImported
     EXPECT_NE(imported.err.find("nothing was imported"), std::string::npos) << imported.err;
     EXPECT_EQ(run({"list"}), "");
 
-    struct Case {
-        std::string csv;
-        std::string message;
-    };
     const Case cases[] = {
-        {"last,color\nA,red\n", "line 1: unknown column \"color\""},
+        {"last,LAST\nA,B\n", "line 1: column \"last\" given twice"},
         {"last,fax\nA\n", "line 2: 1 values under 2 columns"},
         {"last,use-company\nA,maybe\n", "line 2: use-company must be yes, no or empty"},
         {"last\n\"open\n", "line 2: a quoted value never ends"},
@@ -89,6 +95,71 @@ TEST_F(PhoneBookToolTest, ALongImportShowsItsProgress) {
     const std::string members = run({"members", "2"});
     EXPECT_EQ(std::count(members.begin(), members.end(), '\n'), 2500);
     EXPECT_EQ(run({"check"}), "ok\n");
+}
+
+TEST_F(PhoneBookToolTest, ExportEditImportChangesThePersonsWithoutDoublingThem) {
+    run({"create"});
+    run({"add-person", "--last", "Smith", "--fax", "1"});
+    run({"add-person", "--last", "Jones", "--fax", "2"});
+    run({"add-group", "Sales"});
+    run({"link", "3", "1"});
+    std::string csv = run({"export"});
+    // The plain import would double the persons the rows name.
+    const ProgramResult doubled = tool({"import", file("edit.csv", csv)});
+    EXPECT_EQ(doubled.exitCode, 1);
+    EXPECT_NE(doubled.err.find("line 2: person 1 is in the phonebook already: --update"),
+              std::string::npos)
+        << doubled.err;
+
+    // Edited: Smith's number and groups, Jones as it was, a new row.
+    csv = "ID,Last,Fax,Groups,Email\n1,Smith,111,Support,a@b\n2,Jones,2,,\n,Brown,3,Sales,\n";
+    const ProgramResult updated = tool({"import", "--update", file("edit.csv", csv)});
+    ASSERT_EQ(updated.exitCode, 0) << updated.err;
+    EXPECT_EQ(updated.out, "1 added, 2 updated, 0 removed\n");
+    EXPECT_EQ(updated.err,
+              "qvfax: warning: line 1: skipped the unknown column \"Email\"; the "
+              "columns are id, last, first, company, notes, billing, fax-country, "
+              "fax-area, fax, voice-country, voice-area, voice, use-company, groups\n");
+    EXPECT_EQ(run({"list"}), "1\tperson\tSmith\n2\tperson\tJones\n5\tperson\tBrown\n"
+                             "3\tgroup\t[Sales]\n4\tgroup\t[Support]\n");
+    EXPECT_NE(run({"show", "1"}).find("fax: 111\n"), std::string::npos);
+    EXPECT_EQ(run({"members", "3"}), "5\tperson\tBrown\n") << "Smith left Sales";
+    EXPECT_EQ(run({"members", "4"}), "1\tperson\tSmith\n");
+
+    // --replace: the persons no row names go.
+    const ProgramResult replaced =
+        tool({"import", "--replace", file("only.csv", "id;last;fax\n5;Brown;33\n")});
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_EQ(replaced.out, "0 added, 1 updated, 2 removed\n");
+    EXPECT_EQ(run({"list"}), "5\tperson\tBrown\n3\tgroup\t[Sales]\n4\tgroup\t[Support]\n");
+    EXPECT_EQ(run({"check"}), "ok\n");
+    const ProgramResult unknown = tool({"import", "--update", file("x.csv", "id,last\n9,X\n")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("line 2: no person has the ID 9"), std::string::npos);
+}
+
+TEST_F(PhoneBookToolTest, SemicolonsAndTextThatIsNotUtf8AreRecognised) {
+    run({"create"});
+    // As a spreadsheet writes it in many countries: ";" between the values,
+    // the text in code page 1252 ("Müller" with one byte for the ü).
+    const ProgramResult imported =
+        tool({"import", file("ansi.csv", "Last;First;Fax;Groups\r\nM\xFCller;Ren\xE9;1;"
+                                         "\"A;B\"\r\n")});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_NE(imported.err.find("is not UTF-8; read as text in the workstation's ANSI code page"),
+              std::string::npos)
+        << imported.err;
+    EXPECT_EQ(run({"list"}), "1\tperson\tMüller, René\n2\tgroup\t[A]\n3\tgroup\t[B]\n");
+
+    const Case refusals[] = {
+        {"\xFF\xFEl\0a\0s\0t\0\n\0", "is UTF-16 text; save it as UTF-8 CSV"},
+        {"last\n\x81\x8D\n", "is neither UTF-8 text nor text in the workstation's ANSI code page"},
+    };
+    for (const Case& c : refusals) {
+        const ProgramResult refused = tool({"import", file("odd.csv", c.csv)});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+    }
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST_F(CommandLine, UsageErrorsNameTheMistakeAndExitWithTwo) {
          "update, add-group, remove, members, link, unlink, import, export, help\n"
          "See 'qvfax phonebook --help'.\n"},
         {{"phonebook", "show"},
-         "qvfax: phonebook show: ID is required\nSee 'qvfax phonebook show --help'.\n"},
+         "qvfax: phonebook show: ENTRY is required\nSee 'qvfax phonebook show --help'.\n"},
         {{"send", "--driver", "pcl"},
          "qvfax: send: --driver: pcl not in {ps,upd}\nSee 'qvfax send --help'.\n"},
         {{"help", "phonebok"},

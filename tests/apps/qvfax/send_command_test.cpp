@@ -142,10 +142,11 @@ TEST_F(SendCommandTest, AJobThatWouldReachNobodyIsRefusedUnlessForced) {
     EXPECT_EQ(succeeds({"phonebook", "add-person", "--last", "Smith", "--first", "John", "--fax",
                         "5551234"}),
               "1\n");
-    EXPECT_EQ(succeeds({"phonebook", "add-person", "--last", "Smith", "--first", "Jane",
-                        "--fax-area", "030"}),
-              "2\n");
-    EXPECT_EQ(succeeds({"phonebook", "add-group", "Empty"}), "3\n");
+    // Persons without a fax number come only from elsewhere, as from a CSV file.
+    EXPECT_EQ(
+        succeeds({"phonebook", "import", "-"}, "last,first,fax-area\nSmith,Jane,030\nDoe,,\n"),
+        "2\n");
+    EXPECT_EQ(succeeds({"phonebook", "add-group", "Empty"}), "4\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string error;
@@ -159,6 +160,7 @@ TEST_F(SendCommandTest, AJobThatWouldReachNobodyIsRefusedUnlessForced) {
          "qvfax: warning: --group \"Empty\" names nobody in the current phonebook\n"
          "qvfax: the job has no recipient"},
         {{"--to", "ACME="}, "qvfax: --to \"ACME=\" has no fax number to dial; nothing was written"},
+        {{"--id", "Doe"}, "qvfax: Doe (--id \"Doe\") has no fax number to dial; nothing was"},
         {{"--commands", "\\e[NX\\e[D\\e[R"},
          "qvfax: the recipient of --commands has no fax number"},
     };
