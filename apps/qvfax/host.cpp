@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "desktops/batch_desktop.h"
+#include "platform/diagnostics.h"
 #include "platform/modules.h"
 #include "platform/session.h"
 #include "win/kernel.h"
@@ -45,6 +47,11 @@ std::string moduleFoldersText() {
 
 Host::Host() {
     addInstalledModuleFolder();
+    // The platform's diagnostics are the host's messages; dialogs go to the
+    // batch desktop until --ui chooses another.
+    platform::setDiagnosticSink(
+        [](const std::string& message) { std::cerr << "qvfax: " << message << "\n"; });
+    desktops::installBatchDesktop();
 }
 
 void Host::ensureSession() {

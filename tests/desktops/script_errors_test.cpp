@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "desktops/batch_desktop.h"
 #include "desktops/script_desktop.h"
 #include "platform/desktop.h"
 #include "temp_workstation.h"
@@ -124,19 +123,6 @@ TEST(ScriptLoading, AScriptFileIsInstalledAsTheDesktop) {
     EXPECT_EQ(error, "cannot read the script " + workstation.path("missing.script").string());
     platform::ui::installDesktop(nullptr);
     EXPECT_EQ(desktops::installedScriptDesktop(), nullptr);
-}
-
-TEST(BatchDesktop, AnswersMessageBoxesAndCancelsDialogs) {
-    TempWorkstation workstation;
-    const HINSTANCE module = testdialog::load();
-    desktops::installBatchDesktop();
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(MessageBox(0, "Welcome.", "Welcome", MB_OK | MB_ICONSTOP), IDOK);
-    EXPECT_EQ(testdialog::run(module), IDCANCEL);
-    EXPECT_EQ(
-        ::testing::internal::GetCapturedStderr(),
-        "Welcome: Welcome.\nqvfax: the dialog \"Test Dialog\" needs a user; it was cancelled\n");
-    platform::ui::installDesktop(nullptr);
 }
 
 TEST(ScriptLoading, ActionsAfterTheLastDialogAreErrors) {

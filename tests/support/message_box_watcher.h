@@ -1,7 +1,7 @@
 // A desktop for tests that notes every message box as the user sees it
 // (caption, text, icon, buttons) and its owner, then answers it as the
-// batch desktop does, with its default button. Installed for the life of
-// the object; any other dialog is cancelled as on the batch desktop.
+// batch desktop does, with its default button (Enter). Installed for the
+// life of the object; any other dialog is cancelled, as no input comes.
 #pragma once
 
 #include <string>
@@ -42,8 +42,10 @@ class MessageBoxWatcher : public platform::ui::Desktop {
                 }
             }
             shown.push_back(seen);
+            platform::ui::pressKey(VK_RETURN, platform::ui::NoModifier, '\r');
+            return true;
         }
-        return platform::ui::answerAsBatch(dialog);
+        return false;
     }
 
     // The icon a message box of this style shows (MB_ICONEXCLAMATION...),

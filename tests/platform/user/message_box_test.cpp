@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "control_harness.h"
+#include "platform/diagnostics.h"
 #include "temp_workstation.h"
 #include "win/kernel.h"
 
@@ -180,23 +181,25 @@ TEST(MessageBoxLoop, FiltersItsMessagesAsAMessageBox) {
     EXPECT_EQ(filterCodes, std::vector<INT>{MSGF_MESSAGEBOX});
 }
 
-TEST(BatchAnswers, MessageBoxesPrintAndAnswerTheirDefault) {
-    TempWorkstation workstation;
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(MessageBox(0, "pb read failed miserably!\r\n", nullptr, MB_YESNO | MB_DEFBUTTON2),
-              IDNO);
-    EXPECT_EQ(MessageBox(0, "Hello", "Welcome", MB_OK), IDOK);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Error: pb read failed miserably!\r\n\nWelcome: Hello\n");
-}
-
-TEST(BatchAnswers, DialogsThatNeedAUserAreCancelled) {
+// Without a desktop no input comes: each dialog is cancelled, and the
+// platform's diagnostics say so.
+TEST(NoDesktop, DialogsAreCancelledAndADiagnosticSaysSo) {
     TempWorkstation workstation;
     harness::load();
-    ::testing::internal::CaptureStderr();
+    std::vector<std::string> diagnostics;
+    const auto before = platform::setDiagnosticSink(
+        [&diagnostics](const std::string& message) { diagnostics.push_back(message); });
+    EXPECT_EQ(MessageBox(0, "Hello", "Welcome", MB_OK), IDOK); // Esc answers OK alone
+    EXPECT_EQ(MessageBox(0, "Sure?", nullptr, MB_YESNO | MB_DEFBUTTON2), IDCANCEL);
     EXPECT_EQ(DialogBox(GetModuleHandle("USERUNIT"), "Controls", 0, nullptr), IDCANCEL);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "qvfax: the dialog \"Controls\" needs a user; it was cancelled\n");
+    EXPECT_EQ(DialogBox(GetModuleHandle("USERUNIT"), "NoSuchDlg", 0, nullptr), -1);
+    platform::setDiagnosticSink(before);
+    const std::vector<std::string> expected{
+        "the dialog \"Welcome\" got no input, as no desktop is installed; it was cancelled",
+        "the dialog \"Error\" got no input, as no desktop is installed; it was cancelled",
+        "the dialog \"Controls\" got no input, as no desktop is installed; it was cancelled",
+        "DialogBox: no dialog template \"NoSuchDlg\""};
+    EXPECT_EQ(diagnostics, expected);
 }
 
 } // namespace

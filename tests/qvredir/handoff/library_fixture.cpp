@@ -14,6 +14,7 @@
 #include "win/kernel.h"
 
 void LibraryTest::SetUp() {
+    platform::ui::installDesktop(&batch);
     platform::modules::registerBuiltin(&QvredirModule);
     library = LoadLibrary("QVREDIR");
     ASSERT_GE(library, 32);
@@ -22,6 +23,9 @@ void LibraryTest::SetUp() {
 void LibraryTest::TearDown() {
     if (library >= 32) {
         FreeLibrary(library);
+    }
+    if (platform::ui::installedDesktop() == &batch) {
+        platform::ui::installDesktop(nullptr);
     }
 }
 

@@ -1,11 +1,15 @@
 // A started workstation with the library loaded, and a fax printer driver
-// stand-in that runs a job through the library and returns its bytes.
+// stand-in that runs a job through the library and returns its bytes. The
+// dialogs run on the batch desktop, as the host's commands do by default
+// (message boxes told on stderr and answered with their default button).
 #pragma once
 
+#include <iostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "desktops/batch_desktop.h"
 #include "phonebook/records.h"
 #include "temp_workstation.h"
 #include "win/types.h"
@@ -26,6 +30,7 @@ class LibraryTest : public ::testing::Test {
 
     TempWorkstation workstation;
     HINSTANCE library = 0;
+    desktops::BatchDesktop batch{std::cerr};
 };
 
 // ESC written as "\e" in expectations, to keep them readable.

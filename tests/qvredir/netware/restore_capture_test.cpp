@@ -6,6 +6,7 @@
 #include "capture_fixture.h"
 #include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
+#include "message_box_watcher.h"
 #include "nwshell/faults.h"
 #include "nwshell/wnet.h"
 
@@ -65,9 +66,12 @@ TEST_F(RestoreCaptureTest, SecondBeginSavesTheFaxCaptureAsThePreviousOne) {
 TEST_F(RestoreCaptureTest, ABeginAfterARefusedOneGivesThePortBackAtTheRestore) {
     captureThroughShell(0, 2, "LASER");
     setFaxQueue("");
-    testing::internal::CaptureStderr(); // the message of the refused begin
-    EXPECT_EQ(BEGINCAPTURE(0), 0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("fax queue"), std::string::npos);
+    {
+        MessageBoxWatcher boxes; // the message of the refused begin
+        EXPECT_EQ(BEGINCAPTURE(0), 0);
+        ASSERT_EQ(boxes.shown.size(), 1U);
+        EXPECT_NE(boxes.shown[0].text.find("fax queue"), std::string::npos) << boxes.shown[0].text;
+    }
     ASSERT_EQ(Shared.RedirectDisabled, 1);
     setFaxQueue("FS1/FAXQ");
     ASSERT_EQ(BEGINCAPTURE(0), 1);

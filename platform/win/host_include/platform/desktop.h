@@ -1,8 +1,9 @@
 // The desktop interface of USER: how a desktop feeds user input to the
 // windows and reads the window stack to show it. The platform knows no
-// concrete desktop; hosts and tests install one. Without one installed, the
-// batch behaviour holds: a message box is answered with its default button,
-// any other dialog that waits for input ends with IDCANCEL.
+// concrete desktop; hosts and tests install one. Without one installed no
+// input comes: a dialog that waits for input is cancelled as a desktop
+// without input cancels it (WM_COMMAND IDCANCEL, then EndDialog(IDCANCEL);
+// a message box with OK alone ends with IDOK), and a diagnostic says so.
 //
 // Input is queued as a keyboard and a mouse would queue it; a modal loop
 // takes it in order and runs it through the message filter, the dialog
@@ -45,15 +46,10 @@ class QVWIN_EXPORT Desktop {
     virtual void helpRequested(const HelpRequest& request) { (void)request; }
 };
 
-// Replaces the installed desktop (null: batch behaviour). The desktop must
-// outlive its installation.
+// Replaces the installed desktop (null: none). The desktop must outlive its
+// installation.
 QVWIN_EXPORT void installDesktop(Desktop* desktop);
 QVWIN_EXPORT Desktop* installedDesktop();
-
-// What happens where no user is: a message box prints its caption and text
-// to stderr and is answered with its default button (returns true); any
-// other dialog is reported on stderr as needing a user (returns false).
-QVWIN_EXPORT bool answerAsBatch(HWND dialog);
 
 // ---- Input ---------------------------------------------------------------------
 enum Modifier : unsigned { NoModifier = 0, Shift = 1, Control = 2, Alt = 4 };

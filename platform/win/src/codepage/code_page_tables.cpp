@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include <iconv.h>
 #include <locale.h>
 
+#include "platform/diagnostics.h"
 #include "platform/session.h"
 
 namespace platform::codepage {
@@ -62,8 +62,8 @@ std::string configuredCodePage(const char* key, const std::string& fallback) {
     if (known(codePage)) {
         return codePage;
     }
-    std::fprintf(stderr, "workstation.ini: unknown %s code page \"%s\", using %s\n", key,
-                 codePage.c_str(), fallback.c_str());
+    reportDiagnostic("workstation.ini: unknown " + std::string(key) + " code page \"" + codePage +
+                     "\", using " + fallback);
     return fallback;
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include <dlfcn.h>
 
 #include "module_table.h"
+#include "platform/diagnostics.h"
 #include "platform/modules.h"
 #include "win/strings.h"
 
@@ -65,15 +65,15 @@ HINSTANCE openModuleFile(const std::string& name, ModuleFile& file) {
         }
         void* library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) {
-            std::fprintf(stderr, "LoadLibrary(%s): %s\n", name.c_str(), dlerror());
+            platform::reportDiagnostic("LoadLibrary(" + name + "): " + dlerror());
             return LOAD_ERROR_INVALID_MODULE;
         }
         const auto* symbol = static_cast<const ModuleDefinition* const*>(
             dlsym(library, QV_MODULE_DEFINITION_SYMBOL));
         if (symbol == nullptr || *symbol == nullptr || (*symbol)->name == nullptr ||
             lstrcmpi((*symbol)->name, name.c_str()) != 0) {
-            std::fprintf(stderr, "LoadLibrary(%s): %s holds no module definition of that name\n",
-                         name.c_str(), candidate.c_str());
+            platform::reportDiagnostic("LoadLibrary(" + name + "): " + candidate.string() +
+                                       " holds no module definition of that name");
             dlclose(library);
             return LOAD_ERROR_INVALID_MODULE;
         }

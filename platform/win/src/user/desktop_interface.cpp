@@ -1,8 +1,5 @@
 // The desktop side of USER: the installed desktop, the input it queues,
-// the view of the window stack it reads, and what happens when no user is
-// there (the batch behaviour).
-#include <cstdio>
-
+// and the view of the window stack it reads.
 #include "dialog_state.h"
 #include "paint_colors.h"
 #include "platform/desktop.h"
@@ -164,23 +161,6 @@ WindowView describeWindow(HWND handle) {
         view.isDefault = user::enterCommandId(window->parent) == window->id;
     }
     return view;
-}
-
-bool answerAsBatch(HWND dialog) {
-    const WindowView box = describeWindow(dialog);
-    if (!box.isMessageBox) {
-        std::fprintf(stderr, "qvfax: the dialog \"%s\" needs a user; it was cancelled\n",
-                     box.text.c_str());
-        return false;
-    }
-    for (HWND child : childWindows(dialog)) {
-        const WindowView part = describeWindow(child);
-        if (part.kind == WindowKind::StaticText) {
-            std::fprintf(stderr, "%s: %s\n", box.text.c_str(), part.text.c_str());
-        }
-    }
-    pressKey(VK_RETURN, NoModifier, '\r');
-    return true;
 }
 
 } // namespace platform::ui

@@ -9,11 +9,11 @@
 // IDCANCEL, then EndDialog(IDCANCEL) if the dialog stays). Nested dialogs
 // nest loops; the owner is disabled while its dialog runs and gets its
 // focus back after.
-#include <cstdio>
 #include <string>
 
 #include "dialog_state.h"
 #include "platform/desktop.h"
+#include "platform/diagnostics.h"
 #include "user_internal.h"
 #include "win/kernel.h"
 #include "win/module.h"
@@ -61,8 +61,9 @@ HWND createDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPR
             createWindow(item.className, itemText(item.text), item.style | WS_CHILD | WS_VISIBLE,
                          itemRect, dialog, 0, item.id, instance, nullptr);
         if (child == 0) {
-            std::fprintf(stderr, "dialog \"%s\": control %d of unknown class \"%s\"\n",
-                         window->text.c_str(), item.id, item.className);
+            platform::reportDiagnostic("dialog \"" + window->text + "\": control " +
+                                       std::to_string(item.id) + " of unknown class \"" +
+                                       item.className + "\"");
             DestroyWindow(dialog);
             return 0;
         }
@@ -83,8 +84,13 @@ void cancelForLackOfInput(HWND dialog) {
 }
 
 bool askDesktop(HWND dialog) {
-    platform::ui::Desktop* desktop = platform::ui::installedDesktop();
-    return desktop != nullptr ? desktop->supplyInput(dialog) : platform::ui::answerAsBatch(dialog);
+    if (platform::ui::Desktop* desktop = platform::ui::installedDesktop()) {
+        return desktop->supplyInput(dialog);
+    }
+    const Window* window = findWindow(dialog);
+    platform::reportDiagnostic("the dialog \"" + (window != nullptr ? window->text : "") +
+                               "\" got no input, as no desktop is installed; it was cancelled");
+    return false;
 }
 
 void processMessage(HWND dialog, const QueuedMessage& queued) {
@@ -194,13 +200,11 @@ INT DialogBoxParam(HINSTANCE module, LPCSTR templateName, HWND owner, DLGPROC pr
     const auto* found =
         static_cast<const DialogTemplate*>(FindModuleResource(module, RT_DIALOG, templateName));
     if (found == nullptr) {
-        if (IS_INTRESOURCE(templateName)) {
-            std::fprintf(stderr, "DialogBox: no dialog template #%u\n",
-                         INTRESOURCE_ID(templateName));
-        } else {
-            std::fprintf(stderr, "DialogBox: no dialog template \"%s\"\n",
-                         templateName != nullptr ? templateName : "");
-        }
+        platform::reportDiagnostic(
+            IS_INTRESOURCE(templateName)
+                ? "DialogBox: no dialog template #" + std::to_string(INTRESOURCE_ID(templateName))
+                : "DialogBox: no dialog template \"" +
+                      std::string(templateName != nullptr ? templateName : "") + "\"");
         return -1;
     }
     return user::runDialog(*found, module, owner, procedure, initParam);

@@ -39,7 +39,8 @@ class CommandSender : public platform::ui::Desktop {
     bool supplyInput(HWND dialog) override {
         if (platform::ui::describeWindow(dialog).isMessageBox) {
             ++messageBoxes;
-            return platform::ui::answerAsBatch(dialog);
+            platform::ui::pressKey(VK_RETURN, platform::ui::NoModifier, '\r');
+            return true;
         }
         if (sent_) {
             return false;
