@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "control_harness.h"
+#include "platform/diagnostics.h"
 #include "platform/faults.h"
 #include "temp_workstation.h"
 
@@ -42,7 +43,11 @@ TEST_F(EditTest, TypingPastTheLimitOrTheWidthBeeps) {
                          clickControl(d, NarrowEdit);
                          typeText("123456");
                      },
-                     [](HWND d) { EXPECT_EQ(textOf(d, NarrowEdit), "1234"); }});
+                     [](HWND d) {
+                         EXPECT_EQ(textOf(d, NarrowEdit), "1234");
+                         // Full, it shows all it holds: it does not scroll.
+                         EXPECT_EQ(ui::describeWindow(GetDlgItem(d, NarrowEdit)).lines[0], "1234");
+                     }});
     EXPECT_EQ(platform::observe::beepCount() - beeps, 4);
 }
 
@@ -54,6 +59,24 @@ TEST_F(EditTest, ALimitOfZeroRemovesTheLimit) {
                          typeText("abcdefgh");
                      },
                      [](HWND d) { EXPECT_EQ(textOf(d, LimitedEdit), "abcdefgh"); }});
+}
+
+// A field narrower than its limit takes only what fits, as on Windows, so
+// the limit cannot be reached by typing: the platform tells the dialog's
+// developer.
+TEST_F(EditTest, ALimitBeyondTheWidthOfAFieldIsADiagnostic) {
+    std::vector<std::string> diagnostics;
+    const auto before = platform::setDiagnosticSink(
+        [&diagnostics](const std::string& message) { diagnostics.push_back(message); });
+    run("Controls", {[](HWND d) {
+            send(d, NarrowEdit, EM_LIMITTEXT, 4);
+            send(d, LimitedEdit, EM_LIMITTEXT, 100);
+            send(d, NarrowEdit, EM_LIMITTEXT, 10);
+        }});
+    platform::setDiagnosticSink(before);
+    EXPECT_EQ(diagnostics, std::vector<std::string>{"dialog \"Controls\": field 21 shows 4 "
+                                                    "characters without ES_AUTOHSCROLL, fewer "
+                                                    "than its limit of 10"});
 }
 
 TEST_F(EditTest, FormatLinesMarksSoftBreaks) {

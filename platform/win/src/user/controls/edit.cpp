@@ -21,6 +21,7 @@
 #include "edit_buffer.h"
 #include "platform/cell_geometry.h"
 #include "platform/desktop.h"
+#include "platform/diagnostics.h"
 
 namespace user {
 using namespace platform::cells;
@@ -56,6 +57,7 @@ class Edit final : public Control {
             return static_cast<LRESULT>(shownText().size());
         case EM_LIMITTEXT:
             buffer_.setLimit(wParam != 0 ? wParam : NoLimit);
+            reportNarrowerThanLimit();
             return 0;
         case EM_SETSEL: {
             const WORD start = LOWORD(static_cast<DWORD>(lParam));
@@ -139,8 +141,9 @@ class Edit final : public Control {
         view.caretLine = static_cast<INT>(caretLine);
         view.caretColumn = static_cast<INT>(caretColumn);
         view.firstLine = static_cast<INT>(multiLine() ? firstLine_ : 0);
-        if (!multiLine()) {
-            // The single line scrolls so that the caret stays in view.
+        if (!multiLine() && (window_.style & ES_AUTOHSCROLL) != 0) {
+            // The single line scrolls so that the caret stays in view; a
+            // field that does not scroll holds no more than it shows.
             const std::size_t width = static_cast<std::size_t>(columnsOf(window_.rect));
             const std::size_t offset = caretColumn >= width ? caretColumn - width + 1 : 0;
             view.lines[0] = view.lines[0].substr(std::min(offset, view.lines[0].size()));
@@ -274,6 +277,21 @@ class Edit final : public Control {
             return NoLimit;
         }
         return static_cast<std::size_t>(columnsOf(window_.rect));
+    }
+
+    // A field without sideways scrolling takes only what fits its width,
+    // as on Windows; a limit beyond that cannot be reached by typing, which
+    // is a fault of the dialog's template worth telling its developer.
+    void reportNarrowerThanLimit() const {
+        if (room() >= buffer_.limit() || window_.parent == 0) {
+            return;
+        }
+        const Window* dialog = findWindow(window_.parent);
+        platform::reportDiagnostic("dialog \"" + (dialog != nullptr ? dialog->text : "") +
+                                   "\": field " + std::to_string(window_.id) + " shows " +
+                                   std::to_string(room()) +
+                                   " characters without ES_AUTOHSCROLL, fewer than its limit of " +
+                                   std::to_string(buffer_.limit()));
     }
 
     void changedByUser() {
