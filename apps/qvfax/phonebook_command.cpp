@@ -9,6 +9,7 @@
 #include "phonebook/current_path.h"
 #include "phonebook/file_pair.h"
 #include "phonebook_check.h"
+#include "phonebook_repair.h"
 #include "phonebook_tools.h"
 #include "platform/dos_namespace.h"
 #include "platform/ini_file.h"
@@ -98,28 +99,78 @@ void use(Host& host, const std::string& bookPath, bool create) {
     std::cout << "The current phonebook is " << ansiToUtf8(path) << '\n';
 }
 
-std::string readPairFile(const std::string& path, WORD kind) {
+std::filesystem::path pairFile(const std::string& path, WORD kind) {
     char name[PhoneBookFileNameSize];
     PhoneBookFileName(path.c_str(), kind, name);
     const std::optional<std::filesystem::path> file = platform::hostPath(name);
     if (!file) {
-        throw UserError("cannot read " + ansiToUtf8(name));
+        throw UserError("cannot reach " + ansiToUtf8(name));
     }
-    return readInputFile(file->string());
+    return *file;
 }
 
 void check(Host& host, const std::string& bookOption) {
     const std::string path = resolveBookPath(host, bookOption);
     const std::vector<std::string> breaches =
-        checkPhoneBookFiles(readPairFile(path, DataFileKind), readPairFile(path, IndexFileKind));
+        checkPhoneBookFiles(readInputFile(pairFile(path, DataFileKind).string()),
+                            readInputFile(pairFile(path, IndexFileKind).string()));
     for (const std::string& breach : breaches) {
         std::cout << breach << '\n';
     }
     if (!breaches.empty()) {
         throw UserError(shownBookPath(bookOption, path) + ": " + std::to_string(breaches.size()) +
-                        (breaches.size() == 1 ? " breach" : " breaches"));
+                        (breaches.size() == 1 ? " breach" : " breaches") +
+                        " (qvfax phonebook repair rebuilds the index)");
     }
     std::cout << "ok\n";
+}
+
+// The file as it was, beside it as NAME.bak.
+std::filesystem::path keepCopy(const std::filesystem::path& file) {
+    const std::filesystem::path copy = file.string() + ".bak";
+    std::error_code error;
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error) {
+        throw UserError("cannot keep a copy of " + file.string() + ": " + error.message() +
+                        "; nothing was repaired");
+    }
+    return copy;
+}
+
+void repair(Host& host, const std::string& bookOption) {
+    const std::string path = resolveBookPath(host, bookOption);
+    const std::filesystem::path dataFile = pairFile(path, DataFileKind);
+    const std::filesystem::path indexFile = pairFile(path, IndexFileKind);
+    const std::string data = readInputFile(dataFile.string());
+    const RepairedPair repaired = repairPhoneBookFiles(data);
+    std::error_code ignored;
+    std::vector<std::filesystem::path> copies;
+    if (std::filesystem::exists(indexFile, ignored)) {
+        copies.push_back(keepCopy(indexFile));
+    }
+    if (repaired.data != data) {
+        copies.push_back(keepCopy(dataFile));
+        writeOutputFile(dataFile.string(), repaired.data);
+    }
+    writeOutputFile(indexFile.string(), repaired.index);
+    for (const std::string& note : repaired.notes) {
+        std::cout << note << '\n';
+    }
+    std::cout << "rebuilt the index of " << shownBookPath(bookOption, path) << ": "
+              << repaired.persons << " persons, " << repaired.groups << " groups";
+    for (const std::filesystem::path& copy : copies) {
+        std::cout << (copy == copies.front() ? "; kept " : ", ") << copy.string();
+    }
+    std::cout << '\n';
+    const std::vector<std::string> breaches = checkPhoneBookFiles(repaired.data, repaired.index);
+    for (const std::string& breach : breaches) {
+        std::cerr << "qvfax: still: " << breach << '\n';
+    }
+    if (!breaches.empty()) {
+        throw UserError("the repaired phonebook still has " + std::to_string(breaches.size()) +
+                        " breaches");
+    }
 }
 
 } // namespace
@@ -145,8 +196,17 @@ void addPhoneBookCommand(CLI::App& app, Host& host) {
     use->add_option("PATH", *usedPath, "A host path or a DOS path")->required();
     use->add_flag("--create", *create, "Make an empty phonebook there when there is none");
     use->callback([&host, usedPath, create] { phonebook::use(host, *usedPath, *create); });
-    command->add_subcommand("check", "Verify the phonebook's files; exit 1 on a breach")
-        ->callback([&host] { phonebook::check(host, bookOption); });
+    auto mend = std::make_shared<bool>(false);
+    CLI::App* checkCommand =
+        command->add_subcommand("check", "Verify the phonebook's files; exit 1 on a breach");
+    checkCommand->add_flag("--repair", *mend, "Repair the phonebook instead (see repair)");
+    checkCommand->callback([&host, mend] {
+        *mend ? phonebook::repair(host, bookOption) : phonebook::check(host, bookOption);
+    });
+    command
+        ->add_subcommand("repair", "Rebuild the index from the data file's sound records; the "
+                                   "files replaced are kept as NAME.idx.bak and NAME.pbf.bak")
+        ->callback([&host] { phonebook::repair(host, bookOption); });
 
     phonebook::addRecordCommands(*command, host, bookOption);
     phonebook::addLinkCommands(*command, host, bookOption);

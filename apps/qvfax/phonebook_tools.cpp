@@ -60,6 +60,35 @@ std::string hostBookPath(const std::string& option) {
     return path + file.filename().string();
 }
 
+// The phonebook's folder, told in the user's terms when it is not there:
+// which drives the workstation has, or where the folder would be.
+void requireFolder(const std::string& path) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    const std::optional<std::filesystem::path> root = platform::driveRoot(letter);
+    if (!root) {
+        std::string drives;
+        for (char drive = 'A'; drive <= 'Z'; ++drive) {
+            if (platform::driveRoot(drive)) {
+                drives += (drives.empty() ? "" : ", ") + std::string(1, drive) + ":";
+            }
+        }
+        throw UserError(ansiToUtf8(path) + ": the workstation has no drive " + letter +
+                        ": (its drives are " + drives +
+                        ", [Drives] of workstation.ini; a host path gets a drive of its own)");
+    }
+    const std::size_t slash = path.rfind('\\');
+    const std::string folder =
+        slash == std::string::npos || slash < 3 ? path.substr(0, 3) : path.substr(0, slash);
+    const std::optional<std::filesystem::path> host = platform::hostPath(folder);
+    std::error_code ignored;
+    if (!host || !std::filesystem::is_directory(*host, ignored)) {
+        std::string relative = folder.substr(std::min<std::size_t>(3, folder.size()));
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        throw UserError("the folder " + ansiToUtf8(folder) +
+                        " does not exist (on this computer: " + (*root / relative).string() + ")");
+    }
+}
+
 void requireFileNames(const std::string& path) {
     char name[PhoneBookFileNameSize];
     if (!PhoneBookFileName(path.c_str(), DataFileKind, name) ||
@@ -230,6 +259,9 @@ std::string resolveBookPath(Host& host, const std::string& bookOption) {
             isDosPath(bookOption) ? utf8ToAnsi(bookOption, {"--book"}) : hostBookPath(bookOption);
     }
     requireFileNames(path);
+    if (isDosPath(path)) {
+        requireFolder(path);
+    }
     return path;
 }
 

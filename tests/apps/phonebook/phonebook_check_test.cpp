@@ -98,3 +98,45 @@ TEST_F(CheckTest, EachKindOfDamageIsNamed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CheckTest, RepairRebuildsALostOrDamagedIndexFromTheSoundRecords) {
+    buildSoundPair();
+    const std::string listed = run({"list"});
+    const std::string soundData = readHostFile(dataFile());
+    const std::string soundIndex = readHostFile(indexFile());
+
+    // A lost index: rebuilt whole; nothing of the data file changes.
+    std::filesystem::remove(indexFile());
+    EXPECT_EQ(run({"repair"}), "rebuilt the index of " + book + ": 2 persons, 1 groups\n");
+    EXPECT_EQ(readHostFile(indexFile()), soundIndex);
+    EXPECT_EQ(readHostFile(dataFile()), soundData);
+    EXPECT_EQ(run({"list"}), listed);
+
+    // A damaged index and data file: person 2's record broken, garbage behind
+    // the records; the copies of what was replaced are kept.
+    std::string data = soundData + "garbage";
+    put16(data, 442 + 8, 77); // the fixed part's ID disagrees with the header
+    std::string index = soundIndex;
+    put16(index, 8 + 4, 9);
+    writeHostFile(dataFile(), data);
+    writeHostFile(indexFile(), index);
+    EXPECT_EQ(tool({"check"}).exitCode, 1);
+    const std::string repaired = run({"check", "--repair"});
+    EXPECT_NE(repaired.find("the person record at 442 with ID 2 is damaged and left out"),
+              std::string::npos)
+        << repaired;
+    EXPECT_NE(repaired.find("the 7 bytes behind them are dropped"), std::string::npos) << repaired;
+    EXPECT_NE(repaired.find(": 1 persons, 1 groups; kept " + indexFile().string() + ".bak, " +
+                            dataFile().string() + ".bak\n"),
+              std::string::npos)
+        << repaired;
+    EXPECT_EQ(readHostFile(indexFile().string() + ".bak"), index);
+    EXPECT_EQ(readHostFile(dataFile().string() + ".bak"), data);
+    EXPECT_EQ(run({"check"}), "ok\n");
+    EXPECT_EQ(run({"list"}), "1\tperson\tOne\n3\tgroup\t[G]\n");
+    EXPECT_EQ(run({"members", "3"}), "1\tperson\tOne\n");
+}
+
+} // namespace

@@ -80,6 +80,23 @@ TEST_F(PhoneBookToolTest, BadInputIsRefusedWithAClearMessage) {
     EXPECT_EQ(run({"list"}), "1\tgroup\t[Sales]\n") << "nothing was written";
 }
 
+TEST_F(PhoneBookToolTest, DosPathsThatLeadNowhereAreToldInTheUsersTerms) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"F:\\FAX\\SALES", "qvfax: the folder F:\\FAX does not exist (on this computer: " +
+                               (home / "netware/FS1/SYS/FAX").string() + ")\n"},
+        {"Q:\\FAX\\SALES", "qvfax: Q:\\FAX\\SALES: the workstation has no drive Q: (its drives "
+                           "are C:, F:, [Drives] of workstation.ini; a host path gets a "
+                           "drive of its own)\n"},
+    };
+    for (const auto& [path, error] : cases) {
+        for (const char* command : {"create", "list"}) {
+            const ProgramResult result = qvfax({"phonebook", "--book", path, command});
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, error) << command;
+        }
+    }
+}
+
 TEST_F(PhoneBookToolTest, ShowFindsAnEntryByItsText) {
     run({"create"});
     run({"add-person", "--last", "Smith", "--first", "John", "--fax", "1"});

@@ -32,8 +32,8 @@ TEST_F(CommandLine, UsageErrorsNameTheMistakeAndExitWithTwo) {
          "qvfax: unexpected argument '2' for 'qvfax phonebook show'\n"
          "See 'qvfax phonebook show --help'.\n"},
         {{"phonebook"},
-         "qvfax: 'qvfax phonebook' needs a command: create, use, check, list, show, add-person, "
-         "update, add-group, remove, members, link, unlink, import, export, help\n"
+         "qvfax: 'qvfax phonebook' needs a command: create, use, check, repair, list, show, "
+         "add-person, update, add-group, remove, members, link, unlink, import, export, help\n"
          "See 'qvfax phonebook --help'.\n"},
         {{"phonebook", "show"},
          "qvfax: phonebook show: ENTRY is required\nSee 'qvfax phonebook show --help'.\n"},
