@@ -6,7 +6,8 @@
 // the other characters have no key of their own.
 // xterm reports a modified cursor key as "ESC [ 1 ; m X", which curses
 // names after the key with m as suffix ("kDN3"): m - 1 holds Shift (1),
-// Alt (2) and Ctrl (4).
+// Alt (2) and Ctrl (4); a modified function key as a function key beyond
+// F12 (Alt+F4 is F52).
 #include <cstring>
 
 #include "desktops/terminal_desktop.h"
@@ -18,6 +19,8 @@ namespace desktops {
 namespace {
 
 namespace ui = platform::ui;
+
+constexpr int FunctionKeys = 12;
 
 struct KeyCode {
     int code;
@@ -109,8 +112,15 @@ std::optional<TerminalKey> keyFromTerminal(int code, const char* name, bool esca
             return TerminalKey{false, k.key, k.modifiers | alt, k.character};
         }
     }
-    if (code >= KEY_F(1) && code <= KEY_F(12)) {
-        return TerminalKey{false, static_cast<WPARAM>(VK_F1 + (code - KEY_F(1))), alt, 0};
+    if (code >= KEY_F(1) && code <= KEY_F(63)) {
+        // xterm numbers its modified function keys on: F13 to F24 with
+        // Shift, then Ctrl, Ctrl+Shift, Alt, Alt+Shift (F61 to F63, as far
+        // as curses has codes).
+        const int index = code - KEY_F(1);
+        constexpr unsigned modifiers[] = {ui::NoModifier,          ui::Shift, ui::Control,
+                                          ui::Control | ui::Shift, ui::Alt,   ui::Alt | ui::Shift};
+        return TerminalKey{false, static_cast<WPARAM>(VK_F1 + index % FunctionKeys),
+                           modifiers[index / FunctionKeys] | alt, 0};
     }
     if (code >= 1 && code <= 26) {
         return TerminalKey{false, static_cast<WPARAM>('A' + code - 1), ui::Control | alt,

@@ -66,7 +66,11 @@ TEST(TerminalKeys, CursesCodesBecomeThePlatformsKeys) {
         {604, "kUP9", false, std::nullopt},
         {605, "kxIN", false, std::nullopt},
         {KEY_RESIZE, "KEY_RESIZE", false, std::nullopt},
-        {KEY_F(20), "KEY_F(20)", false, std::nullopt},
+        // xterm's modified function keys, beyond F12.
+        {KEY_F(20), "KEY_F(20)", false, press(VK_F1 + 7, ui::Shift)},
+        {KEY_F(52), "KEY_F(52)", false, press(VK_F4, ui::Alt)},
+        {KEY_F(34), "KEY_F(34)", false, press(VK_F10, ui::Control)},
+        {KEY_F(61), "KEY_F(61)", false, press(VK_F1, ui::Alt | ui::Shift)},
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(desktops::keyFromTerminal(c.code, c.name, c.escaped), c.key)
