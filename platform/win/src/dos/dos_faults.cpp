@@ -47,7 +47,7 @@ bool failing(Call call) {
     return true;
 }
 
-void killIfAsked(int descriptor, const char* bytes, UINT count) {
+void killIfAsked(int descriptor, off_t position, const char* bytes, UINT count) {
     if (writesBeforeKill < 0) {
         return;
     }
@@ -56,7 +56,7 @@ void killIfAsked(int descriptor, const char* bytes, UINT count) {
         return;
     }
     if (bytes != nullptr && count / 2 > 0) {
-        [[maybe_unused]] const ssize_t half = ::write(descriptor, bytes, count / 2);
+        [[maybe_unused]] const ssize_t half = ::pwrite(descriptor, bytes, count / 2, position);
     }
     ::kill(::getpid(), SIGKILL);
     ::_exit(137); // not reached

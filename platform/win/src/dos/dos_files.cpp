@@ -1,7 +1,10 @@
 // DOS file handles: _lopen, _lcreat, _lread, _lwrite, _llseek, _lclose,
 // DosCommitFile, DosDeleteFile and DosGetFileAttributes over the DOS
 // namespace, with the sharing rules of DOS (dos_sharing.cpp) and the file
-// faults of platform/faults.h (dos_faults.cpp).
+// faults of platform/faults.h (dos_faults.cpp). Each handle keeps its file
+// position itself and reads and writes at it (pread, pwrite), so a
+// positioned read or write, a seek and then the read or write, costs the
+// host one call.
 //
 // Invariants: a handle is a number from FIRST_HANDLE to LAST_HANDLE (never
 // 0, never HFILE_ERROR) naming one host descriptor of a regular file; the
@@ -184,7 +187,7 @@ HFILE _lcreat(LPCSTR path, INT attributes) {
 }
 
 UINT _lread(HFILE file, LPVOID buffer, UINT count) {
-    const OpenFile* open = platform::dos::findFile(file);
+    OpenFile* open = platform::dos::findFile(file);
     if (open == nullptr || open->access == OF_WRITE || (buffer == nullptr && count > 0) ||
         failing(Call::Read)) {
         return LFILE_ERROR;
@@ -192,7 +195,8 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
     auto* bytes = static_cast<char*>(buffer);
     UINT done = 0;
     while (done < count) {
-        const ssize_t got = ::read(open->descriptor, bytes + done, count - done);
+        const ssize_t got =
+            ::pread(open->descriptor, bytes + done, count - done, open->position + done);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -204,45 +208,61 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
         }
         done = static_cast<UINT>(done + got);
     }
+    open->position += done;
     return done;
 }
 
 UINT _lwrite(HFILE file, LPCSTR buffer, UINT count) {
-    const OpenFile* open = platform::dos::findFile(file);
+    OpenFile* open = platform::dos::findFile(file);
     if (open == nullptr || open->access == OF_READ || (buffer == nullptr && count > 0) ||
         failing(Call::Write)) {
         return LFILE_ERROR;
     }
-    platform::dos::killIfAsked(open->descriptor, buffer, count);
+    platform::dos::killIfAsked(open->descriptor, open->position, buffer, count);
     platform::dos::countWrite();
     if (count == 0) {
         // A write of nothing sets the end of the file at the position.
-        const off_t position = ::lseek(open->descriptor, 0, SEEK_CUR);
-        return position >= 0 && ::ftruncate(open->descriptor, position) == 0 ? 0 : LFILE_ERROR;
+        return ::ftruncate(open->descriptor, open->position) == 0 ? 0 : LFILE_ERROR;
     }
     UINT done = 0;
     while (done < count) {
-        const ssize_t put = ::write(open->descriptor, buffer + done, count - done);
+        const ssize_t put =
+            ::pwrite(open->descriptor, buffer + done, count - done, open->position + done);
         if (put < 0 && errno == EINTR) {
             continue;
         }
         if (put <= 0) {
-            // A full disk ends the write short, as on DOS.
-            return done > 0 ? done : LFILE_ERROR;
+            break; // a full disk ends the write short, as on DOS
         }
         done = static_cast<UINT>(done + put);
     }
-    return done;
+    open->position += done;
+    return done > 0 ? done : LFILE_ERROR;
 }
 
+// The position is the handle's own: only a seek from the end asks the host
+// (for the size).
 LONG _llseek(HFILE file, LONG offset, INT origin) {
-    const OpenFile* open = platform::dos::findFile(file);
-    static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    OpenFile* open = platform::dos::findFile(file);
     if (open == nullptr || origin < FILE_BEGIN || origin > FILE_END || failing(Call::Seek)) {
         return HFILE_ERROR;
     }
-    const off_t position = ::lseek(open->descriptor, offset, whence[origin]);
-    return position < 0 || position > LONG_MAX ? HFILE_ERROR : static_cast<LONG>(position);
+    off_t base = 0;
+    if (origin == FILE_CURRENT) {
+        base = open->position;
+    } else if (origin == FILE_END) {
+        struct stat status {};
+        if (::fstat(open->descriptor, &status) != 0) {
+            return HFILE_ERROR;
+        }
+        base = status.st_size;
+    }
+    const off_t position = base + offset;
+    if (position < 0 || position > LONG_MAX) {
+        return HFILE_ERROR;
+    }
+    open->position = position;
+    return static_cast<LONG>(position);
 }
 
 HFILE _lclose(HFILE file) {
@@ -263,7 +283,7 @@ WORD DosCommitFile(HFILE file) {
     if (failing(Call::Write)) {
         return DOS_ERROR_WRITE_FAULT;
     }
-    platform::dos::killIfAsked(open->descriptor, nullptr, 0);
+    platform::dos::killIfAsked(open->descriptor, open->position, nullptr, 0);
     platform::dos::countCommit();
     return ::fsync(open->descriptor) == 0 ? 0 : DOS_ERROR_WRITE_FAULT;
 }

@@ -19,6 +19,7 @@ struct OpenFile {
     ino_t inode = 0;
     bool readable = false; // the host descriptor reads: it can hold shared locks
     bool writable = false; // the host descriptor writes: it can hold exclusive locks
+    off_t position = 0;    // where the next read or write begins; the host's own is not used
 };
 
 OpenFile* findFile(HFILE file);
@@ -35,8 +36,8 @@ bool openInAnyProcess(int descriptor);
 enum class Call { Open, Read, Write, Seek };
 bool failing(Call call);
 // Ends the process in this write when a test asked for it: puts down the
-// first half of `count` bytes first.
-void killIfAsked(int descriptor, const char* bytes, UINT count);
+// first half of `count` bytes at `position` first.
+void killIfAsked(int descriptor, off_t position, const char* bytes, UINT count);
 void countWrite();
 void countCommit();
 void clearFaults();
