@@ -51,6 +51,7 @@ std::string faxQueueSetting(Host& host) {
 
 void begin(Host& host, WORD portNumber) {
     host.ensureSession();
+    const WorkstationLock noJobMeanwhile(host);
     auto beginCapture = reinterpret_cast<decltype(&BEGINCAPTURE)>(host.libraryProc("BEGINCAPTURE"));
     if (beginCapture(static_cast<WORD>(portNumber - 1)) == 1) {
         std::cout << portName(portNumber) << " " << describeCapture(portNumber) << '\n';
@@ -66,6 +67,7 @@ void begin(Host& host, WORD portNumber) {
 
 void restore(Host& host, WORD portNumber) {
     host.ensureSession();
+    const WorkstationLock noJobMeanwhile(host);
     auto restoreCapture =
         reinterpret_cast<decltype(&RESTORECAPTURE)>(host.libraryProc("RESTORECAPTURE"));
     const nwshell::DeviceCapture before = nwshell::deviceCapture(portNumber - 1);
@@ -86,6 +88,7 @@ void restore(Host& host, WORD portNumber) {
 
 void endCapture(Host& host, WORD portNumber) {
     host.ensureSession();
+    const WorkstationLock noJobMeanwhile(host);
     if (NwShellEndCapture(static_cast<BYTE>(portNumber - 1)) != NW_SUCCESS) {
         throw UserError("the network shell could not end the capture of " + portName(portNumber) +
                         " (is netware.state writable?)");
@@ -182,7 +185,8 @@ std::string describeCapture(WORD portNumber) {
 }
 
 FaxQueueCapture::FaxQueueCapture(Host& host, WORD portNumber)
-    : restore_(reinterpret_cast<decltype(&RESTORECAPTURE)>(host.libraryProc("RESTORECAPTURE"))),
+    : lock_(host),
+      restore_(reinterpret_cast<decltype(&RESTORECAPTURE)>(host.libraryProc("RESTORECAPTURE"))),
       device_(static_cast<WORD>(portNumber - 1)) {
     auto beginCapture = reinterpret_cast<decltype(&BEGINCAPTURE)>(host.libraryProc("BEGINCAPTURE"));
     captured_ = beginCapture(device_) == 1;

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include <unistd.h>
 
 #include "desktops/batch_desktop.h"
 #include "platform/diagnostics.h"
+#include "platform/host_files.h"
 #include "platform/modules.h"
 #include "platform/session.h"
 #include "win/kernel.h"
@@ -114,17 +114,12 @@ std::string readInputFile(const std::string& file, const std::string& what) {
         }
         return std::string(std::istreambuf_iterator<char>(std::cin), {});
     }
-    std::error_code ignored;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file, ignored)) {
-        throw UserError("cannot read " + what + file);
+    std::string error;
+    std::optional<std::string> content = platform::readRegularFile(file, InputFileLimit, error);
+    if (!content) {
+        throw UserError("cannot read " + what + error);
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        throw UserError("cannot read " + what + file);
-    }
-    return content.str();
+    return std::move(*content);
 }
 
 void writeOutputFile(const std::string& file, const std::string& content) {

@@ -7,6 +7,7 @@
 // through the phonebook store, which the module and the host share.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -75,11 +76,14 @@ void chooseDefaultFaxQueue(const LibrarySettings& settings);
 
 // "-" names standard input or output wherever a file is read or written.
 constexpr const char* StandardStream = "-";
+// What a file the host reads whole may hold at most.
+constexpr std::uintmax_t InputFileLimit = 256 << 20;
 
-// The whole content of a host file named on the command line, or of
-// standard input for "-" (once; on a terminal the user is told how to end
-// it). Throws UserError "cannot read WHAT FILE" (`what` is "" or ends with
-// a space).
+// The whole content of a host file named on the command line: a regular
+// file of at most InputFileLimit bytes (a FIFO, a device or a folder is
+// refused, never read), or standard input for "-" (once; on a terminal
+// the user is told how to end it). Throws UserError "cannot read WHAT
+// FILE: REASON" (`what` is "" or ends with a space).
 std::string readInputFile(const std::string& file, const std::string& what = "");
 // Writes a host file named on the command line, or standard output for
 // "-". Throws UserError "cannot write FILE".

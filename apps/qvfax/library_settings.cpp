@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "host.h"
+#include "platform/dos_namespace.h"
+#include "platform/ini_file.h"
 #include "resources/string_ids.h"
 #include "win/kernel.h"
 
@@ -49,15 +51,17 @@ bool LibrarySettings::write(const char* key, const std::string& value) const {
     return WritePrivateProfileString(section_.c_str(), key, value.c_str(), file_.c_str()) != 0;
 }
 
-std::vector<std::string> LibrarySettings::keys() const {
-    std::vector<char> names(8192);
-    GetPrivateProfileString(section_.c_str(), nullptr, "", names.data(),
-                            static_cast<INT>(names.size()), file_.c_str());
-    std::vector<std::string> keys;
-    for (const char* name = names.data(); *name != '\0'; name += std::strlen(name) + 1) {
-        keys.emplace_back(name);
+std::vector<LibrarySettings::Entry> LibrarySettings::entries() const {
+    char windows[144]; // the longest DOS path
+    GetWindowsDirectory(windows, sizeof windows);
+    const std::optional<std::filesystem::path> path =
+        platform::hostPath(std::string(windows) + "\\" + file_);
+    platform::IniFile ini("\r\n");
+    std::string error;
+    if (path && !ini.load(*path, error)) {
+        throw UserError("cannot read the settings: " + error);
     }
-    return keys;
+    return ini.entries(section_);
 }
 
 } // namespace qvfax

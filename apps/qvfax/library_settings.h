@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini_file.h"
 #include "win/types.h"
 
 namespace qvfax {
@@ -27,8 +28,12 @@ class LibrarySettings {
     UINT integer(const char* key, INT defaultValue) const;
     // False when the settings file cannot be written.
     bool write(const char* key, const std::string& value) const;
-    // The keys present in the section, as the file writes them.
-    std::vector<std::string> keys() const;
+    // Every key of the section with its value, in file order, from one read
+    // of the settings file (a file of many keys is not read once per key).
+    // Throws UserError naming the file when it cannot be read (no regular
+    // file, or larger than a settings file may be).
+    using Entry = platform::IniFile::Entry;
+    std::vector<Entry> entries() const;
 
   private:
     std::string section_;

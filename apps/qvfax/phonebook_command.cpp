@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "platform/session.h"
 #include "text_conversion.h"
+#include "win/kernel.h"
 
 namespace qvfax {
 
@@ -109,11 +110,31 @@ std::filesystem::path pairFile(const std::string& path, WORD kind) {
     return *file;
 }
 
+// A change that never finished leaves its journal beside the pair: opening
+// the pair rolls it back, and check says so. While the files are read the
+// pair stays locked against writers (a change that writes nothing).
 void check(Host& host, const std::string& bookOption) {
     const std::string path = resolveBookPath(host, bookOption);
-    const std::vector<std::string> breaches =
+    const std::filesystem::path journal = pairFile(path, JournalFileKind);
+    std::error_code ignored;
+    const bool unfinished = std::filesystem::exists(journal, ignored);
+    PhoneBookHandle* book = OpenPhoneBook(path.c_str(), OF_READWRITE);
+    const bool locked = book != nullptr && BeginPhoneBookChange(book);
+    std::vector<std::string> breaches;
+    if (unfinished && std::filesystem::exists(journal, ignored)) {
+        breaches.push_back(journal.string() +
+                           ": a change that never finished, which cannot be rolled back");
+    } else if (unfinished) {
+        std::cout << journal.string() << ": a change that never finished was rolled back\n";
+    }
+    const std::vector<std::string> found =
         checkPhoneBookFiles(readInputFile(pairFile(path, DataFileKind).string()),
                             readInputFile(pairFile(path, IndexFileKind).string()));
+    breaches.insert(breaches.end(), found.begin(), found.end());
+    if (locked) {
+        EndPhoneBookChange(book, FALSE);
+    }
+    ClosePhoneBook(book);
     for (const std::string& breach : breaches) {
         std::cout << breach << '\n';
     }

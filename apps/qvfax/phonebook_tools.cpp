@@ -181,6 +181,7 @@ std::string fieldText(const PersonRecord& person, const PersonField& field) {
 
 void setFieldText(PersonRecord& person, const PersonField& field, const std::string& text,
                   const std::string& where, bool lossy) {
+    requirePlainText(text, where + field.name);
     const std::string ansi = utf8ToAnsiForOem(text, {where + field.name, lossy});
     if (ansi.size() >= field.width || ansi.find('\0') != std::string::npos) {
         throw UserError(where + field.name + " \"" + text + "\" is too long: at most " +
@@ -193,6 +194,7 @@ void setFieldText(PersonRecord& person, const PersonField& field, const std::str
 
 void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,
                   bool lossy) {
+    requirePlainText(name, where + "group name");
     const std::string ansi = utf8ToAnsiForOem(name, {where + "group name", lossy});
     if (ansi.empty() || ansi.size() >= sizeof group.GroupName) {
         throw UserError(where + "group name \"" + name + "\" must have 1 to " +

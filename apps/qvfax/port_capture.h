@@ -10,9 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "host.h"
+#include "workstation_lock.h"
 
 namespace qvfax {
 
+// The workstation's lock (workstation_lock.h) is held for the capture's
+// whole life, so no other job captures or prints through a port meanwhile.
 class FaxQueueCapture {
   public:
     // portNumber 1 to 3 (LPT1 to LPT3).
@@ -25,6 +28,7 @@ class FaxQueueCapture {
     bool captured() const { return captured_; }
 
   private:
+    WorkstationLock lock_; // first made, last gone
     void (*restore_)(WORD device);
     WORD device_;
     bool captured_ = false;

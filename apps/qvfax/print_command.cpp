@@ -60,8 +60,9 @@ void runPrint(Host& host, const PrintJobOptions& options) {
         capture.emplace(host, port);
     }
     const bool reachedFaxQueue = capture && capture->captured();
-    const std::string where =
+    const WrittenJob written =
         writeJob(host, driver, launched, ansiJobName, jobPort, document, options.out);
+    const std::string& where = written.file;
     capture.reset();
     if (launched == LaunchFax) {
         warnWhenNobodyIsAddressed(where);
@@ -70,6 +71,7 @@ void runPrint(Host& host, const PrintJobOptions& options) {
                       << captureFailure(host) << '\n';
         }
         output.finish("Fax job \"" + jobName + "\"", where);
+        requireEveryRecipient(written);
     } else {
         output.finish("Printed \"" + jobName + "\" without fax commands,", where);
     }

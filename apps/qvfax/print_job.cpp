@@ -10,6 +10,7 @@
 #include "host.h"
 #include "job_decoder.h"
 #include "platform/dos_namespace.h"
+#include "platform/faults.h"
 #include "platform/spool.h"
 #include "port_capture.h"
 
@@ -118,20 +119,42 @@ void JobOutput::finish(const std::string& what, const std::string& delivered) co
     std::cout << what << " written to " << delivered << '\n';
 }
 
-std::string writeJob(Host& host, FaxDriver& driver, INT launched, const std::string& ansiJobName,
-                     WORD port, const std::string& document, const std::string& out) {
+WrittenJob writeJob(Host& host, FaxDriver& driver, INT launched, const std::string& ansiJobName,
+                    WORD port, const std::string& document, const std::string& out) {
     auto dispatch = reinterpret_cast<decltype(&FAXDISPATCH)>(host.libraryProc("FAXDISPATCH"));
+    WrittenJob job;
     driver.openJob(ansiJobName);
     if (launched == LaunchFax) {
+        // The job's name is the one the launch gave, so every beep of the
+        // dispatch is a recipient it could not read.
+        const int beeps = platform::observe::beepCount();
         dispatch(driver.callerName(), driver.device(), ansiJobName.c_str(), port);
+        job.lostRecipients = platform::observe::beepCount() - beeps;
     }
     driver.writeDocument(document);
     driver.closeJob();
     const std::optional<std::filesystem::path> delivered = platform::spool::lastDeliveredJob();
-    return delivered ? delivered->string() : out;
+    job.file = delivered ? delivered->string() : out;
+    return job;
+}
+
+void requireEveryRecipient(const WrittenJob& job) {
+    if (job.lostRecipients > 0) {
+        throw UserError(
+            std::to_string(job.lostRecipients) +
+            (job.lostRecipients == 1 ? " phonebook recipient" : " phonebook recipients") +
+            " could not be read (no such person or group, or the phonebook could " +
+            "not be read) and " + (job.lostRecipients == 1 ? "is" : "are") +
+            " missing from the job");
+    }
 }
 
 void warnWhenNobodyIsAddressed(const std::string& jobFile) {
+    // A job written into a device or a FIFO cannot be read back.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(jobFile, ignored)) {
+        return;
+    }
     const DecodedJob job = decodeJob(readInputFile(jobFile));
     const bool addressed = std::any_of(job.items.begin(), job.items.end(), [](const JobItem& item) {
         return item.kind == JobItem::Kind::Recipient;

@@ -62,14 +62,23 @@ class JobOutput {
     std::string driverOutput_;
 };
 
+struct WrittenJob {
+    std::string file; // the host file the job was delivered to
+    // Phonebook recipients the library could not read (it beeps for each),
+    // missing from the job.
+    int lostRecipients = 0;
+};
+
 // The driver's part after FAXDLGLAUNCH answered `launched`: the job is
 // opened, for a fax (1) the library writes its commands (FAXDISPATCH),
-// then the document follows and the job is closed. The host file the job
-// was delivered to.
-std::string writeJob(Host& host, FaxDriver& driver, INT launched, const std::string& ansiJobName,
-                     WORD port, const std::string& document, const std::string& out);
+// then the document follows and the job is closed.
+WrittenJob writeJob(Host& host, FaxDriver& driver, INT launched, const std::string& ansiJobName,
+                    WORD port, const std::string& document, const std::string& out);
 
-// A fax job whose commands name nobody reaches no one: say so.
+// A job that went out without some of its recipients is a failure: throws
+// UserError naming how many, once the job has been reported.
+void requireEveryRecipient(const WrittenJob& job);
+
 void warnWhenNobodyIsAddressed(const std::string& jobFile);
 
 } // namespace qvfax

@@ -194,6 +194,11 @@ JobAddressing readAddressing(Host& host, const CLI::App& send, const SendOptions
     const std::time_t now = std::time(nullptr);
     for (const GivenOption& option : given) {
         const std::string source = describe(option.name, option.value);
+        // These texts are command arguments in the job: no ESC, no control
+        // character (a cover text keeps its line breaks).
+        if (option.name != "--person" && option.name != "--id" && option.name != "--group") {
+            requirePlainText(option.value, option.name, option.name == "--cover");
+        }
         if (option.name == "--to") {
             addressing.pokes.push_back(typedRecipient(option.value, options.lossy));
         } else if (option.name == "--person") {

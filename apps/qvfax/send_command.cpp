@@ -33,10 +33,11 @@ void registerJob(Host& host, const JobAddressing& addressing) {
     const std::vector<DWORD> ids = destinationList(addressing);
     const bool hasIds = !addressing.entries.empty();
     const bool hasCommands = !addressing.commands.empty();
-    if (registerDispatch(addressing.jobName.c_str(),
-                         hasCommands ? addressing.commands.c_str() : nullptr,
-                         hasIds ? ids.data() : nullptr) != 1 &&
-        (hasIds || hasCommands)) {
+    // Something is always registered (empty command text at least), so that
+    // the library records the job's name: a name it does not know makes the
+    // dispatch beep as for a recipient it cannot read.
+    if (registerDispatch(addressing.jobName.c_str(), hasCommands ? addressing.commands.c_str() : "",
+                         hasIds ? ids.data() : nullptr) != 1) {
         throw UserError("the library could not register the job's commands and phonebook IDs");
     }
     for (const JobPoke& poke : addressing.pokes) {
@@ -85,11 +86,12 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
         throw UserError("the library could not address the job (FAXDLGLAUNCH gave " +
                         std::to_string(launched) + ")");
     }
-    const std::string where =
+    const WrittenJob written =
         writeJob(host, driver, launched, addressing.jobName, port, document, job.out);
     output.finish(std::string(launched == LaunchFax ? "Fax job" : "Print job") + " \"" +
                       ansiToUtf8(addressing.jobName) + "\"",
-                  where);
+                  written.file);
+    requireEveryRecipient(written);
 }
 
 } // namespace

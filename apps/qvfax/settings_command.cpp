@@ -62,6 +62,11 @@ const Setting& settingNamed(Host& host, const std::string& key) {
     return *found;
 }
 
+// A value as the library reads it (with its buffer), in UTF-8.
+std::string shownValue(const std::string& value) {
+    return ansiToUtf8(value.substr(0, ValueSize - 1));
+}
+
 std::optional<std::string> storedValue(Host& host, const char* key) {
     const std::optional<std::string> value = host.settings().text(key, ValueSize);
     return value ? std::optional(ansiToUtf8(*value)) : std::nullopt;
@@ -89,23 +94,27 @@ std::string checkedValue(const Setting& setting, const std::string& value) {
 // Every setting of the library, then the keys of the section that are
 // none of them. JSON: key, value (null when not set), meaning (null for a
 // key that is no setting of the library).
+// The settings file is read once for the whole list.
 void list(Host& host, bool json) {
     host.ensureSession();
+    const std::vector<LibrarySettings::Entry> stored = host.settings().entries();
     nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (const Setting& setting : Settings) {
-        const std::optional<std::string> value = storedValue(host, setting.key);
-        entries.push_back({{"key", setting.key},
-                           {"value", value ? nlohmann::ordered_json(*value) : nullptr},
-                           {"meaning", setting.meaning}});
+        const auto found = std::find_if(stored.begin(), stored.end(), [&](const auto& entry) {
+            return lstrcmpi(entry.first.c_str(), setting.key) == 0;
+        });
+        entries.push_back(
+            {{"key", setting.key},
+             {"value",
+              found != stored.end() ? nlohmann::ordered_json(shownValue(found->second)) : nullptr},
+             {"meaning", setting.meaning}});
     }
-    for (const std::string& key : host.settings().keys()) {
+    for (const auto& [key, value] : stored) {
         const bool known = std::any_of(Settings.begin(), Settings.end(), [&](const Setting& s) {
             return lstrcmpi(s.key, key.c_str()) == 0;
         });
         if (!known) {
-            entries.push_back({{"key", key},
-                               {"value", storedValue(host, key.c_str()).value_or("")},
-                               {"meaning", nullptr}});
+            entries.push_back({{"key", key}, {"value", shownValue(value)}, {"meaning", nullptr}});
         }
     }
     if (json) {

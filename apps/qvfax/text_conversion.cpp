@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 
 #include "platform/session.h"
@@ -123,6 +124,25 @@ std::optional<std::string> strictAnsiToUtf8(const std::string& text) {
 
 std::string oemToUtf8(const std::string& text) {
     return convertText(text, oemCodePage(), "UTF-8").text;
+}
+
+void requirePlainText(const std::string& text, const std::string& what, bool lineBreaks) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            continue;
+        }
+        if (lineBreaks && (c == '\r' || c == '\n' || c == '\t')) {
+            continue;
+        }
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", byte);
+        throw UserError(what + " holds " +
+                        (c == '\x1b' ? std::string("an ESC (0x1B), which would start a fax command "
+                                                   "of its own in the job")
+                                     : "the control character " + std::string(code)) +
+                        "; only text goes there");
+    }
 }
 
 } // namespace qvfax

@@ -31,6 +31,12 @@ std::string utf8ToAnsiForOem(const std::string& text, const TextField& field);
 // For ANSI text that stays ANSI (settings, job names, DOS paths).
 std::string utf8ToAnsi(const std::string& text, const TextField& field);
 
+// Refuses a text the user gave that holds ESC, which would start a fax
+// command of its own in the job, or any other control character (with
+// `lineBreaks`, CR, LF and TAB may stand in it, as in a cover text).
+// `what` names the option or the CSV line and field. Throws UserError.
+void requirePlainText(const std::string& text, const std::string& what, bool lineBreaks = false);
+
 // --lossy of the commands that take text in.
 void addLossyFlag(CLI::App& command, bool& lossy);
 

@@ -6,8 +6,10 @@
 // record (inside the data file, header of the section's kind with the
 // entry's ID, the ID again in the fixed part, terminated text fields, no
 // more links than slots and LinkCount equal to the occupied slots); IDs
-// unique across both sections; both sides of every link; and the chain of
-// records through the data file, none of them live without an index entry.
+// unique across both sections; both sides of every link; no two live
+// records sharing bytes; and the chain of records through the data file,
+// none of them live without an index entry, deleted ones without links,
+// their bytes summing up to the header's DeletedBytes.
 #include "phonebook_check.h"
 
 #include <algorithm>
@@ -53,6 +55,7 @@ class PairCheck {
         checkSection(RecordKindPerson, PersonSectionOffset, groupStart_);
         checkSection(RecordKindGroup, groupStart_, static_cast<DWORD>(index_.size()));
         checkLinks();
+        checkOverlaps();
         checkRecordChain();
         return breaches_;
     }
@@ -226,13 +229,41 @@ class PairCheck {
         }
     }
 
-    // From offset 12 the records follow each other to the end of the file.
+    // No two live records share bytes: each one's extent ends before the
+    // next one begins.
+    void checkOverlaps() {
+        std::map<DWORD, const LiveRecord*> byOffset;
+        for (const auto& [id, record] : live_) {
+            byOffset[record.offset] = &record;
+        }
+        const LiveRecord* previous = nullptr;
+        for (const auto& [offset, record] : byOffset) {
+            if (previous != nullptr) {
+                const std::uint64_t end = static_cast<std::uint64_t>(previous->offset) +
+                                          RecordSize(previous->kind, previous->header.BlockCount);
+                if (end > offset) {
+                    breach(std::string(kindName(previous->kind)) + " " +
+                           std::to_string(previous->header.Id) + ": its " +
+                           std::to_string(previous->header.BlockCount) +
+                           " link blocks reach into the " + kindName(record->kind) + " " +
+                           std::to_string(record->header.Id) + " at " + std::to_string(offset));
+                }
+            }
+            previous = record;
+        }
+    }
+
+    // From offset 12 the records follow each other to the end of the file;
+    // deleted records have no links, and the header's DeletedBytes is what
+    // they hold.
     void checkRecordChain() {
         std::set<DWORD> indexed;
         for (const auto& [id, record] : live_) {
             indexed.insert(record.offset);
         }
         std::set<DWORD> starts;
+        std::uint64_t deletedBytes = 0;
+        bool whole = true;
         DWORD at = sizeof(DataFileHeader);
         while (at < data_.size()) {
             RecordHeader header;
@@ -243,9 +274,18 @@ class PairCheck {
                 breach("data file: no whole record at offset " + std::to_string(at) +
                        " (the records end there, " + std::to_string(data_.size() - at) +
                        " bytes before the end of the file)");
+                whole = false;
                 break;
             }
             starts.insert(at);
+            if (header.Id == DeletedRecordId) {
+                deletedBytes += RecordSize(header.Kind, header.BlockCount) - sizeof header;
+                if (header.LinkCount != 0) {
+                    breach("data file: the deleted " + std::string(kindName(header.Kind)) +
+                           " record at " + std::to_string(at) + " has LinkCount " +
+                           std::to_string(header.LinkCount) + ", not 0");
+                }
+            }
             const bool live = header.Id != DeletedRecordId && header.Id != MovedRecordId;
             if (live && indexed.count(at) == 0) {
                 breach("data file: the " + std::string(kindName(header.Kind)) + " record at " +
@@ -259,6 +299,10 @@ class PairCheck {
                 breach("data file: an index entry points at offset " + std::to_string(offset) +
                        ", where no record starts");
             }
+        }
+        if (whole && deletedBytes != dataHeader_.DeletedBytes) {
+            breach("data file: DeletedBytes is " + std::to_string(dataHeader_.DeletedBytes) +
+                   ", but the deleted records hold " + std::to_string(deletedBytes) + " bytes");
         }
     }
 

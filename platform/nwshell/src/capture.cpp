@@ -31,7 +31,7 @@ std::optional<std::size_t> queuePosition(const Server& server, DWORD queueId) {
 // Reads the state, lets `change` alter the device's capture, and saves it.
 // The change gives the completion code; nothing is saved unless it is 0.
 template <typename Change> BYTE changeCapture(BYTE device, Change change) {
-    std::optional<ShellState> state = ShellState::read();
+    std::optional<ShellState> state = ShellState::readToChange();
     if (!state) {
         return NW_FAILURE;
     }

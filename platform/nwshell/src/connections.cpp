@@ -49,7 +49,7 @@ void NwShellSetPreferredConnection(BYTE connection) {
     if (!enterCall(faults::Call::SetPreferredConnection)) {
         return;
     }
-    std::optional<ShellState> state = ShellState::read();
+    std::optional<ShellState> state = ShellState::readToChange();
     if (!state) {
         return;
     }

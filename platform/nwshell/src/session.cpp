@@ -62,7 +62,7 @@ void makeVolumeFolders() {
 }
 
 void noteLoginTimes() {
-    std::optional<ShellState> state = ShellState::read();
+    std::optional<ShellState> state = ShellState::readToChange();
     if (!state) {
         theNetwork.problems.push_back("cannot read netware.state");
         return;

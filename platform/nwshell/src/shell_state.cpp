@@ -1,8 +1,13 @@
 // netware.state, read and written through the workstation's INI files.
 #include "shell_state.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "nwshell/shell.h"
 #include "platform/session.h"
@@ -41,6 +46,47 @@ std::string hexId(DWORD id) {
 }
 
 } // namespace
+
+StateLock::StateLock(StateLock&& other) noexcept : descriptor_(other.descriptor_) {
+    other.descriptor_ = -1;
+}
+
+StateLock& StateLock::operator=(StateLock&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+}
+
+StateLock::~StateLock() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_); // the lock goes with it
+    }
+}
+
+bool StateLock::take() {
+    const std::filesystem::path file = platform::workstationHome() / "netware.state.lock";
+    descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    while (descriptor_ >= 0 && ::fcntl(descriptor_, F_OFD_SETLKW, &lock) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return descriptor_ >= 0;
+}
+
+std::optional<ShellState> ShellState::readToChange() {
+    StateLock lock;
+    if (!lock.take()) {
+        return std::nullopt;
+    }
+    std::optional<ShellState> state = read();
+    if (state) {
+        state->lock_ = std::move(lock);
+    }
+    return state;
+}
 
 std::optional<ShellState> ShellState::read() {
     ShellState state;

@@ -1,8 +1,9 @@
 // netware.state: what the shell keeps for the next program (layout in
 // nwshell/network.h). Each call reads the file afresh, so a change made by
 // one program is seen by the next; each change is saved at once and
-// atomically. Values that cannot be read are taken as their defaults
-// (no preference, no capture).
+// atomically, and made under the state's lock, so that two programs that
+// change it at once never lose one of the changes. Values that cannot be read are taken as their
+// defaults (no preference, no capture).
 #pragma once
 
 #include <optional>
@@ -13,10 +14,29 @@
 
 namespace nwshell::detail {
 
+// Holds netware.state.lock in the home (a POSIX record lock of its own open
+// file description) while it lives: a change of the state is read, made and
+// saved by one program at a time.
+class StateLock {
+  public:
+    StateLock() = default;
+    StateLock(StateLock&& other) noexcept;
+    StateLock& operator=(StateLock&& other) noexcept;
+    ~StateLock();
+    // Waits for the lock; false when the lock file cannot be used.
+    bool take();
+
+  private:
+    int descriptor_ = -1;
+};
+
 class ShellState {
   public:
     // Nothing when the file exists but cannot be read.
     static std::optional<ShellState> read();
+    // The state read for a change: it holds the state's lock until it goes,
+    // so no other program changes the state between the read and the save.
+    static std::optional<ShellState> readToChange();
     // False when the file could not be replaced.
     bool save() const;
 
@@ -31,6 +51,7 @@ class ShellState {
 
   private:
     platform::IniFile ini_;
+    StateLock lock_;
 };
 
 } // namespace nwshell::detail

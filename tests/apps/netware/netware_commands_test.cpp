@@ -2,9 +2,13 @@
 // settings and netware commands, run as a user runs them on a fresh home.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
+#include "child_process.h"
 #include "nwshell/network.h"
 #include "qvfax_command_test.h"
 
@@ -44,6 +48,27 @@ TEST_F(NetwareCommandsTest, SendGoesToThePreferredFaxQueueAndGivesThePortBack) {
     const ProgramResult shown = qvfax({"capture", "show"});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.out, "LPT1  not captured\nLPT2  not captured\nLPT3  not captured\n");
+}
+
+TEST_F(NetwareCommandsTest, SendsAtOnceEachReachTheFaxQueueAndLeaveThePortAsItWas) {
+    succeeds({"capture", "show"}); // the home made before the runs race for it
+    constexpr int Runs = 8;
+    std::vector<std::unique_ptr<ChildProcess>> runs;
+    for (int run = 0; run < Runs; ++run) {
+        runs.push_back(std::make_unique<ChildProcess>(
+            [this](const ChildProcess::Step&) { return sendLetter().exitCode; }));
+    }
+    for (auto& run : runs) {
+        EXPECT_EQ(run->finish().status, 0);
+    }
+    for (int job = 1; job <= Runs; ++job) {
+        char name[32];
+        std::snprintf(name, sizeof name, "queues/FS1/FAXQ/%06d.prn", job);
+        EXPECT_EQ(readHostFile(home / name), faxJob) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "ports/LPT1")) << "a job missed the capture";
+    EXPECT_EQ(succeeds({"capture", "show"}),
+              "LPT1  not captured\nLPT2  not captured\nLPT3  not captured\n");
 }
 
 TEST_F(NetwareCommandsTest, RedirectOffOrNoCaptureLeavesTheJobAtThePort) {
@@ -253,6 +278,26 @@ TEST_F(NetwareCommandsTest, SettingsOfTheLibrary) {
         EXPECT_FALSE(refused.err.empty());
     }
     EXPECT_EQ(qvfax({"settings", "get", "AutoSave"}).out, "7\n");
+}
+
+TEST_F(NetwareCommandsTest, SettingsListShowsEveryKeyOfALargeFileAndRefusesOneThatIsNoFile) {
+    succeeds({"settings", "list"}); // the home and its settings file
+    std::string ini = "[QVRedir]\r\nFaxQueue=FS1/FAXQ\r\n";
+    for (int key = 0; key < 5000; ++key) {
+        ini += "Extra" + std::to_string(key) + "=" + std::to_string(key) + "\r\n";
+    }
+    const std::filesystem::path settings = home / "drive_c/WINDOWS/quovel.ini";
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << ini;
+    const std::string listed = succeeds({"settings", "list"});
+    EXPECT_NE(listed.find("\nFaxQueue=FS1/FAXQ "), std::string::npos);
+    EXPECT_NE(listed.find("\nExtra0=0 "), std::string::npos);
+    EXPECT_NE(listed.find("\nExtra4999=4999 "), std::string::npos) << "nothing left out";
+
+    std::filesystem::remove(settings);
+    ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    const ProgramResult refused = qvfax({"settings", "list"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("not a regular file"), std::string::npos) << refused.err;
 }
 
 TEST_F(NetwareCommandsTest, NetwareShowDescribesTheDefaultNetwork) {

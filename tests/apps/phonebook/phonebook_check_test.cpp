@@ -44,6 +44,19 @@ TEST_F(CheckTest, SoundPairsPass) {
     EXPECT_EQ(run({"check"}), "ok\n");
 }
 
+TEST_F(CheckTest, AChangeThatNeverFinishedIsRolledBackAndSaidSo) {
+    buildSoundPair();
+    const std::filesystem::path journal = home / "books" / "Office.jnl";
+    file("books/Office.jnl", "the start of a journal whose writer was killed");
+    const ProgramResult checked = tool({"check"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_NE(checked.out.find("Office.jnl: a change that never finished was rolled back"),
+              std::string::npos)
+        << checked.out;
+    EXPECT_NE(checked.out.find("ok\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+}
+
 TEST_F(CheckTest, EachKindOfDamageIsNamed) {
     struct Damage {
         const char* breach;
@@ -82,6 +95,15 @@ TEST_F(CheckTest, EachKindOfDamageIsNamed) {
          [](std::string& data, std::string&) { data.replace(12 + 8 + 2, 20, 20, 'x'); }},
         {"data file: no whole record at offset 1050",
          [](std::string& data, std::string&) { data += "tail"; }},
+        {"person 1: its 2 link blocks reach into the person 2 at 442",
+         [](std::string& data, std::string&) { put16(data, 12 + 6, 2); }},
+        {"data file: DeletedBytes is 5, but the deleted records hold 0 bytes",
+         [](std::string& data, std::string&) { put16(data, 8, 5); }},
+        {"data file: the deleted person record at 442 has LinkCount 1, not 0",
+         [](std::string& data, std::string&) {
+             put16(data, 442 + 2, 0xFFFF);
+             put16(data, 442 + 4, 1);
+         }},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.breach);

@@ -1,7 +1,10 @@
 // qvfax phonebook: records, links, the current phonebook and the road of
 // a group into a job.
+#include <set>
+
 #include <nlohmann/json.hpp>
 
+#include "child_process.h"
 #include "phonebook_tool_fixture.h"
 
 namespace {
@@ -48,6 +51,28 @@ TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
     EXPECT_EQ(run({"members", "3"}), "");
     EXPECT_EQ(run({"check"}), "ok\n");
     EXPECT_EQ(tool({"remove", "1"}).exitCode, 1);
+}
+
+TEST_F(PhoneBookToolTest, ManyAddsAtOnceEachGetTheirOwnId) {
+    run({"create"});
+    constexpr int Runs = 12;
+    std::vector<std::unique_ptr<ChildProcess>> runs;
+    for (int i = 0; i < Runs; ++i) {
+        runs.push_back(std::make_unique<ChildProcess>([this, i](const ChildProcess::Step&) {
+            const ProgramResult added =
+                tool({"add-person", "--last", "P" + std::to_string(i), "--fax", "1"});
+            return added.exitCode == 0 ? std::stoi(added.out) : 0;
+        }));
+    }
+    std::set<int> ids;
+    for (auto& added : runs) {
+        const ChildProcess::End end = added->finish();
+        EXPECT_FALSE(end.killed);
+        EXPECT_NE(end.status, 0) << "an add failed";
+        ids.insert(end.status);
+    }
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(Runs)) << "an ID was handed out twice";
+    EXPECT_EQ(run({"check"}), "ok\n");
 }
 
 TEST_F(PhoneBookToolTest, BadInputIsRefusedWithAClearMessage) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "win/export.h"
@@ -56,6 +57,10 @@ class QVWIN_EXPORT IniFile {
     // Names as written in the file, in file order, each once.
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
+    // The keys of the section with their values, in file order, each key
+    // once (its first line counts), in one pass over the file.
+    using Entry = std::pair<std::string, std::string>;
+    std::vector<Entry> entries(std::string_view section) const;
 
     // Replaces the value of the key, or adds the key at the end of its
     // section, or adds the section at the end of the file. False (nothing

@@ -3,6 +3,8 @@
 // the save (see platform/host_files.h).
 #include "platform/ini_file.h"
 
+#include <unordered_set>
+
 #include "platform/host_files.h"
 #include "text_case.h"
 
@@ -34,15 +36,21 @@ ParsedLine parseLine(std::string_view text) {
             trimBlanks(trimmed.substr(equals + 1))};
 }
 
-// Adds a name unless one equal to it without regard to case is there.
-void addOnce(std::vector<std::string>& names, std::string_view name) {
-    for (const std::string& known : names) {
-        if (equalNoCase(known, name)) {
-            return;
+// Names met so far, without regard to case: each is listed once, however
+// long the file.
+class NamesSeen {
+  public:
+    bool first(std::string_view name) {
+        std::string lower(name);
+        for (char& c : lower) {
+            c = asciiLower(c);
         }
+        return seen_.insert(std::move(lower)).second;
     }
-    names.emplace_back(name);
-}
+
+  private:
+    std::unordered_set<std::string> seen_;
+};
 
 bool hasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != text.npos;
@@ -155,23 +163,33 @@ bool IniFile::hasSection(std::string_view section) const {
 
 std::vector<std::string> IniFile::sections() const {
     std::vector<std::string> names;
+    NamesSeen seen;
     for (const Line& text : lines_) {
         const ParsedLine line = parseLine(text.text);
-        if (line.kind == LineKind::Section) {
-            addOnce(names, line.name);
+        if (line.kind == LineKind::Section && seen.first(line.name)) {
+            names.emplace_back(line.name);
         }
     }
     return names;
 }
 
-std::vector<std::string> IniFile::keys(std::string_view section) const {
-    std::vector<std::string> names;
+std::vector<IniFile::Entry> IniFile::entries(std::string_view section) const {
+    std::vector<Entry> entries;
+    NamesSeen seen;
     const auto range = findSection(section);
     for (std::size_t index = range ? range->header + 1 : 0; range && index < range->end; ++index) {
         const ParsedLine line = parseLine(lines_[index].text);
-        if (line.kind == LineKind::Key) {
-            addOnce(names, line.name);
+        if (line.kind == LineKind::Key && seen.first(line.name)) {
+            entries.emplace_back(line.name, line.value);
         }
+    }
+    return entries;
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    std::vector<std::string> names;
+    for (Entry& entry : entries(section)) {
+        names.push_back(std::move(entry.first));
     }
     return names;
 }
