@@ -89,7 +89,11 @@ class Repair {
             }
             const Record record{header.Kind, header.Id, at, header};
             at += RecordSize(header.Kind, header.BlockCount);
-            if (header.Id == DeletedRecordId || header.Id == MovedRecordId) {
+            if (header.Id == MovedRecordId) {
+                continue;
+            }
+            if (header.Id == DeletedRecordId) {
+                countDeleted(record.offset, header);
                 continue;
             }
             const WORD storedId = readAt<WORD>(data, record.offset + sizeof(RecordHeader));
@@ -100,6 +104,7 @@ class Repair {
                      " is damaged and left out (marked deleted)");
                 header.Id = DeletedRecordId;
                 writeAt(data, record.offset, header);
+                countDeleted(record.offset, header);
                 continue;
             }
             records_.push_back(record);
@@ -109,6 +114,15 @@ class Repair {
                  std::to_string(data.size() - at) + " bytes behind them are dropped");
             data.resize(at);
         }
+    }
+
+    // A deleted record holds no links, and its bytes count in DeletedBytes.
+    void countDeleted(DWORD offset, RecordHeader header) {
+        if (header.LinkCount != 0) {
+            header.LinkCount = 0;
+            writeAt(result_.data, offset, header);
+        }
+        deletedBytes_ += RecordSize(header.Kind, header.BlockCount) - sizeof header;
     }
 
     std::vector<WORD> slotsOf(const Record& record) const {
@@ -167,6 +181,12 @@ class Repair {
             ++(record.kind == RecordKindPerson ? result_.persons : result_.groups);
         }
         DataFileHeader header = readAt<DataFileHeader>(result_.data, 0);
+        if (header.DeletedBytes != deletedBytes_) {
+            note("the data file's header counts " + std::to_string(header.DeletedBytes) +
+                 " bytes of deleted records; now " + std::to_string(deletedBytes_));
+            header.DeletedBytes = deletedBytes_;
+            writeAt(result_.data, 0, header);
+        }
         if (header.PersonCount != result_.persons || header.GroupCount != result_.groups) {
             note("the data file's header counts " + std::to_string(header.PersonCount) +
                  " persons and " + std::to_string(header.GroupCount) + " groups; now " +
@@ -194,6 +214,7 @@ class Repair {
 
     RepairedPair result_;
     std::vector<Record> records_;
+    DWORD deletedBytes_ = 0;
 };
 
 } // namespace
