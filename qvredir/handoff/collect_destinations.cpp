@@ -7,6 +7,7 @@
 #include "dialogs/addressing/entry_fields.h"
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/phonebook_access.h"
+#include "dialogs/wait_cursor.h"
 #include "handoff/embed_commands.h"
 #include "handoff/global_block.h"
 #include "handoff/shared_state.h"
@@ -14,18 +15,6 @@
 #include "win/user.h"
 
 namespace {
-
-// Restores the cursor that was shown before, on every way out.
-class WaitCursor {
-  public:
-    WaitCursor() : previous_(SetCursor(LoadCursor(0, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-  private:
-    HCURSOR previous_;
-};
 
 // False when the list could not be allocated (the user has been told).
 bool CollectSelectedEntries(HWND list, LRESULT selected) {

@@ -11,6 +11,7 @@
 #include "dialogs/phonebook/group_lists.h"
 #include "dialogs/phonebook/phonebook_dialog_ids.h"
 #include "dialogs/phonebook/phonebook_dialogs.h"
+#include "dialogs/wait_cursor.h"
 #include "handoff/global_block.h"
 #include "handoff/shared_state.h"
 #include "phonebook/links.h"
@@ -32,18 +33,6 @@ constexpr WPARAM StartAfterFirstLine = 0;
 
 // The dialog is modal, so there is one at a time.
 BOOL GroupNameEdited;
-
-// The hourglass for the life of the object; the previous cursor after.
-class WaitCursor {
-  public:
-    WaitCursor() : previous_(SetCursor(LoadCursor(0, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-  private:
-    HCURSOR previous_;
-};
 
 LRESULT SendToCombo(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return SendDlgItemMessage(dialog, IDC_GROUP_NAME, message, wParam, lParam);
