@@ -10,8 +10,11 @@
 // phonebook's label, file name and kind under it; below a frame line the
 // Cover Page group with Schedule Fax and the icon right of it; below a
 // second line the bottom row of Fax Document, Print Document and Cancel.
-// A third line stands between the two halves. Every single-line field
-// scrolls sideways, so it takes its whole limit whatever its width.
+// A third line stands between the two halves. "Fax Number" heads the
+// three fields of the number (its letter leads to the first of them, the
+// country code), with "Country" and "Area" over the first two. Every
+// single-line field scrolls sideways, so it takes its whole limit
+// whatever its width.
 #include <iterator>
 
 #include "dialogs/addressing/fax_dialog_ids.h"
@@ -37,19 +40,19 @@ const DialogItemTemplate FaxDialogItems[] = {
     {"EDIT", "", IDC_COMPANY, Field, 60, 48, 68, 8},
     {"STATIC", "Billi&ng:", -1, Label, 12, 56, 44, 8},
     {"EDIT", "", IDC_BILLING, Field, 60, 56, 68, 8},
-    {"STATIC", "&Fax Number:", -1, Label, 76, 64, 52, 8},
-    {"STATIC", "Country:", -1, Label, 12, 64, 32, 8},
-    {"EDIT", "", IDC_FAX_COUNTRY, Field, 12, 72, 32, 8},
-    {"STATIC", "Area:", -1, Label, 48, 64, 24, 8},
-    {"EDIT", "", IDC_FAX_AREA, Field, 48, 72, 24, 8},
-    {"EDIT", "", IDC_FAX_NUMBER, Field, 76, 72, 52, 8},
+    {"STATIC", "&Fax Number:", -1, Label, 12, 64, 44, 8},
+    {"STATIC", "Country:", -1, Label, 12, 72, 32, 8},
+    {"EDIT", "", IDC_FAX_COUNTRY, Field, 12, 80, 32, 8},
+    {"STATIC", "Area:", -1, Label, 48, 72, 24, 8},
+    {"EDIT", "", IDC_FAX_AREA, Field, 48, 80, 24, 8},
+    {"EDIT", "", IDC_FAX_NUMBER, Field, 76, 80, 52, 8},
     {"STATIC", "Current Phone&Book:", -1, Label, 148, 104, 76, 8},
     {"COMBOBOX", "", IDC_PHONEBOOK_KIND, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP,
      212, 112, 40, 32},
-    {"BUTTON", "&Open", IDC_OPEN, Button, 4, 96, 32, 12},
-    {"BUTTON", "&Add", IDC_ADD, Button, 40, 96, 20, 12},
-    {"BUTTON", "&Edit", IDC_EDIT, Button, 64, 96, 32, 12},
-    {"BUTTON", "&Groups", IDC_GROUPS, Button, 100, 96, 32, 12},
+    {"BUTTON", "&Open", IDC_OPEN, Button, 4, 104, 32, 12},
+    {"BUTTON", "&Add", IDC_ADD, Button, 40, 104, 20, 12},
+    {"BUTTON", "&Edit", IDC_EDIT, Button, 64, 104, 32, 12},
+    {"BUTTON", "&Groups", IDC_GROUPS, Button, 100, 104, 32, 12},
     {"STATIC", "&Destinations in PhoneBook", -1, Label, 148, 8, 104, 8},
     {"LISTBOX", "", IDC_DESTINATIONS,
      LBS_SORT | LBS_EXTENDEDSEL | LBS_NOTIFY | WS_VSCROLL | LBS_DISABLENOSCROLL | WS_BORDER |
@@ -63,7 +66,7 @@ const DialogItemTemplate FaxDialogItems[] = {
     {"STATIC", "", IDC_PHONEBOOK_NAME, SS_LEFT | SS_NOPREFIX, 148, 112, 60, 8},
     {"BUTTON", "&Schedule Fax", IDC_SCHEDULE, Button, 112, 144, 56, 12},
     {"STATIC", MAKEINTRESOURCE(QvredirIconId), -1, SS_ICON, 188, 144, 24, 16},
-    {"BUTTON", "Entry Information", -1, BS_GROUPBOX, 4, 24, 132, 64},
+    {"BUTTON", "Entry Information", -1, BS_GROUPBOX, 4, 24, 132, 72},
     {"BUTTON", "Cover Page", -1, BS_GROUPBOX, 4, 128, 100, 40},
     {"STATIC", "", -1, Line, 140, 8, 1, 112},
     {"STATIC", "", -1, Line, 4, 120, 248, 1},

@@ -3,9 +3,10 @@
 // place, and the editor, Add Entry and group dialogs opened from here.
 //
 // ShownEntryIndex and ManualEntry form a small state machine over the
-// fields: nothing shown (-1, 0); an entry shown (its index, 0), after a
-// selection change, Edit/Update or SelectNewEntry; typed by hand (1), after
-// the user typed into a recipient field. The dialog's own filling of the
+// fields: nothing shown (-1, 0), also once the list has been refilled; an
+// entry shown (its index, 0), after a selection change, Edit/Update or
+// SelectNewEntry; typed by hand (1), after the user typed into a recipient
+// field. The dialog's own filling of the
 // fields raises EN_CHANGE as typing does, so whatever fills them clears
 // ManualEntry and gives the Edit button back its caption afterwards.
 #include "dialogs/addressing/entry_fields.h"
@@ -61,7 +62,8 @@ void BackToEditMode(HWND dialog) {
 }
 
 // Writes the typed fields into the person of entry `index` and sorts its
-// new text into the list, selected; the other selected entries stay so.
+// new text into the list, selected and shown; the other selected entries
+// stay so.
 void UpdatePersonInPlace(HWND dialog, INT index, WORD id) {
     PersonRecord person;
     if (!ReadPersonById(id, person)) {
@@ -81,6 +83,9 @@ void UpdatePersonInPlace(HWND dialog, INT index, WORD id) {
     if (added >= 0) {
         SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(added), person.Id);
         SendMessage(list, LB_SETSEL, TRUE, MAKELONG(static_cast<WORD>(added), 0));
+        // The entry keeps being the one shown where its new text sorted it,
+        // so that a click on the entry that took its old place selects that.
+        Shared.ShownEntryIndex = static_cast<INT>(added);
     }
 }
 

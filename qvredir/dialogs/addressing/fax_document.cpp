@@ -5,6 +5,7 @@
 // open for the dispatch. Cancel and Print Document close the phonebook.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/fax_dialog_parts.h"
@@ -52,11 +53,21 @@ void QueueCoverText(LPCSTR text) {
     AppendEmbed("%s", CoverLineEnd);
 }
 
-// The longest commands that may follow the cover text: the schedule
-// ("\e[Tmm/dd/yyy hh:mm"), the sender, the priority and a typed recipient
-// (its name, its dial string of country, area and number, its end).
-constexpr std::size_t CommandsAfterCover =
-    18 + (3 + SenderSize - 1) + 5 + (3 + EntryNameSize - 1) + (3 + 5 + 5 + 29) + 2;
+// Every command is ESC, "[" and a capital letter before its argument.
+constexpr std::size_t CommandHead = 3;
+// The schedule with a year past 1999: "\e[Tmm/dd/yyy hh:mm".
+constexpr std::size_t ScheduleLength = std::string_view("\x1b[T12/31/199 23:59").size();
+// Country code, area code and number as long as a record holds them.
+constexpr std::size_t DialStringLength = sizeof(PersonRecord::FaxCountryCode) - 1 +
+                                         sizeof(PersonRecord::FaxAreaCode) - 1 +
+                                         sizeof(PersonRecord::FaxNumber) - 1;
+// The longest commands that may follow the cover text: the schedule, the
+// sender, the priority and a typed recipient (its name, its dial string,
+// its end).
+constexpr std::size_t CommandsAfterCover = ScheduleLength + CommandHead + SenderSize - 1 +
+                                           std::string_view(PriorityCommand).size() + CommandHead +
+                                           EntryNameSize - 1 + CommandHead + DialStringLength +
+                                           std::string_view(EndOfRecipientCommand).size();
 
 } // namespace
 
@@ -71,7 +82,7 @@ void OnFaxDocument(HWND dialog) {
         if (cover == nullptr || cover[0] == '\0') {
             cover = " ";
         }
-        const std::size_t needed = 3 + std::strlen(cover) + std::strlen(CoverLineEnd);
+        const std::size_t needed = CommandHead + std::strlen(cover) + std::strlen(CoverLineEnd);
         if (needed + CommandsAfterCover > EmbedRoomLeft()) {
             // Nothing is queued: the user shortens the text and tries again.
             MessageBox(dialog, CoverTooLong, nullptr, MB_OK | MB_ICONEXCLAMATION);

@@ -84,6 +84,8 @@ void ReloadDestinationList(HWND listBox) {
     }
     FillPersonList(listBox, TRUE);
     FillGroupList(listBox, FALSE, TRUE);
+    // The refilled list has no selection, so no entry of it is shown.
+    Shared.ShownEntryIndex = -1;
 
     const UINT lastDestination = ReadSettingInt("LastDestination", 0);
     if (lastDestination == 0) {

@@ -21,7 +21,8 @@ void FillGroupList(HWND control, BOOL reset, BOOL isListBox);
 // Opens the current phonebook anew (owner: the list's dialog) and fills the
 // destination list with its persons and groups; the caret goes to the
 // entry of the "LastDestination" setting, or to entry 0 when there is none.
-// When the phonebook does not open the list keeps what it held.
+// Nothing is selected, so no entry is shown (ShownEntryIndex -1). When the
+// phonebook does not open the list keeps what it held.
 void ReloadDestinationList(HWND listBox);
 // Selects the destination list entry whose text is NewEntryName (letter
 // case aside; entry 0 is looked at last) as the only selected entry, and

@@ -142,6 +142,36 @@ click 1
     EXPECT_EQ(dispatch(), commands("\\e[S" + sender + ScheduledAt));
 }
 
+TEST_F(ChildDialogsTest, TheCoverPageGoesOnlyWithRoomForTheLongestCommandsBehindIt) {
+    // The longest recipient a user can type over: its fields as long as the
+    // record holds them.
+    openTeamPhoneBook();
+    const std::string last(19, 'L'), first(19, 'F'), number(29, '9');
+    addPerson(last.c_str(), first.c_str(), "", number.c_str(), "22222", "11111");
+    closeTeamPhoneBook();
+    Shared.HighPriority = 1;
+    // Other programs leave 150 bytes of room: the cover command with one
+    // space (6), and the longest schedule (18), sender (34), priority (6),
+    // typed name (43), dial string (42) and end (3) would take 152.
+    const std::string firstPoke(690, 'a'), secondPoke(689, 'b');
+    const std::string sender(31, 's');
+    const std::string script = "click 209\nselect 206 \"" + last + ", " + first +
+                               "\"\ntype 202 \"" + last + "\"\ntype 200 \"" + sender +
+                               "\"\nclick 1\n"
+                               "expect message \"The cover page text does not fit into the fax job "
+                               "with its other commands. Shorten the text, or leave out the cover "
+                               "page.\"\nanswer \"OK\"\nclick 209\nclick 1\n";
+    EXPECT_EQ(launch(script, "letter.txt", 1,
+                     [&] {
+                         DDEPOKEDESTINATION(firstPoke.c_str(), PokeSender);
+                         DDEPOKEDESTINATION(secondPoke.c_str(), PokeSender);
+                     }),
+              IDOK);
+    EXPECT_EQ(dispatch(), commands("\\e[S" + firstPoke + "\\e[S" + secondPoke + ScheduledAt +
+                                   "\\e[S" + sender + "\\e[P255\\e[N" + last + ", " + first +
+                                   "\\e[D1111122222" + number + "\\e[R"));
+}
+
 TEST_F(ChildDialogsTest, ATypedRecipientAndTheSenderReachTheJobInTheOemCodePage) {
     EXPECT_EQ(launch(R"(
 type 200 "Zoë"

@@ -1,6 +1,8 @@
 // The addressing dialog driven by scripts, as a user at the fax printer
 // drives it: what it shows, the recipients and commands a job gets, the
 // phonebook it works on, and the ways it ends.
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "dialogs/addressing/fax_dialog_ids.h"
@@ -50,13 +52,37 @@ select 206 "Smith, John"
 type 201 "Jonathan"
 expect caption 208 "&Update"
 dump
+key Alt+Space
+dump
+key Esc
 click 2
 )"),
               IDCANCEL);
     EXPECT_EQ(dumped.str(), fixture("fax_dialog.dump"));
 }
 
+TEST_F(AddressingTest, EachLabelsLetterLeadsToItsControl) {
+    struct Case {
+        const char* key;
+        INT focus;
+    };
+    // "Fax Number" heads the country code, area code and number, which Tab
+    // then visits in this order.
+    const Case cases[] = {
+        {"Alt+M", IDC_SENDER},       {"Alt+L", IDC_LAST_NAME}, {"Alt+R", IDC_FIRST_NAME},
+        {"Alt+C", IDC_COMPANY},      {"Alt+N", IDC_BILLING},   {"Alt+F", IDC_FAX_COUNTRY},
+        {"Tab", IDC_FAX_AREA},       {"Tab", IDC_FAX_NUMBER},  {"Alt+B", IDC_PHONEBOOK_KIND},
+        {"Alt+D", IDC_DESTINATIONS},
+    };
+    std::string script;
+    for (const Case& c : cases) {
+        script += std::string("key ") + c.key + "\nexpect focus " + std::to_string(c.focus) + "\n";
+    }
+    EXPECT_EQ(launch(script + "click 2\n"), IDCANCEL);
+}
+
 TEST_F(AddressingTest, FaxDocumentSendsTheSenderAndThePickedEntriesInListOrder) {
+    Shared.HighPriority = 1;
     EXPECT_EQ(launch(R"(
 select 206 "Adams, Ann"
 expect text 202 "Adams"
@@ -71,15 +97,18 @@ click 1
     // The phonebook stays open for the dispatch, which closes it.
     EXPECT_NE(Shared.CurrentPhoneBook, nullptr);
     EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) +
-                                   "\\e[SBob"
+                                   "\\e[SBob\\e[P255"
                                    "\\e[NAnn Adams\\e[D5550101\\e[R\\e[NACME\\e[D5550303\\e[R"
                                    "\\e[NAnn Adams\\e[D5550101\\e[R"
                                    "\\e[NJohn Smith\\e[D490305550202\\e[R"));
     EXPECT_EQ(setting("From"), "Bob");
     EXPECT_EQ(setting("LastDestination"), std::to_string(sales));
     EXPECT_EQ(Shared.CurrentPhoneBook, nullptr);
-    // The next job starts with the caret on the last one's first recipient.
-    EXPECT_EQ(launch("expect caret 206 \"[Sales]\"\nexpect selected 206\nclick 2\n"), IDCANCEL);
+    // The next job starts from the sender and with the caret on the last
+    // one's first recipient.
+    EXPECT_EQ(launch("expect text 200 \"Bob\"\nexpect caret 206 \"[Sales]\"\n"
+                     "expect selected 206\nclick 2\n"),
+              IDCANCEL);
 }
 
 TEST_F(AddressingTest, ATypedRecipientGoesAloneOverOneEntryAndNotWithoutANumber) {
@@ -120,6 +149,11 @@ click 208
 expect items 206 "[Sales]" "ACME" "Smith, John" "Young, Ann"
 expect selected 206 "Smith, John" "Young, Ann"
 expect caption 208 "&Edit"
+# Young is the entry shown: a click on the entry now in its old place
+# shows that one.
+select 206 "Smith, John"
+expect selected 206 "Smith, John"
+expect text 202 "Smith"
 select 206 "ACME"
 type 201 "Road Runner Deliveries"
 expect caption 208 "&Update"
@@ -145,10 +179,18 @@ TEST_F(AddressingTest, FieldsAreStoredWholeAtTheirLimitsAndLongerShownTextIsKept
     closeTeamPhoneBook();
     EXPECT_EQ(launch(R"(
 select 206 "Long, Lee"
-type 202 "Abcdefghijklmnopqrs"
-type 201 "Abcdefghijklmnop"
-type 203 "Abcdefghijklmnopqrstuvwxyz01234"
-type 303 "Abcdefghijklmnopqrstu"
+# One character past each limit, which the field does not take.
+type 202 "Abcdefghijklmnopqrs!"
+type 201 "Abcdefghijklmnop!"
+type 203 "Abcdefghijklmnopqrstuvwxyz01234!"
+type 303 "Abcdefghijklmnopqrstu!"
+type 312 "12345!"
+type 313 "67890!"
+expect text 202 "Abcdefghijklmnopqrs"
+expect text 203 "Abcdefghijklmnopqrstuvwxyz01234"
+expect text 303 "Abcdefghijklmnopqrstu"
+expect text 312 "12345"
+expect text 313 "67890"
 click 208
 click 2
 )"),
@@ -158,20 +200,27 @@ click 2
     EXPECT_STREQ(stored.FirstName, "Abcdefghijklmnop");
     EXPECT_STREQ(stored.Company, "Abcdefghijklmnopqrstuvwxyz01234");
     EXPECT_STREQ(stored.BillingCode, "Abcdefghijklmnopqrstu");
+    EXPECT_STREQ(stored.FaxCountryCode, "12345");
+    EXPECT_STREQ(stored.FaxAreaCode, "67890");
     EXPECT_STREQ(stored.FaxNumber, "0123456789012345678");
 }
 
 TEST_F(AddressingTest, ClickingTheShownEntryAgainPutsItAway) {
     EXPECT_EQ(launch(R"(
-type 303 "B-1"
 select 206 "Smith, John"
 expect text 202 "Smith"
+# A billing code is no recipient typed by hand.
+type 303 "B-1"
+expect caption 208 "&Edit"
 select 206 "Smith, John"
 expect selected 206
 expect text 202 ""
 expect text 201 ""
+expect text 203 ""
+expect text 312 ""
+expect text 313 ""
 expect text 309 ""
-expect text 303 ""
+expect text 303 "B-1"
 # A group shows nothing of its own.
 select 206 "Adams, Ann"
 select 206 "[Sales]"
@@ -280,6 +329,11 @@ expect help 259
 expect text 202 "Smith"
 sysmenu 152
 expect help index
+# F1 in the open system menu.
+key Alt+Space
+key F1
+expect help 259
+key Esc
 click 2
 )"),
               IDCANCEL);
@@ -333,6 +387,19 @@ TEST_F(AddressingTest, FieldsListAndDialogArePaintedLightGray) {
 }
 
 TEST_F(AddressingTest, GroupsOffersANewGroupOfTheSelectedEntries) {
+    childStep = [](const std::string& name) {
+        // The group dialogs change the phonebook; Group Entry leaves the
+        // group it shows in NewEntryName.
+        const auto openings = std::count_if(childDialogs.begin(), childDialogs.end(),
+                                            [&name](const auto& d) { return d.name == name; });
+        if (name == "NewGroupDlg" && openings == 2) {
+            GroupRecord team{};
+            std::strcpy(team.GroupName, "Team");
+            EXPECT_EQ(WriteGroup(Shared.CurrentPhoneBook, &team), 0);
+        } else if (name == "GroupDlg") {
+            std::strcpy(Shared.NewEntryName, "[Sales]");
+        }
+    };
     EXPECT_EQ(launch(R"(
 # Nothing selected: the group list.
 click 406
@@ -353,6 +420,24 @@ click 406
 answer "No"
 expect dialog "GroupDlg"
 click 2
+# A new group made: the list shows it, and the group list does not open.
+click 406
+answer "Yes"
+expect dialog "NewGroupDlg"
+click 1
+expect dialog "Quovel Vudododava"
+expect items 206 "[Sales]" "[Team]" "ACME" "Adams, Ann" "Smith, John"
+expect selected 206
+# Nothing of the refilled list is shown: a click on the line where the
+# entry shown before stood shows that line's entry.
+select 206 "[Team]"
+expect selected 206 "[Team]"
+# The group list's OK selects and shows the group it left.
+click 406
+answer "No"
+expect dialog "GroupDlg"
+click 1
+expect selected 206 "[Sales]"
 click 2
 )"),
               IDCANCEL);

@@ -121,6 +121,70 @@ click 2
     EXPECT_EQ(setting("SysPhoneBook"), "f:\\system.pbf");
 }
 
+TEST_F(PhoneBookKindTest, APersonalPhoneBookIsChosenOnceAndIsCurrentFromThenOn) {
+    const char* const choose = R"(
+combo 213 "Personal"
+expect message "Select a Personal phone directory." exclamation ok
+answer "OK"
+expect dialog "Open"
+type 1152 "C:\\WINDOWS\\MINE.PBF"
+click 1
+expect text 213 "Personal"
+expect items 206
+expect text 205 "mine.pbf"
+expect enabled 301 false
+expect enabled 207 true
+click 2
+)";
+    EXPECT_EQ(launch(choose), IDCANCEL);
+    EXPECT_EQ(setting("PerPhoneBook"), "c:\\windows\\mine.pbf");
+    EXPECT_TRUE(std::filesystem::exists(workstation.path("drive_c/WINDOWS/mine.pbf")));
+    // The next job starts on it, and General goes back by the Open dialog.
+    EXPECT_EQ(launch(R"(
+expect text 213 "Personal"
+expect enabled 301 false
+combo 213 "General"
+type 1152 "C:\\WINDOWS\\TEAM.PBF"
+click 1
+expect text 213 "General"
+expect items 206 "Adams, Ann"
+combo 213 "Personal"
+expect text 213 "Personal"
+expect items 206
+click 2
+)"),
+              IDCANCEL);
+}
+
+TEST_F(PhoneBookKindTest, ThePhoneBookTheEditorMakesCurrentIsShownWithItsKindAndRights) {
+    useNetwork(false);
+    setSetting("SysPhoneBook", SystemPath);
+    // As the editor's Open does: the system phonebook made current.
+    childStep = [](const std::string& name) {
+        if (name == "PhoneBookDlg") {
+            WritePrivateProfileString(Shared.SettingsSection, "PhoneBookPath",
+                                      "F:", Shared.SettingsFile);
+            WritePrivateProfileString(Shared.SettingsSection, "PhoneBook", "SYSTEM.PBF",
+                                      Shared.SettingsFile);
+            Shared.PhoneBookKind = 2;
+        }
+    };
+    EXPECT_EQ(launch(R"(
+expect text 213 "General"
+expect enabled 301 true
+expect enabled 207 true
+click 208
+expect dialog "PhoneBookDlg"
+click 1
+expect items 206 "Zulu, Zed"
+expect text 213 "System"
+expect enabled 301 false
+expect enabled 207 false
+click 2
+)"),
+              IDCANCEL);
+}
+
 TEST_F(PhoneBookKindTest, AnUnconfiguredKindLeavesTheCurrentPhoneBookAndItsRights) {
     useNetwork(false);
     setSetting("SysPhoneBook", SystemPath);
