@@ -1,7 +1,9 @@
 // Positioned reads and writes over the DOS file services.
 #include "phonebook/file_io.h"
 
+#include "phonebook/held_index.h"
 #include "phonebook/pair_change.h"
+#include "phonebook/read_ahead.h"
 #include "win/kernel.h"
 
 namespace {
@@ -45,10 +47,13 @@ HFILE FileOf(const PhoneBookHandle* book, WORD file) {
 }
 
 bool ReadAt(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UINT count) {
+    if (file == IndexFileKind && IndexIsHeld(book)) {
+        return ReadHeldIndex(book, offset, buffer, count);
+    }
     if (book->Change != nullptr) {
         return ChangeRead(book, file, offset, buffer, count);
     }
-    const UINT read = RawReadUpTo(FileOf(book, file), offset, buffer, count);
+    const UINT read = ReadFileUpTo(book, file, offset, buffer, count);
     if (read == LFILE_ERROR && count != LFILE_ERROR) {
         SetFault(book, PhoneBookFaultFile);
     }
@@ -62,7 +67,13 @@ bool WriteAt(PhoneBookHandle* book, WORD file, DWORD offset, const void* buffer,
         SetFault(book, PhoneBookFaultFile);
         return false;
     }
-    return ChangeWrite(book, file, offset, buffer, count);
+    if (!ChangeWrite(book, file, offset, buffer, count)) {
+        return false;
+    }
+    if (file == IndexFileKind) {
+        NoteIndexWrite(book, offset, buffer, count);
+    }
+    return true;
 }
 
 bool FileSize(PhoneBookHandle* book, WORD file, DWORD& size) {
@@ -70,9 +81,7 @@ bool FileSize(PhoneBookHandle* book, WORD file, DWORD& size) {
         size = ChangeSize(book, file);
         return true;
     }
-    if (!RawFileSize(FileOf(book, file), size)) {
-        SetFault(book, PhoneBookFaultFile);
-        return false;
-    }
+    // Taken under the lock when the operation began.
+    size = file == IndexFileKind ? book->Seen.IndexSize : book->Seen.DataSize;
     return true;
 }

@@ -1,7 +1,10 @@
 // Positioned reads and writes of a phonebook's files. Every store and link
 // operation goes through the handle's forms: inside a change they read the
 // change's writes laid over the files and write into the change
-// (pair_change.h); outside one they only read. A read succeeds only when
+// (pair_change.h); outside one they only read. The index is read from
+// memory while the handle holds it (held_index.h), the files a stretch
+// ahead (read_ahead.h); the sizes are those taken when the operation
+// began, with the change's writes. A read succeeds only when
 // every byte asked for was read; a short read is no fault (the file ends
 // there). A seek, read or size query that fails, and a write that fails,
 // set the handle's fault, so the operation ends as a failure whatever it

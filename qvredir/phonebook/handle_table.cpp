@@ -6,6 +6,7 @@
 // the pair is rolled back first.
 #include "phonebook/file_format.h"
 #include "phonebook/file_pair.h"
+#include "phonebook/held_pair.h"
 #include "phonebook/pair_access.h"
 #include "phonebook/store.h"
 #include "win/kernel.h"
@@ -42,6 +43,7 @@ bool OpenPair(PhoneBookHandle* book, LPCSTR path, INT mode) {
         return false;
     }
     book->IndexFile = index;
+    HoldPair(book);
     const Operation load = BeginOperation(book, Access::Read);
     return EndOperation(book, load, load.Began);
 }
@@ -91,6 +93,7 @@ INT ClosePhoneBook(PhoneBookHandle* book) {
     if (book->DataFile != 0) {
         _lclose(book->DataFile);
     }
+    ReleaseHeldPair(book);
     *book = {};
     return 0;
 }
@@ -108,6 +111,21 @@ BOOL EndPhoneBookChange(PhoneBookHandle* book, BOOL commit) {
     }
     const Operation change = {Access::Change, true, 0};
     return EndOperation(book, change, commit != FALSE) ? TRUE : FALSE;
+}
+
+BOOL BeginPhoneBookRead(PhoneBookHandle* book) {
+    if (book == nullptr || book->Depth != 0) {
+        return FALSE;
+    }
+    return BeginOperation(book, Access::Read).Began ? TRUE : FALSE;
+}
+
+BOOL EndPhoneBookRead(PhoneBookHandle* book) {
+    if (book == nullptr || book->Change != nullptr || book->Depth != 1) {
+        return FALSE;
+    }
+    const Operation read = {Access::Read, true, 0};
+    return EndOperation(book, read, true) ? TRUE : FALSE;
 }
 
 WORD PhoneBookFault(const PhoneBookHandle* book) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "phonebook/file_io.h"
+#include "phonebook/held_index.h"
 
 DWORD SectionStart(const PhoneBookHandle* book, WORD kind) {
     return kind == RecordKindPerson ? PersonSectionOffset : book->GroupSectionOffset;
@@ -90,6 +91,10 @@ bool FindIndexEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry
     if (id == 0 || id == FreeEntryId) {
         return false;
     }
+    const MapAnswer mapped = FindMappedEntry(book, kind, id, entry, offset);
+    if (mapped != MapAnswer::Unmapped) {
+        return mapped == MapAnswer::Found;
+    }
     return SearchSection(
         book, kind, [id](const IndexEntry& candidate) { return candidate.Id == id; },
         [](const IndexEntry& candidate) { return IsEndEntry(candidate); }, entry, offset);
@@ -136,6 +141,10 @@ bool HasEndEntries(PhoneBookHandle* book, DWORD indexSize) {
 // The first free entry of the section; an entry with data offset 0 (the
 // end entry) ends the search.
 bool FindFreeEntry(PhoneBookHandle* book, WORD kind, DWORD& offset) {
+    const MapAnswer mapped = FindMappedFreeEntry(book, kind, offset);
+    if (mapped != MapAnswer::Unmapped) {
+        return mapped == MapAnswer::Found;
+    }
     IndexEntry entry;
     return SearchSection(
         book, kind, [](const IndexEntry& candidate) { return candidate.Id == FreeEntryId; },

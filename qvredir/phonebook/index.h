@@ -1,9 +1,12 @@
 // The index sections of an open phonebook and the lookup of records.
 //
-// Sections are read in blocks of IndexScanEntries entries rather than one
-// entry at a time; a scan never reads past its section's limit (the group
-// section for persons, the end of the file for groups), so an index without
-// end entries still ends every scan.
+// Lookups by ID and of free entries are answered by the map of the held
+// index (held_index.h) while the index is in the format's order; else, and
+// for an index the handle does not hold, the sections are scanned. Scans
+// read in blocks of IndexScanEntries entries rather than one entry at a
+// time and never past their section's limit (the group section for
+// persons, the end of the file for groups), so an index without end
+// entries still ends every scan.
 #pragma once
 
 #include "phonebook/file_format.h"

@@ -1,11 +1,10 @@
 // Locking the pair, rolling back a journal left beside it, taking in what
 // other handles changed, and the frame of every operation.
 //
-// On loading, the whole index is read once for the next ID and the number
-// of free entries, and each section's count is taken as the data file
-// header gives it but never beyond the live entries that open the
-// section, so ordinal reads and deletions stay inside the section whatever
-// the header claims.
+// On loading, the whole index is read once into memory (held_index.h) for
+// the next ID, the number of free entries and the map of IDs, and each section's count is taken as
+// the data file header gives it but never beyond the live entries that open the section, so ordinal
+// reads and deletions stay inside the section whatever the header claims.
 #include "phonebook/pair_access.h"
 
 #include <algorithm>
@@ -13,9 +12,11 @@
 
 #include "phonebook/file_format.h"
 #include "phonebook/file_io.h"
+#include "phonebook/held_index.h"
 #include "phonebook/index.h"
 #include "phonebook/journal.h"
 #include "phonebook/pair_change.h"
+#include "phonebook/read_ahead.h"
 #include "win/kernel.h"
 
 namespace {
@@ -35,7 +36,9 @@ bool Lock(PhoneBookHandle* book, Access access) {
     return result == 0;
 }
 
+// What was read ahead is true only under the lock.
 void Unlock(PhoneBookHandle* book) {
+    ForgetReadAhead(book);
     DosUnlockRegion(book->DataFile, PairLockOffset, 1);
 }
 
@@ -147,13 +150,23 @@ bool SummariseIndex(PhoneBookHandle* book, DWORD indexSize, IndexSummary& summar
     return !scan.Failed;
 }
 
-// Takes in the pair when another handle changed it.
+// Takes in the pair when another handle changed it; an index that the
+// handle forgot (its change was dropped) is read again.
 bool TakeInOtherChanges(PhoneBookHandle* book) {
     PairView view;
     if (!ReadView(book, view)) {
         return false;
     }
-    return std::memcmp(&view, &book->Seen, sizeof view) == 0 || LoadPairState(book);
+    if (std::memcmp(&view, &book->Seen, sizeof view) != 0) {
+        return LoadPairState(book);
+    }
+    if (HeldIndexForgotten(book)) {
+        if (!HoldIndex(book, view.IndexSize)) {
+            return false;
+        }
+        MapHeldIndex(book);
+    }
+    return true;
 }
 
 bool BeginOutermost(PhoneBookHandle* book, Access access) {
@@ -181,7 +194,7 @@ bool LoadPairState(PhoneBookHandle* book) {
     IndexFileHeader index;
     if (!ReadView(book, view) || view.DataSize < sizeof data ||
         (std::memcpy(&data, view.DataHeader, sizeof data), data.Signature != DataFileSignature) ||
-        !RawReadAt(book->IndexFile, 0, &index, sizeof index) ||
+        !HoldIndex(book, view.IndexSize) || !ReadAt(book, IndexFileKind, 0, &index, sizeof index) ||
         !IsSoundIndexHeader(index, view.IndexSize)) {
         return false;
     }
@@ -196,6 +209,7 @@ bool LoadPairState(PhoneBookHandle* book) {
     book->GroupCount = std::min(data.GroupCount, summary.LeadingLive[RecordKindGroup]);
     std::memset(book->IndexCache, 0, sizeof book->IndexCache);
     book->Seen = view;
+    MapHeldIndex(book);
     return true;
 }
 

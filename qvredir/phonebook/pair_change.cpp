@@ -11,7 +11,10 @@
 #include <cstring>
 
 #include "phonebook/file_io.h"
+#include "phonebook/held_index.h"
 #include "phonebook/journal.h"
+#include "phonebook/memory_block.h"
+#include "phonebook/read_ahead.h"
 #include "win/kernel.h"
 
 namespace {
@@ -32,41 +35,6 @@ struct PageChunk {
     ChangePage Pages[PagesPerChunk];
 };
 
-// A block of global memory, locked while it lives.
-struct Block {
-    HGLOBAL Handle;
-    void* Bytes;
-};
-
-bool Allocate(Block& block, DWORD bytes) {
-    block.Handle = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    block.Bytes = block.Handle != 0 ? GlobalLock(block.Handle) : nullptr;
-    if (block.Bytes == nullptr && block.Handle != 0) {
-        GlobalFree(block.Handle);
-        block.Handle = 0;
-    }
-    return block.Bytes != nullptr;
-}
-
-// Keeps what the block holds; on failure the block stays as it was.
-bool Grow(Block& block, DWORD bytes) {
-    GlobalUnlock(block.Handle);
-    const HGLOBAL grown = GlobalReAlloc(block.Handle, bytes, GMEM_MOVEABLE);
-    if (grown != 0) {
-        block.Handle = grown;
-    }
-    block.Bytes = GlobalLock(block.Handle);
-    return grown != 0 && block.Bytes != nullptr;
-}
-
-void Release(Block& block) {
-    if (block.Handle != 0) {
-        GlobalUnlock(block.Handle);
-        GlobalFree(block.Handle);
-    }
-    block = {};
-}
-
 DWORD KeyOf(WORD file, DWORD number) {
     return (static_cast<DWORD>(file) << 24) | number;
 }
@@ -84,12 +52,13 @@ struct PairChange {
     DWORD OriginalSize[2];  // of the files, by PhoneBookFileKind
     DWORD Size[2];          // with the change's writes
     DWORD Writes;
+    DWORD IndexWrites;
     bool Spoiled;
-    Block Self;
-    Block Chunks; // PageChunk pointers
+    MemoryBlock Self;
+    MemoryBlock Chunks; // PageChunk pointers
     DWORD ChunkCount;
     DWORD PageCount;
-    Block Slots; // page place + 1 for each slot, 0 for an empty one
+    MemoryBlock Slots; // page place + 1 for each slot, 0 for an empty one
     DWORD SlotCount;
 };
 
@@ -138,12 +107,12 @@ void PlaceInSlots(PairChange& change, DWORD place) {
 bool MakeRoomForPage(PairChange& change) {
     if (change.PageCount == change.ChunkCount * PagesPerChunk) {
         const DWORD tableBytes = (change.ChunkCount + 1) * sizeof(PageChunk*);
-        if ((change.Chunks.Handle == 0 ? !Allocate(change.Chunks, tableBytes)
-                                       : !Grow(change.Chunks, tableBytes))) {
+        if ((change.Chunks.Handle == 0 ? !AllocateBlock(change.Chunks, tableBytes)
+                                       : !GrowBlock(change.Chunks, tableBytes))) {
             return false;
         }
-        Block chunk;
-        if (!Allocate(chunk, sizeof(PageChunk))) {
+        MemoryBlock chunk;
+        if (!AllocateBlock(chunk, sizeof(PageChunk))) {
             return false;
         }
         static_cast<PageChunk**>(change.Chunks.Bytes)[change.ChunkCount++] =
@@ -151,12 +120,12 @@ bool MakeRoomForPage(PairChange& change) {
     }
     if ((change.PageCount + 1) * 2 > change.SlotCount) {
         const DWORD slotCount = change.SlotCount == 0 ? FirstSlotCount : change.SlotCount * 2;
-        Block slots;
-        if (!Allocate(slots, slotCount * sizeof(DWORD))) {
+        MemoryBlock slots;
+        if (!AllocateBlock(slots, slotCount * sizeof(DWORD))) {
             return false;
         }
         std::memset(slots.Bytes, 0, slotCount * sizeof(DWORD));
-        Release(change.Slots);
+        ReleaseBlock(change.Slots);
         change.Slots = slots;
         change.SlotCount = slotCount;
         for (DWORD place = 0; place < change.PageCount; ++place) {
@@ -171,13 +140,13 @@ void ReleaseChange(PhoneBookHandle* book) {
     book->Change = nullptr;
     auto** chunks = static_cast<PageChunk**>(change->Chunks.Bytes);
     for (DWORD chunk = 0; chunk < change->ChunkCount; ++chunk) {
-        Block block = {GlobalHandle(chunks[chunk]), chunks[chunk]};
-        Release(block);
+        MemoryBlock block = {GlobalHandle(chunks[chunk]), chunks[chunk]};
+        ReleaseBlock(block);
     }
-    Release(change->Chunks);
-    Release(change->Slots);
-    Block self = change->Self;
-    Release(self);
+    ReleaseBlock(change->Chunks);
+    ReleaseBlock(change->Slots);
+    MemoryBlock self = change->Self;
+    ReleaseBlock(self);
 }
 
 // Fills bytes of the page from the files as they were: zero past their end.
@@ -190,7 +159,7 @@ bool LoadOriginal(PhoneBookHandle* book, ChangePage& page, WORD from, WORD to) {
         return true;
     }
     const UINT length = static_cast<UINT>(std::min<DWORD>(to, original - start) - from);
-    if (!RawReadAt(FileOf(book, file), start + from, page.Bytes + from, length)) {
+    if (ReadFileUpTo(book, file, start + from, page.Bytes + from, length) != length) {
         SetFault(book, PhoneBookFaultFile);
         return false;
     }
@@ -238,9 +207,9 @@ bool WidenSpan(PhoneBookHandle* book, ChangePage& page, WORD from, WORD to) {
 
 // The change's pages in file order, then page order; null (fault set)
 // when the memory for the list cannot be had.
-bool SortedPages(PhoneBookHandle* book, Block& order) {
+bool SortedPages(PhoneBookHandle* book, MemoryBlock& order) {
     PairChange& change = *book->Change;
-    if (!Allocate(order, std::max<DWORD>(change.PageCount, 1) * sizeof(DWORD))) {
+    if (!AllocateBlock(order, std::max<DWORD>(change.PageCount, 1) * sizeof(DWORD))) {
         SetFault(book, PhoneBookFaultMemory);
         return false;
     }
@@ -270,7 +239,7 @@ bool WriteJournal(PhoneBookHandle* book, const DWORD* places) {
             continue;
         }
         const auto length = static_cast<WORD>(end - start);
-        written = RawReadAt(FileOf(book, file), start, original, length) &&
+        written = ReadFileUpTo(book, file, start, original, length) == length &&
                   AddJournalRecord(journal, file, start, original, length);
     }
     if (!written || !FinishJournal(journal, change.OriginalSize[DataFileKind],
@@ -332,8 +301,8 @@ void SeeChangedPair(PhoneBookHandle* book) {
 } // namespace
 
 bool OpenChange(PhoneBookHandle* book) {
-    Block self;
-    if (!Allocate(self, sizeof(PairChange))) {
+    MemoryBlock self;
+    if (!AllocateBlock(self, sizeof(PairChange))) {
         SetFault(book, PhoneBookFaultMemory);
         return false;
     }
@@ -341,12 +310,9 @@ bool OpenChange(PhoneBookHandle* book) {
     *change = {};
     change->Before = *book;
     change->Self = self;
-    if (!RawFileSize(book->DataFile, change->OriginalSize[DataFileKind]) ||
-        !RawFileSize(book->IndexFile, change->OriginalSize[IndexFileKind])) {
-        Release(self);
-        SetFault(book, PhoneBookFaultFile);
-        return false;
-    }
+    // The sizes taken under the lock when the operation began.
+    change->OriginalSize[DataFileKind] = book->Seen.DataSize;
+    change->OriginalSize[IndexFileKind] = book->Seen.IndexSize;
     change->Size[DataFileKind] = change->OriginalSize[DataFileKind];
     change->Size[IndexFileKind] = change->OriginalSize[IndexFileKind];
     book->Change = change;
@@ -364,7 +330,7 @@ bool ChangeRead(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UI
     UINT fromFile = 0;
     if (offset < original) {
         fromFile = static_cast<UINT>(std::min<DWORD>(count, original - offset));
-        if (!RawReadAt(FileOf(book, file), offset, bytes, fromFile)) {
+        if (ReadFileUpTo(book, file, offset, bytes, fromFile) != fromFile) {
             SetFault(book, PhoneBookFaultFile);
             return false;
         }
@@ -411,6 +377,7 @@ bool ChangeWrite(PhoneBookHandle* book, WORD file, DWORD offset, const void* buf
     }
     change.Size[file] = std::max<DWORD>(change.Size[file], static_cast<DWORD>(end));
     ++change.Writes;
+    change.IndexWrites += file == IndexFileKind ? 1 : 0;
     return true;
 }
 
@@ -424,6 +391,10 @@ DWORD ChangeWrites(const PhoneBookHandle* book) {
 
 void SpoilChange(PhoneBookHandle* book) {
     book->Change->Spoiled = true;
+    // The handle's counts may not be those of the index it holds any more.
+    if (book->Change->IndexWrites != 0) {
+        ForgetHeldIndex(book);
+    }
 }
 
 bool ChangeSpoiled(const PhoneBookHandle* book) {
@@ -435,20 +406,21 @@ bool CommitChange(PhoneBookHandle* book) {
         ReleaseChange(book);
         return true;
     }
-    Block order;
+    MemoryBlock order;
     if (!SortedPages(book, order)) {
         DropChange(book);
         return false;
     }
     const auto* places = static_cast<const DWORD*>(order.Bytes);
     if (!WriteJournal(book, places)) {
-        Release(order);
+        ReleaseBlock(order);
         SetFault(book, PhoneBookFaultFile);
         DropChange(book);
         return false;
     }
     const bool whole = ApplyPages(book, places) && DosDeleteFile(book->JournalName) == 0;
-    Release(order);
+    ForgetReadAhead(book);
+    ReleaseBlock(order);
     if (!whole) {
         // The journal puts the files back; when it cannot, it stays for
         // the next operation of any handle.
@@ -465,9 +437,15 @@ bool CommitChange(PhoneBookHandle* book) {
 void DropChange(PhoneBookHandle* book) {
     const WORD depth = book->Depth;
     const WORD fault = book->Fault;
+    HeldPair* held = book->Held;
+    const bool indexWritten = book->Change->IndexWrites != 0;
     const PhoneBookHandle before = book->Change->Before;
     ReleaseChange(book);
     *book = before;
     book->Depth = depth;
     book->Fault = fault;
+    book->Held = held;
+    if (indexWritten) {
+        ForgetHeldIndex(book); // it holds the change's writes: it is read again
+    }
 }

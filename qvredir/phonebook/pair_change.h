@@ -47,5 +47,6 @@ bool ChangeSpoiled(const PhoneBookHandle* book);
 // change, when it could not be made whole.
 bool CommitChange(PhoneBookHandle* book);
 // Closes the change without writing anything: the handle is put back as it
-// was when the change opened.
+// was when the change opened, and reads the index again if the change
+// wrote it.
 void DropChange(PhoneBookHandle* book);

@@ -3,8 +3,10 @@
 // An open phonebook is a slot of the one table of PhoneBookSlots handles.
 // A handle keeps copies of the index header's GroupSectionOffset and of
 // the counts, the next free ID and a cache of recently found records; its
-// own operations keep them in step with the files. Every change goes to
-// the files at once, so nothing is flushed when a phonebook is closed.
+// own operations keep them in step with the files. It also holds the whole
+// index in memory, with a map from each ID to its entry, so that no lookup
+// reads the index (held_pair.h). Every change goes to the files at once,
+// so nothing is flushed when a phonebook is closed.
 //
 // Records pass through the caller's buffer with their text in ANSI; the
 // files hold OEM text. Reads, writes and deletes give 0 for success and 1
@@ -19,7 +21,8 @@
 // change that never finished, and is rolled back before the pair is read.
 // Readers lock the pair too, so each read sees the pair before or after a
 // change, never in between; before each operation a handle takes in what
-// other handles changed (the counts, the next ID; its cache starts again).
+// other handles changed (the counts, the next ID, the index it holds; its
+// cache starts again).
 // Every failure ends the operation: a read, seek, size query, lock or
 // allocation that fails is a failure (PhoneBookFault tells which), never
 // taken for a missing record or an empty file.
@@ -41,6 +44,7 @@ struct CacheSlot {
 };
 
 struct PairChange;
+struct HeldPair;
 
 // The pair as a handle last saw it: a change of another handle that moves
 // a record, adds or deletes one changes one of these, so a handle whose
@@ -78,6 +82,7 @@ struct PhoneBookHandle {
     PairChange* Change; // the change in progress, or null
     WORD Depth;         // operations running on the handle, one inside the other
     WORD Fault;         // PhoneBookFaultKind of the last operation
+    HeldPair* Held;     // what the handle holds of the pair in memory, or null
 };
 
 PHONEBOOK_EXPORT extern PhoneBookHandle PhoneBookTable[PhoneBookSlots];
@@ -117,6 +122,15 @@ PHONEBOOK_EXPORT BOOL BeginPhoneBookChange(PhoneBookHandle* book);
 // Ends the change: with `commit`, and when no operation of it failed
 // after writing, it is made whole (TRUE); else nothing of it stays (FALSE).
 PHONEBOOK_EXPORT BOOL EndPhoneBookChange(PhoneBookHandle* book, BOOL commit);
+
+// Makes the reads up to EndPhoneBookRead see one state of the pair (an
+// enumeration, the members of a group and their records): other programs'
+// changes wait until then, and the reads take the files in large blocks.
+// Writes in between fail. FALSE when the lock cannot be had or an
+// operation or change is open on the handle.
+PHONEBOOK_EXPORT BOOL BeginPhoneBookRead(PhoneBookHandle* book);
+// TRUE when no read of it failed on the files.
+PHONEBOOK_EXPORT BOOL EndPhoneBookRead(PhoneBookHandle* book);
 
 // Why the last operation on the handle failed: a PhoneBookFaultKind, or
 // PhoneBookFaultNone when it failed only because a record is not there.
