@@ -4,7 +4,8 @@
 // the Members list, every other person in the Available list. Typing into
 // the combo box (when the phonebook may be changed) turns Ok into the
 // creation of a group under the typed name (GroupNameEdited); otherwise
-// Ok picks the group whose name the combo box shows.
+// Ok picks the group whose name the combo box shows. The hourglass shows
+// while the phonebook is at work, never while a message waits for the user.
 #include "dialogs/addressing/phonebook_access.h"
 #include "dialogs/addressing/phonebook_lists.h"
 #include "dialogs/phonebook/dialog_messages.h"
@@ -96,33 +97,38 @@ void Initialize(HWND dialog) {
 }
 
 // Links the persons selected in the Available list to the shown group;
-// they leave the Available list for the Members list.
-void AddSelectedPersons(HWND dialog) {
-    if (!Shared.CanEditPhoneBook) {
-        return;
-    }
+// they leave the Available list for the Members list. FALSE when there is
+// no memory for their IDs.
+BOOL LinkSelectedPersons(HWND dialog) {
     WaitCursor wait;
     const WORD groupId = SelectedGroupId(dialog);
     HWND available = GetDlgItem(dialog, IDC_AVAILABLE_MEMBERS);
     const WORD selected = SelectedLineCount(available);
     if (selected == 0) {
-        return;
+        return TRUE;
     }
     WORD fetched = 0;
     WORD* ids = FetchSelectedLines(available, selected, fetched);
     if (ids == nullptr) {
-        ReportAllocationFailure();
-        return;
+        return FALSE;
     }
     LinesToIds(available, ids, fetched);
     AddGroupMembers(Shared.CurrentPhoneBook, groupId, fetched, ids);
     ShowMembers(dialog, groupId, FALSE);
     ReleaseBlock(ids);
+    return TRUE;
+}
+
+void AddSelectedPersons(HWND dialog) {
+    if (Shared.CanEditPhoneBook && !LinkSelectedPersons(dialog)) {
+        ReportAllocationFailure();
+    }
 }
 
 // The selected member lines go back to the Available list and leave the
 // group. Whoever the store kept as a member leaves the Available list again.
 void RemoveSelectedMembers(HWND dialog, WORD groupId, WORD* lines, WORD count) {
+    WaitCursor wait;
     HWND members = GetDlgItem(dialog, IDC_GROUP_MEMBERS);
     HWND available = GetDlgItem(dialog, IDC_AVAILABLE_MEMBERS);
     for (WORD i = 0; i < count; ++i) {
@@ -144,6 +150,7 @@ void RemoveGroup(HWND dialog, WORD groupId) {
                            MB_YESNO | MB_ICONQUESTION) != IDYES) {
         return;
     }
+    WaitCursor wait;
     DeleteGroup(Shared.CurrentPhoneBook, groupId);
     FillGroupList(GetDlgItem(dialog, IDC_GROUP_NAME), TRUE, FALSE);
     if (SendToCombo(dialog, CB_GETCOUNT, 0, 0) > 0) {
@@ -161,7 +168,6 @@ void RemoveMembersOrGroup(HWND dialog) {
     if (!Shared.CanEditPhoneBook) {
         return;
     }
-    WaitCursor wait;
     const WORD selected = SelectedLineCount(GetDlgItem(dialog, IDC_GROUP_MEMBERS));
     WORD fetched = 0;
     WORD* lines = selected > 0
@@ -180,6 +186,23 @@ void RemoveMembersOrGroup(HWND dialog) {
     ReleaseBlock(lines);
 }
 
+// Writes a group under the name in ScratchText and shows it, with its
+// (no) members. FALSE when the phonebook did not take it.
+BOOL WriteNamedGroup(HWND dialog) {
+    WaitCursor wait;
+    GroupRecord group{};
+    lstrcpy(group.GroupName, Shared.ScratchText);
+    if (WriteGroup(Shared.CurrentPhoneBook, &group) != 0) {
+        return FALSE;
+    }
+    FillGroupList(GetDlgItem(dialog, IDC_GROUP_NAME), TRUE, FALSE);
+    const LRESULT line = SendToCombo(dialog, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(group.GroupName));
+    SendToCombo(dialog, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    ShowMembers(dialog, group.Id, TRUE);
+    return TRUE;
+}
+
 // A group under the typed name, unless it is empty or a group has it
 // already (letter case aside). The dialog stays open on the new group;
 // creation mode ends once the group is written.
@@ -187,7 +210,6 @@ void CreateNamedGroup(HWND dialog) {
     if (!Shared.CanEditPhoneBook) {
         return;
     }
-    WaitCursor wait;
     GetDlgItemText(dialog, IDC_GROUP_NAME, Shared.ScratchText, GroupNameSize);
     if (Shared.ScratchText[0] == '\0') {
         MessageBeep(0);
@@ -198,17 +220,10 @@ void CreateNamedGroup(HWND dialog) {
         ShowLibraryMessage(dialog, IDS_GROUP_EXISTS, nullptr, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    GroupRecord group{};
-    lstrcpy(group.GroupName, Shared.ScratchText);
-    if (WriteGroup(Shared.CurrentPhoneBook, &group) != 0) {
+    if (!WriteNamedGroup(dialog)) {
         ReportWriteFailure(dialog);
         return;
     }
-    FillGroupList(GetDlgItem(dialog, IDC_GROUP_NAME), TRUE, FALSE);
-    const LRESULT line = SendToCombo(dialog, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                     reinterpret_cast<LPARAM>(group.GroupName));
-    SendToCombo(dialog, CB_SETCURSEL, static_cast<WPARAM>(line), 0);
-    ShowMembers(dialog, group.Id, TRUE);
     GroupNameEdited = FALSE;
 }
 

@@ -93,7 +93,10 @@ void ShowPersonFields(HWND dialog, const PersonRecord* person) {
 
 void ReadPersonFields(HWND dialog, PersonRecord* person) {
     for (const PersonField& field : Fields) {
-        GetDlgItemText(dialog, field.id, TextOf(person, field), field.limit + 1);
+        // As much as the record holds: a user types no more than the limit,
+        // but a person another program stored may show a longer text, which
+        // must not be cut when some other field of that person is changed.
+        GetDlgItemText(dialog, field.id, TextOf(person, field), static_cast<INT>(field.width));
     }
     if (IsDlgButtonChecked(dialog, IDC_USE_COMPANY) != 0) {
         person->PersonFlags |= UseCompanyName;

@@ -1,8 +1,10 @@
 // The fields of a person as the phonebook editor and the Add Entry dialog
 // show them: eleven edit controls, each for one text field of a
-// PersonRecord and limited to what that field holds, and the check box
-// for UseCompanyName. A record built from the fields holds everything
-// typed, up to each limit, its UseCompanyName bit and nothing else.
+// PersonRecord, and the check box for UseCompanyName. Typing stops at each
+// field's limit, which the record's field has room for. A record built
+// from the fields holds what they show (a person stored by another program
+// may show more than the limit, never more than its field holds), its
+// UseCompanyName bit and nothing else.
 #pragma once
 
 #include "phonebook/records.h"

@@ -157,6 +157,9 @@ void WriteFields(HWND dialog, BOOL asNewPerson) {
     const LRESULT added =
         AddListEntry(GetDlgItem(dialog, IDC_PERSON_LIST), Shared.ScratchText, person.Id);
     SendToList(dialog, LB_SETCURSEL, static_cast<WPARAM>(added), 0);
+    // The fields show the person just written, on the line it has now:
+    // lines may have moved, and a click on another line must show that one.
+    Editor.ShownIndex = static_cast<INT>(added);
     Editor.EntriesChanged = TRUE;
     SetEditMode(dialog, FALSE);
 }

@@ -64,9 +64,10 @@ expect text 303 ""
 expect text 304 ""
 expect text 316 ""
 expect checked 311 false
-type 303 "Billing-code-21-chars"
-type 304 "Notes that run to 31 characters"
-type 316 "12345"
+type 303 "Billing-code-21-charsX"
+type 304 "Notes that run to 31 charactersX"
+type 316 "9876543210123X"
+expect text 304 "Notes that run to 31 characters"
 key Enter
 )");
     EXPECT_EQ(result, 1);
@@ -80,7 +81,7 @@ key Enter
     EXPECT_STREQ(added.BillingCode, "Billing-code-21-chars");
     EXPECT_STREQ(added.Notes, "Notes that run to 31 characters");
     EXPECT_STREQ(added.FaxNumber, "5551234567890");
-    EXPECT_STREQ(added.VoiceNumber, "12345");
+    EXPECT_STREQ(added.VoiceNumber, "9876543210123");
     EXPECT_EQ(DWORD{added.PersonFlags}, 0U);
 }
 
@@ -98,13 +99,14 @@ TEST_F(AddEntryTest, WithoutAFaxNumberOkNeverCloses) {
 expect text 202 ""
 type 202 "Baker"
 click 1
-expect message "Needs a fax number in order to be defined."
+expect message "Needs a fax number in order to be defined." exclamation ok
 answer "OK"
 expect dialog "Add Entry"
 expect text 202 "Baker"
 click 2
 )");
     EXPECT_EQ(result, 2);
+    EXPECT_EQ(messageOwners(), std::vector<std::string>{"Add Entry"});
     EXPECT_EQ(Shared.CurrentPhoneBook->PersonCount, 1);
     EXPECT_EQ(destinations().size(), 1U);
     EXPECT_STREQ(Shared.NewEntryName, "before");
@@ -116,7 +118,7 @@ TEST_F(AddEntryTest, AWriteThatFailsIsToldAndTheDialogKeepsWhatWasTyped) {
     const INT result = add(R"(
 type 202 "Baker"
 click 1
-expect message "pb write failed miserably!\r\n"
+expect message "pb write failed miserably!\r\n" stop ok
 answer "OK"
 expect dialog "Add Entry"
 expect text 202 "Baker"
@@ -124,6 +126,7 @@ expect text 309 "555"
 key Esc
 )");
     EXPECT_EQ(result, 2);
+    EXPECT_EQ(messageOwners(), std::vector<std::string>{"Add Entry"});
     EXPECT_EQ(Shared.CurrentPhoneBook->PersonCount, 1);
     EXPECT_EQ(destinations(), std::vector<std::string>{"Adams, Ann"});
     EXPECT_STREQ(Shared.NewEntryName, "before");

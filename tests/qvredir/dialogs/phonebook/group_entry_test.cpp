@@ -3,12 +3,15 @@
 // creating one under a typed name, and picking one as the destination.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
+#include "dialogs/phonebook/group_lists.h"
 #include "handoff/shared_state.h"
 #include "phonebook/links.h"
 #include "phonebook/store.h"
 #include "phonebook_dialog_fixture.h"
 #include "platform/desktop.h"
+#include "platform/faults.h"
 
 namespace {
 
@@ -26,6 +29,17 @@ class GroupEntryTest : public PhoneBookDialogTest {
     }
 
     INT groups(const std::string& script) { return run("GroupDlg", "fnGroupDlg", script); }
+
+    // How often the hourglass was set while the script ran; the cursor is
+    // not the hourglass afterwards.
+    long hourglassesDuring(const std::string& script) {
+        const std::size_t before = platform::ui::cursorHistory().size();
+        groups(script);
+        const auto& cursors = platform::ui::cursorHistory();
+        EXPECT_NE(platform::ui::currentCursor(), platform::ui::waitCursor());
+        return std::count(cursors.begin() + static_cast<long>(before), cursors.end(),
+                          platform::ui::waitCursor());
+    }
 
     WORD adams = 0, baker = 0, carter = 0, young = 0, sales = 0, board = 0;
 };
@@ -61,8 +75,7 @@ key Esc
 }
 
 TEST_F(GroupEntryTest, AddAndRemoveMoveMembersUnderTheHourglass) {
-    const std::size_t cursorsBefore = platform::ui::cursorHistory().size();
-    groups(R"(
+    const long hourglasses = hourglassesDuring(R"(
 combo 406 "Sales"
 click 207
 expect items 402 "Adams, Ann" "Baker, Bob"
@@ -82,19 +95,116 @@ key Esc
     EXPECT_EQ(ListPersonGroups(Shared.CurrentPhoneBook, adams, 0, 0, nullptr), 0);
     // Young stays a member of Board.
     EXPECT_EQ(ListPersonGroups(Shared.CurrentPhoneBook, young, 0, 0, nullptr), 1);
+    EXPECT_EQ(hourglasses, 3);
+}
 
-    const auto& cursors = platform::ui::cursorHistory();
-    const std::vector<HCURSOR> set(cursors.begin() + static_cast<long>(cursorsBefore),
-                                   cursors.end());
-    EXPECT_EQ(std::count(set.begin(), set.end(), platform::ui::waitCursor()), 3) << set.size();
-    EXPECT_NE(platform::ui::currentCursor(), platform::ui::waitCursor());
+TEST_F(GroupEntryTest, MembersTheStoreKeepsStayOutOfTheAvailableList) {
+    platform::faults::failNextWrites(1);
+    groups(R"(
+combo 406 "Sales"
+select 402 "Adams, Ann"
+click 407
+expect items 402 "Adams, Ann" "Baker, Bob"
+expect items 401 "Carter, Cy" "Young, Yves"
+key Esc
+)");
+    platform::faults::clear();
+    EXPECT_EQ(membersOf(sales), (std::vector<WORD>{adams, baker}));
+}
+
+TEST_F(GroupEntryTest, AMemberListWithoutMemoryIsEmptyRatherThanAnotherGroups) {
+    HWND list = CreateWindow("LISTBOX", "", WS_POPUP | LBS_SORT, 0, 0, 96, 64, 0, 0, 0, nullptr);
+    FillMemberList(list, sales, TRUE);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+    platform::faults::failNextAllocations(1);
+    FillMemberList(list, board, TRUE);
+    platform::faults::clear();
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+    DestroyWindow(list);
+}
+
+// The messages of the group commands, each owned by the dialog but the
+// failed allocation, and never under the hourglass, which shows only
+// while the phonebook is at work. The cases run in order on one phonebook.
+TEST_F(GroupEntryTest, TheHourglassShowsTheWorkAndNeverAQuestion) {
+    struct Case {
+        std::function<void()> fault;
+        const char* script;
+        long hourglasses;
+        std::vector<std::string> owners;
+    };
+    const Case cases[] = {
+        // Opening takes two blocks (Board's members, and their IDs to leave
+        // the Available list); Add wants the third.
+        {[] { platform::faults::failNextAllocations(1, 2); },
+         R"(
+select 401 "Adams, Ann"
+click 207
+expect message "error: Mem Alloc Failed!" stop ok
+expect cursor arrow
+answer "OK"
+expect items 402 "Young, Yves"
+key Esc
+)",
+         1,
+         {"none"}},
+        {[] {},
+         R"(
+click 407
+expect message "Do you want to remove the Group?" question yesno
+expect cursor arrow
+answer "No"
+click 407
+answer "Yes"
+expect items 406 "Sales"
+key Esc
+)",
+         1,
+         {"Group Entry", "Group Entry"}},
+        {[] {},
+         R"(
+type 406 "sales"
+click 1
+expect message "Group already exists, please select different name." exclamation ok
+expect cursor arrow
+answer "OK"
+type 406 "Drivers"
+click 1
+expect items 406 "Drivers" "Sales"
+key Esc
+)",
+         1,
+         {"Group Entry"}},
+        // A group the phonebook refuses: told, and the next Ok tries again.
+        {[] { platform::faults::failNextWrites(1); },
+         R"(
+type 406 "Movers"
+click 1
+expect message "pb write failed miserably!\r\n" stop ok
+expect cursor arrow
+answer "OK"
+expect items 406 "Drivers" "Sales"
+click 1
+expect items 406 "Drivers" "Movers" "Sales"
+expect text 406 "Movers"
+key Esc
+)",
+         2,
+         {"Group Entry"}},
+    };
+    for (const Case& c : cases) {
+        c.fault();
+        EXPECT_EQ(hourglassesDuring(c.script), c.hourglasses) << c.script;
+        platform::faults::clear();
+        EXPECT_EQ(messageOwners(), c.owners) << c.script;
+    }
 }
 
 TEST_F(GroupEntryTest, RemoveWithoutSelectedMembersAsksToRemoveTheGroup) {
     const INT result = groups(R"(
 combo 406 "Sales"
 click 407
-expect message "Do you want to remove the Group?"
+expect message "Do you want to remove the Group?" question yesno
 expect dialog "Sales"
 answer "No"
 expect items 406 "Board" "Sales"
@@ -158,12 +268,12 @@ TEST_F(GroupEntryTest, ATypedNameIsRefusedWhenAGroupHasItInAnyCase) {
     const INT result = groups(R"(
 type 406 "SALES"
 click 1
-expect message "Group already exists, please select different name."
+expect message "Group already exists, please select different name." exclamation ok
 answer "OK"
 # Choosing a group from the list does not end the creation mode.
 combo 406 "Board"
 click 1
-expect message "Group already exists, please select different name."
+expect message "Group already exists, please select different name." exclamation ok
 answer "OK"
 type 406 ""
 key Backspace

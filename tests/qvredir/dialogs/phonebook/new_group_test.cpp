@@ -87,14 +87,18 @@ expect beeps 1
 expect focus 403
 type 403 "Board"
 click 1
-expect message "Group already exists, please select different name."
+expect message "Group already exists, please select different name." exclamation ok
 answer "OK"
 expect dialog "New Group"
 expect focus 403
+# The refused name is selected: typing replaces it.
+key b
+expect text 403 "b"
 type 403 "board"
 click 1
 )");
     EXPECT_EQ(result, 1);
+    EXPECT_EQ(messageOwners(), std::vector<std::string>{"New Group"});
     EXPECT_EQ(groupNames(), (std::vector<std::string>{"Board", "board"}));
     EXPECT_EQ(membersOf(groupNamed("board")), std::vector<WORD>{baker});
 }
@@ -116,13 +120,14 @@ TEST_F(NewGroupTest, AWriteThatFailsIsToldAndTheDialogStaysOpen) {
     const INT result = create(R"(
 type 403 "Sales"
 click 1
-expect message "pb write failed miserably!\r\n"
+expect message "pb write failed miserably!\r\n" stop ok
 answer "OK"
 expect dialog "New Group"
 expect text 403 "Sales"
 key Esc
 )");
     EXPECT_EQ(result, 2);
+    EXPECT_EQ(messageOwners(), std::vector<std::string>{"New Group"});
     EXPECT_EQ(groupNames(), std::vector<std::string>{"Board"});
 }
 
@@ -132,10 +137,11 @@ TEST_F(NewGroupTest, WithoutMemoryForTheSelectionNoGroupIsWritten) {
     const INT result = create(R"(
 type 403 "Sales"
 click 1
-expect message "error: Mem Alloc Failed!"
+expect message "error: Mem Alloc Failed!" stop ok
 answer "OK"
 )");
     EXPECT_EQ(result, 1);
+    EXPECT_EQ(messageOwners(), std::vector<std::string>{"none"});
     EXPECT_EQ(groupNames(), std::vector<std::string>{"Board"});
 }
 

@@ -41,11 +41,25 @@ INT PhoneBookDialogTest::underScript(const std::string& script, const std::funct
     EXPECT_TRUE(desktop.load(script, error)) << error;
     screen_.str("");
     desktop.setOutput(&screen_);
-    platform::ui::installDesktop(&desktop);
+    owners_.seen.clear();
+    platform::ui::installDesktop(&owners_);
     const INT result = body();
     EXPECT_TRUE(desktop.finish()) << desktop.error();
     platform::ui::installDesktop(nullptr);
     return result;
+}
+
+bool PhoneBookDialogTest::OwnerNotingDesktop::supplyInput(HWND dialog) {
+    if (!platform::ui::describeWindow(dialog).isMessageBox) {
+        lastBox_ = 0;
+    } else if (dialog != lastBox_) {
+        lastBox_ = dialog;
+        char caption[64] = "";
+        HWND owner = GetParent(dialog);
+        GetWindowText(owner, caption, sizeof caption);
+        seen.emplace_back(owner != 0 ? caption : "none");
+    }
+    return script_.supplyInput(dialog);
 }
 
 INT PhoneBookDialogTest::run(LPCSTR templateName, LPCSTR procedureName, const std::string& script,

@@ -33,6 +33,9 @@ class PhoneBookDialogTest : public LibraryTest {
     DLGPROC procedure(LPCSTR name) const;
     // What `dump` printed during the last run.
     std::string screen() const { return screen_.str(); }
+    // The owner of each message box shown during the last run, by its
+    // caption; "none" for a box without an owner.
+    const std::vector<std::string>& messageOwners() const { return owners_.seen; }
     // The text of a fixture file of this folder.
     static std::string fixture(const std::string& name);
 
@@ -50,8 +53,23 @@ class PhoneBookDialogTest : public LibraryTest {
     desktops::ScriptDesktop desktop;
 
   private:
+    // The script desktop's input, noting whose each message box is.
+    class OwnerNotingDesktop : public platform::ui::Desktop {
+      public:
+        explicit OwnerNotingDesktop(desktops::ScriptDesktop& script) : script_(script) {}
+        bool supplyInput(HWND dialog) override;
+        void beep() override { script_.beep(); }
+
+        std::vector<std::string> seen;
+
+      private:
+        desktops::ScriptDesktop& script_;
+        HWND lastBox_ = 0;
+    };
+
     INT underScript(const std::string& script, const std::function<INT()>& body);
 
+    OwnerNotingDesktop owners_{desktop};
     std::ostringstream screen_;
     HWND parent_ = 0;
 };

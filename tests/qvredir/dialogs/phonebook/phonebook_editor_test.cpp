@@ -87,6 +87,9 @@ TEST_F(PhoneBookEditorTest, TypingMarksTheShownPersonForUpdateOnly) {
     edit(R"(
 type 202 "Nobody"
 expect caption 208 "E&dit"
+# The check box asks for "&Update" with or without a person.
+click 311
+expect caption 208 "&Update"
 select 302 "Baker, Bob"
 expect caption 208 "&Edit"
 type 316 "1"
@@ -104,6 +107,11 @@ click 208
 expect items 302 "Baker, Bob" "Young, Yves" "Zed, Ann"
 expect selected 302 "Zed, Ann"
 expect caption 208 "&Edit"
+# Baker's line is where Adams's was; a click on it shows Baker.
+select 302 "Baker, Bob"
+expect text 202 "Baker"
+select 302 "Zed, Ann"
+expect text 202 "Zed"
 click 1
 )");
     EXPECT_EQ(result, 1);
@@ -116,18 +124,20 @@ click 1
 }
 
 TEST_F(PhoneBookEditorTest, AddStoresEveryFieldWholeUpToItsLimit) {
+    // Each text is one character longer than its field admits.
     const INT result = edit(R"(
-type 202 "Lastnamenineteen-19"
-type 201 "Firstname16chars"
-type 203 "Company name of 31 characters.."
-type 304 "Notes that run to 31 characters"
-type 303 "Billing-code-21-chars"
-type 312 "00049"
-type 313 "06221"
-type 309 "5551234567890"
-type 315 "00044"
-type 314 "01234"
-type 316 "9876543210123"
+type 202 "Lastnamenineteen-19X"
+type 201 "Firstname16charsX"
+type 203 "Company name of 31 characters..X"
+type 304 "Notes that run to 31 charactersX"
+type 303 "Billing-code-21-charsX"
+type 312 "00049X"
+type 313 "06221X"
+type 309 "5551234567890X"
+type 315 "00044X"
+type 314 "01234X"
+type 316 "9876543210123X"
+expect text 202 "Lastnamenineteen-19"
 click 311
 click 207
 expect selected 302 "Company name of 31 characters.."
@@ -158,6 +168,22 @@ key Esc
     EXPECT_EQ(std::memcmp(&stored, &expected, sizeof stored), 0);
 }
 
+TEST_F(PhoneBookEditorTest, EditKeepsWhatAnotherProgramStoredPastTheFieldLimits) {
+    PersonRecord record = person("Christopher-Jameson", "Long", "", "00496221555123456789");
+    ASSERT_EQ(WritePerson(Shared.CurrentPhoneBook, &record), 0);
+    edit(R"(
+select 302 "Long, Christopher-Jameson"
+expect text 309 "00496221555123456789"
+type 304 "new notes"
+click 208
+key Esc
+)");
+    const PersonRecord changed = readPerson(record.Id);
+    EXPECT_STREQ(changed.Notes, "new notes");
+    EXPECT_STREQ(changed.FirstName, "Christopher-Jameson");
+    EXPECT_STREQ(changed.FaxNumber, "00496221555123456789");
+}
+
 TEST_F(PhoneBookEditorTest, APersonNeedsAFaxNumber) {
     for (const char* button : {"207", "208"}) {
         const INT result = edit(std::string(R"(
@@ -165,13 +191,14 @@ select 302 "Baker, Bob"
 type 309 ""
 key Backspace
 click )") + button + R"(
-expect message "Needs a fax number in order to be defined."
+expect message "Needs a fax number in order to be defined." exclamation ok
 answer "OK"
 expect items 302 "Adams, Ann" "Baker, Bob" "Young, Yves"
 expect caption 208 "&Update"
 key Esc
 )");
         EXPECT_EQ(result, 2) << button;
+        EXPECT_EQ(messageOwners(), std::vector<std::string>{"Edit PhoneBook Information"});
         EXPECT_STREQ(readPerson(baker).FaxNumber, "555");
         EXPECT_EQ(Shared.CurrentPhoneBook->PersonCount, 3);
     }
@@ -198,7 +225,7 @@ TEST_F(PhoneBookEditorTest, AWriteThatFailsIsToldAndChangesNothing) {
 select 302 "Baker, Bob"
 type 202 "Carter"
 click )") + button + R"(
-expect message "pb write failed miserably!\r\n"
+expect message "pb write failed miserably!\r\n" stop ok
 answer "OK"
 expect dialog "Edit PhoneBook Information"
 expect text 202 "Carter"
@@ -209,6 +236,7 @@ key Esc
 )");
         platform::faults::clear();
         EXPECT_EQ(result, 2) << button;
+        EXPECT_EQ(messageOwners(), std::vector<std::string>{"Edit PhoneBook Information"});
         EXPECT_STREQ(readPerson(baker).LastName, "Baker");
     }
 }
@@ -228,16 +256,28 @@ key Esc
     EXPECT_EQ(membersOf(team), std::vector<WORD>{young});
 }
 
-TEST_F(PhoneBookEditorTest, RemoveWithNoSelectionOnlyEmptiesTheFields) {
-    const INT result = edit(R"(
+TEST_F(PhoneBookEditorTest, ARemoveThatRemovesNobodyStillEmptiesTheFields) {
+    // With no line selected; and with a line whose person the store fails
+    // to delete (silently).
+    for (const char* selection : {"", "select 302 \"Baker, Bob\"\n"}) {
+        const bool failing = selection[0] != '\0';
+        if (failing) {
+            platform::faults::failNextWrites(1);
+        }
+        const INT result = edit(std::string(selection) + R"(
 type 202 "typed"
 click 307
 expect items 302 "Adams, Ann" "Baker, Bob" "Young, Yves"
+expect selected 302
 expect text 202 ""
+expect caption 208 "&Edit"
 key Esc
 )");
-    EXPECT_EQ(result, 2);
-    EXPECT_EQ(Shared.CurrentPhoneBook->PersonCount, 3);
+        platform::faults::clear();
+        EXPECT_EQ(result, 2) << failing;
+        EXPECT_TRUE(messageOwners().empty()) << failing;
+        EXPECT_EQ(Shared.CurrentPhoneBook->PersonCount, 3) << failing;
+    }
 }
 
 TEST_F(PhoneBookEditorTest, CloseAndCancelGiveTheResultAndTheName) {
