@@ -109,12 +109,13 @@ void list(Host& host, bool json) {
               found != stored.end() ? nlohmann::ordered_json(shownValue(found->second)) : nullptr},
              {"meaning", setting.meaning}});
     }
-    for (const auto& [key, value] : stored) {
+    for (const LibrarySettings::Entry& entry : stored) {
         const bool known = std::any_of(Settings.begin(), Settings.end(), [&](const Setting& s) {
-            return lstrcmpi(s.key, key.c_str()) == 0;
+            return lstrcmpi(s.key, entry.first.c_str()) == 0;
         });
         if (!known) {
-            entries.push_back({{"key", key}, {"value", shownValue(value)}, {"meaning", nullptr}});
+            entries.push_back(
+                {{"key", entry.first}, {"value", shownValue(entry.second)}, {"meaning", nullptr}});
         }
     }
     if (json) {

@@ -3,9 +3,9 @@
 // members. Each store figure has a twin named "PlainReads" that reads the
 // same bytes from the same files with plain positioned reads (one read per
 // piece the store needs, no lookups), measured in the same run, so the
-// store's own cost is the difference. The phonebook is checked for every
-// invariant of its files once built, so that no figure comes from a
-// damaged pair.
+// store's own cost is the difference; an add and a link are measured with
+// the journal and without it (the change written straight into the files). The phonebook is checked
+// for every invariant of its files once built, so that no figure comes from a damaged pair.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "phonebook/links.h"
 #include "phonebook/store.h"
 #include "phonebook_check.h"
+#include "platform/faults.h"
 #include "platform/session.h"
 #include "scratch_folder.h"
 #include "win/kernel.h"
@@ -44,6 +45,8 @@ struct Workbench {
             std::exit(1);
         }
         PhoneBookHandle* book = CreatePhoneBook(BookPath);
+        // One change for the whole build, as an import makes it.
+        BeginPhoneBookChange(book);
         for (WORD i = 0; i < GroupTotal; ++i) {
             GroupRecord group = {};
             std::snprintf(group.GroupName, sizeof group.GroupName, "Group %u", i);
@@ -58,6 +61,10 @@ struct Workbench {
             persons.push_back(person.Id);
         }
         bigGroup = groups.back();
+        if (!EndPhoneBookChange(book, TRUE)) {
+            std::fprintf(stderr, "cannot build the phonebook\n");
+            std::exit(1);
+        }
         ClosePhoneBook(book);
         requireSoundPair();
     }
@@ -241,6 +248,7 @@ void ReadByIdPlainReads(benchmark::State& state) {
 
 void AddThenDelete(benchmark::State& state) {
     const bool timeAdd = state.range(0) == 1;
+    bench();
     OpenBook book;
     for (auto _ : state) {
         PersonRecord person = {};
@@ -278,6 +286,94 @@ void AddOrDeletePlainReads(benchmark::State& state) {
         readIndexPlainly(files, PersonSectionOffset, book.handle->GroupSectionOffset);
         files.readAt(files.data, sizeof data, &header, sizeof header);
     }
+}
+
+// What the journal costs: an add and a link made whole and safe (the
+// journal, its three flushes at most) beside the same change written
+// straight into the files (journal:0), and the cost of one durable flush
+// on the same disk. The counters say how many DOS writes and flushes one
+// change makes.
+class DosCalls {
+  public:
+    void start() {
+        writesBefore_ = platform::observe::dosWrites();
+        commitsBefore_ = platform::observe::dosCommits();
+    }
+    void stop() {
+        writes_ += platform::observe::dosWrites() - writesBefore_;
+        commits_ += platform::observe::dosCommits() - commitsBefore_;
+    }
+    void report(benchmark::State& state) const {
+        state.counters["writes"] = benchmark::Counter(writes_, benchmark::Counter::kAvgIterations);
+        state.counters["flushes"] =
+            benchmark::Counter(commits_, benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    int writesBefore_ = 0;
+    int commitsBefore_ = 0;
+    int writes_ = 0;
+    int commits_ = 0;
+};
+
+// The journal on or off for one figure.
+struct JournalChoice {
+    explicit JournalChoice(bool journal) { SetPhoneBookJournal(journal ? TRUE : FALSE); }
+    ~JournalChoice() { SetPhoneBookJournal(TRUE); }
+};
+
+// A person added to the phonebook (deleted again, untimed).
+void AddPerson(benchmark::State& state) {
+    bench();
+    OpenBook book;
+    const JournalChoice journal(state.range(0) == 1);
+    DosCalls calls;
+    for (auto _ : state) {
+        PersonRecord person = {};
+        std::strcpy(person.LastName, "Added");
+        calls.start();
+        benchmark::DoNotOptimize(WritePerson(book.handle, &person));
+        calls.stop();
+        state.PauseTiming();
+        DeletePerson(book.handle, person.Id);
+        book.reopenWhenIdsRunLow();
+        state.ResumeTiming();
+    }
+    calls.report(state);
+}
+
+// One person linked to a group (unlinked again, untimed).
+void LinkPerson(benchmark::State& state) {
+    bench();
+    OpenBook book;
+    const JournalChoice journal(state.range(0) == 1);
+    const WORD group = bench().groups.front();
+    const WORD person = bench().persons.front();
+    DosCalls calls;
+    for (auto _ : state) {
+        calls.start();
+        benchmark::DoNotOptimize(AddGroupMembers(book.handle, group, 1, &person));
+        calls.stop();
+        state.PauseTiming();
+        RemoveGroupMembers(book.handle, group, 1, &person);
+        state.ResumeTiming();
+    }
+    calls.report(state);
+}
+
+// One write of a record's size into a scratch file beside the phonebook,
+// and its flush to disk.
+void OneFlush(benchmark::State& state) {
+    bench();
+    const HFILE file = _lcreat("C:\\FLUSH.DAT", 0);
+    static const char record[RecordSize(RecordKindPerson, 1)] = {};
+    for (auto _ : state) {
+        _llseek(file, 0, FILE_BEGIN);
+        benchmark::DoNotOptimize(_lwrite(file, record, sizeof record));
+        benchmark::DoNotOptimize(DosCommitFile(file));
+    }
+    _lclose(file);
+    DosDeleteFile("C:\\FLUSH.DAT");
 }
 
 void LinkBigGroup(benchmark::State& state) {
@@ -361,6 +457,9 @@ BENCHMARK(ReadById)->ArgName("hits")->Arg(1)->Arg(0);
 BENCHMARK(ReadByIdPlainReads)->ArgName("hits")->Arg(1)->Arg(0);
 BENCHMARK(AddThenDelete)->ArgName("add")->Arg(1)->Arg(0);
 BENCHMARK(AddOrDeletePlainReads);
+BENCHMARK(AddPerson)->ArgName("journal")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LinkPerson)->ArgName("journal")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneFlush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LinkBigGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LinkBigGroupPlainReads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ListBigGroup)->Unit(benchmark::kMicrosecond);

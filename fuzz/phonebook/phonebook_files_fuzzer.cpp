@@ -77,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     writeHostFile(drive / "FUZZ.pbf", bytes.substr(0, split));
     writeHostFile(drive / "FUZZ.idx", bytes.substr(split));
+    // A change that an earlier input left unfinished belongs to that pair.
+    std::error_code ignored;
+    std::filesystem::remove(drive / "FUZZ.jnl", ignored);
     if (PhoneBookHandle* book = OpenPhoneBook("C:\\FUZZ", OF_READWRITE)) {
         exercise(book);
         ClosePhoneBook(book);

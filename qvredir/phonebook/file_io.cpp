@@ -1,7 +1,10 @@
 // Positioned reads and writes over the DOS file services.
 #include "phonebook/file_io.h"
 
+#include <algorithm>
+
 #include "phonebook/held_index.h"
+#include "phonebook/pair_access.h"
 #include "phonebook/pair_change.h"
 #include "phonebook/read_ahead.h"
 #include "win/kernel.h"
@@ -60,14 +63,29 @@ bool ReadAt(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UINT c
     return read == count;
 }
 
-bool WriteAt(PhoneBookHandle* book, WORD file, DWORD offset, const void* buffer, UINT count) {
-    if (book->Change == nullptr) {
-        // Every change goes through a change; a write outside one is a fault
-        // of the store itself.
-        SetFault(book, PhoneBookFaultFile);
+namespace {
+
+// A write of the measurement without the journal (SetPhoneBookJournal):
+// into the file at once, what was read ahead forgotten, the sizes the
+// operation sees grown.
+bool WriteStraight(PhoneBookHandle* book, WORD file, DWORD offset, const void* buffer, UINT count) {
+    if (!WritesStraightIntoFiles(book) || !RawWriteAt(FileOf(book, file), offset, buffer, count)) {
         return false;
     }
-    if (!ChangeWrite(book, file, offset, buffer, count)) {
+    ForgetReadAhead(book);
+    DWORD& size = file == IndexFileKind ? book->Seen.IndexSize : book->Seen.DataSize;
+    size = std::max<DWORD>(size, offset + count);
+    return true;
+}
+
+} // namespace
+
+bool WriteAt(PhoneBookHandle* book, WORD file, DWORD offset, const void* buffer, UINT count) {
+    // Every write goes through a change, unless the journal is off for a
+    // measurement; any other write is a fault of the store itself.
+    if (book->Change != nullptr ? !ChangeWrite(book, file, offset, buffer, count)
+                                : !WriteStraight(book, file, offset, buffer, count)) {
+        SetFault(book, PhoneBookFaultFile);
         return false;
     }
     if (file == IndexFileKind) {

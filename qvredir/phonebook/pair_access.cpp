@@ -22,6 +22,7 @@
 namespace {
 
 DWORD LockWait = DefaultPhoneBookLockWait;
+bool Journal = true;
 // A journal that comes back after it was rolled back is given up on
 // after this many tries.
 constexpr int RecoveryTries = 3;
@@ -175,7 +176,7 @@ bool BeginOutermost(PhoneBookHandle* book, Access access) {
         return false;
     }
     if (RecoverPair(book, access) && TakeInOtherChanges(book) &&
-        (access == Access::Read || OpenChange(book))) {
+        (access == Access::Read || !Journal || OpenChange(book))) {
         return true;
     }
     Unlock(book);
@@ -183,6 +184,14 @@ bool BeginOutermost(PhoneBookHandle* book, Access access) {
 }
 
 } // namespace
+
+void SetPhoneBookJournal(BOOL journal) {
+    Journal = journal != FALSE;
+}
+
+bool WritesStraightIntoFiles(const PhoneBookHandle* book) {
+    return !Journal && book->Depth > 0 && book->Change == nullptr;
+}
 
 void SetPhoneBookLockWait(DWORD milliseconds) {
     LockWait = milliseconds != 0 ? milliseconds : DefaultPhoneBookLockWait;
@@ -244,7 +253,10 @@ bool EndOperation(PhoneBookHandle* book, const Operation& operation, bool succee
         return stands;
     }
     bool result = stands;
-    if (operation.Kind == Access::Change) {
+    if (operation.Kind == Access::Change && book->Change == nullptr) {
+        // Written straight into the files: the handle sees them as they are.
+        ReadView(book, book->Seen);
+    } else if (operation.Kind == Access::Change) {
         if (stands && !ChangeSpoiled(book)) {
             result = CommitChange(book);
         } else {

@@ -37,6 +37,10 @@ Operation BeginOperation(PhoneBookHandle* book, Access access);
 // An inner operation that failed after writing spoils the whole change.
 bool EndOperation(PhoneBookHandle* book, const Operation& operation, bool succeeded);
 
+// Whether the change in progress on the handle writes straight into the
+// files (SetPhoneBookJournal(FALSE)).
+bool WritesStraightIntoFiles(const PhoneBookHandle* book);
+
 // Reads the pair's state into the handle; false when the files are not a
 // phonebook's (or, with the fault set, cannot be read).
 bool LoadPairState(PhoneBookHandle* book);
