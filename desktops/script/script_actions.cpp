@@ -153,7 +153,8 @@ bool click(const Context& c) {
     return true;
 }
 
-// type ID "TEXT": focus the field, select its text and type over it.
+// type ID "TEXT": focus the field, select its text and type over it;
+// with "", delete what is selected, so the field is emptied.
 bool type(const Context& c) {
     const auto target = targetOf(c, true);
     if (!target) {
@@ -176,6 +177,9 @@ bool type(const Context& c) {
     const unsigned whole = multi ? ui::Control : ui::NoModifier;
     ui::pressKey(VK_HOME, whole);
     ui::pressKey(VK_END, whole | ui::Shift);
+    if (typed->empty()) {
+        ui::pressKey(VK_DELETE, ui::NoModifier);
+    }
     for (char character : *typed) {
         if (character == '\n') {
             ui::pressKey(VK_RETURN, ui::NoModifier, '\r');

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <iostream>
 
 #include "desktops/cell_renderer.h"
 #include "desktops/terminal_desktop.h"
 #include "platform/cell_geometry.h"
+#include "platform/diagnostics.h"
 #include "terminal_colors.h"
 #include "terminal_screen.h"
 #include "terminal_status.h"
@@ -249,7 +249,7 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
     }
     std::string error;
     if (!screen_->enter(error)) {
-        std::cerr << "qvfax: " << error << "\n";
+        platform::reportDiagnostic(error);
         inputEnded_ = true;
         return false;
     }
@@ -264,8 +264,8 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
             }
             inputEnded_ = true;
             screen_->leave();
-            std::cerr << "qvfax: the terminal's input ended; the dialog \""
-                      << ui::describeWindow(dialog).text << "\" was cancelled\n";
+            platform::reportDiagnostic("the terminal's input ended; the dialog \"" +
+                                       ui::describeWindow(dialog).text + "\" was cancelled");
             return false;
         }
         const AnsiCharacters& characters = screen_->characters();

@@ -141,6 +141,29 @@ key Enter
     EXPECT_EQ(testdialog::notifications, expected);
 }
 
+// Typing nothing over a field empties it, as selecting all and deleting
+// does: a single-line field, a multi-line one and an editable combo box.
+TEST_F(ScriptedDialog, TypingNothingEmptiesTheField) {
+    runScript(R"(
+type 101 "ab"
+type 102 "one two"
+type 107 "x"
+type 101 ""
+type 102 ""
+type 107 ""
+expect text 101 ""
+expect text 102 ""
+expect text 107 ""
+key Esc
+)");
+    EXPECT_FALSE(desktop.failed()) << desktop.error();
+    const std::vector<std::string> emptied{"EN_CHANGE 101", "EN_CHANGE 102", "CBN_EDITCHANGE 107"};
+    ASSERT_GE(testdialog::notifications.size(), emptied.size());
+    EXPECT_EQ(std::vector<std::string>(testdialog::notifications.end() - 3,
+                                       testdialog::notifications.end()),
+              emptied);
+}
+
 TEST_F(ScriptedDialog, EnterPressesTheDefaultButtonAndCloseCancels) {
     EXPECT_EQ(runScript("key Enter\n"), IDOK);
     EXPECT_EQ(runScript("sysmenu 61536\n"), IDCANCEL); // SC_CLOSE

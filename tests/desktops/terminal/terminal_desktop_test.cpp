@@ -19,6 +19,7 @@
 #include "desktops/cell_renderer.h"
 #include "desktops/terminal_desktop.h"
 #include "platform/desktop.h"
+#include "platform/diagnostics.h"
 #include "platform/ini_file.h"
 #include "platform/session.h"
 #include "pty_terminal.h"
@@ -505,14 +506,19 @@ TEST_F(TerminalDialog, AResizeRedrawsTheDialogCentredOnTheNewSize) {
 TEST_F(TerminalDialog, WhenTheTerminalGoesEveryDialogIsCancelled) {
     PtyTerminal pty(80, 30);
     SteppedTerminal desktop(pty, {send("a"), send("hang up")});
-    ::testing::internal::CaptureStderr();
+    std::vector<std::string> diagnostics;
+    const auto before = platform::setDiagnosticSink(
+        [&](const std::string& message) { diagnostics.push_back(message); });
     EXPECT_EQ(run(desktop), IDCANCEL);
     // No input will come for a later dialog either.
     ui::installDesktop(&desktop.terminal());
     EXPECT_EQ(MessageBox(0, "Later", "Later", MB_YESNO), IDCANCEL);
     ui::installDesktop(nullptr);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "qvfax: the terminal's input ended; the dialog \"Test Dialog\" was cancelled\n");
+    platform::setDiagnosticSink(before);
+    // Said once, through the platform's diagnostics, as the host shows them.
+    EXPECT_EQ(diagnostics,
+              std::vector<std::string>{
+                  "the terminal's input ended; the dialog \"Test Dialog\" was cancelled"});
     EXPECT_FALSE(desktop.terminal().holdsTerminal());
 }
 

@@ -47,12 +47,14 @@ TEST(TerminalRestore, AFatalSignalGivesTheTerminalBackFirst) {
     ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
     ASSERT_NE(before.c_lflag & ICANON, 0u);
 
+    // Made here, not in the child: the child ends by the signal without
+    // removing what it made, and this process removes the home afterwards.
+    TempWorkstation workstation;
+    const HINSTANCE module = testdialog::load();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         alarm(30);
-        TempWorkstation workstation;
-        const HINSTANCE module = testdialog::load();
         desktops::TerminalDesktop desktop(pty.input(), pty.output(), "xterm");
         platform::ui::installDesktop(&desktop);
         testdialog::run(module);

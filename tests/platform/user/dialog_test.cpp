@@ -31,6 +31,30 @@ TEST_F(DialogTest, InitDialogTrueFocusesTheFirstTabStop) {
     run("Controls", {[](HWND d) { EXPECT_EQ(GetFocus(), GetDlgItem(d, ExtendedList)); }});
 }
 
+INT toldFirstStop = 0;
+BOOL disablingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        // The two lists come first in tab order; the dialog puts them out
+        // of reach before it shows and leaves the focus to the manager.
+        toldFirstStop = GetDlgCtrlID(wParam);
+        EnableWindow(GetDlgItem(dialog, ExtendedList), FALSE);
+        ShowWindow(GetDlgItem(dialog, SingleList), SW_HIDE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, InitDialogTrueFocusesTheFirstTabStopThatCanTakeItAfterwards) {
+    INT focused = 0;
+    StepDesktop desktop({[&](HWND) { focused = GetDlgCtrlID(GetFocus()); }});
+    ui::installDesktop(&desktop);
+    DialogBox(module, "Controls", 0, disablingProc);
+    ui::installDesktop(nullptr);
+    EXPECT_EQ(desktop.stepsLeft(), 0u);
+    EXPECT_EQ(toldFirstStop, ExtendedList);
+    EXPECT_EQ(focused, LimitedEdit);
+}
+
 TEST_F(DialogTest, NestedDialogDisablesItsOwnerAndGivesTheFocusBack) {
     HWND outer = 0;
     run("Controls", {[&](HWND d) {

@@ -2,10 +2,11 @@
 // for the person who runs the program to read: a dialog template that is
 // missing, a control of a class nobody registered, a module file that does
 // not load, a code page of workstation.ini that iconv does not know, a
-// dialog that got no input because no desktop is installed. Each is one
-// line of text without a program name. They all go to the one sink the
-// host installs, which shows them as the host shows its own messages;
-// without a sink they are dropped.
+// dialog that got no input because no desktop is installed; and a
+// desktop's own news of the same kind (the terminal's input ended, so its
+// dialogs are cancelled). Each is one line of text without a program
+// name. They all go to the one sink the host installs, which shows them as
+// the host shows its own messages; without a sink they are dropped.
 #pragma once
 
 #include <functional>

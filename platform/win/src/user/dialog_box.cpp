@@ -1,5 +1,6 @@
 // Modal dialogs: creation from a template, WM_INITDIALOG and its focus
-// rule, the modal loop, and EndDialog.
+// rule (TRUE: the first tab stop that is enabled and visible after it),
+// the modal loop, and EndDialog.
 //
 // The modal loop takes messages and input in order, runs each through the
 // message filter (MSGF_DIALOGBOX; MSGF_MESSAGEBOX in a message box), then
@@ -153,10 +154,12 @@ INT runDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC p
     if (dialog == 0) {
         return -1;
     }
-    const HWND firstStop = GetNextDlgTabItem(dialog, 0, FALSE);
+    // WM_INITDIALOG is told the first tab stop as the dialog was made; the
+    // focus goes to the first one that can take it once the dialog has
+    // set itself up (it may have disabled or hidden that first one).
     setActiveWindow(dialog);
-    if (SendMessage(dialog, WM_INITDIALOG, firstStop, initParam) != 0) {
-        setDialogFocus(dialog, firstStop);
+    if (SendMessage(dialog, WM_INITDIALOG, GetNextDlgTabItem(dialog, 0, FALSE), initParam) != 0) {
+        setDialogFocus(dialog, GetNextDlgTabItem(dialog, 0, FALSE));
     }
     DialogState* state = findDialog(dialog);
     bool ownerWasEnabled = false;

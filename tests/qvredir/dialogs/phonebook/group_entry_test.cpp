@@ -276,7 +276,6 @@ click 1
 expect message "Group already exists, please select different name." exclamation ok
 answer "OK"
 type 406 ""
-key Backspace
 click 1
 expect dialog "Group Entry"
 expect beeps 1

@@ -189,7 +189,6 @@ TEST_F(PhoneBookEditorTest, APersonNeedsAFaxNumber) {
         const INT result = edit(std::string(R"(
 select 302 "Baker, Bob"
 type 309 ""
-key Backspace
 click )") + button + R"(
 expect message "Needs a fax number in order to be defined." exclamation ok
 answer "OK"
@@ -374,6 +373,20 @@ click 1
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Shared.PhoneBookKind, PhoneBookPersonal);
     EXPECT_STREQ(Shared.NewEntryName, "");
+}
+
+// Open is disabled as the editor starts on the personal phonebook: the
+// focus goes to the person list, the first tab stop that can take it.
+TEST_F(PhoneBookEditorTest, StartingOnThePersonalPhoneBookFocusesThePersonList) {
+    char before[sizeof Shared.PersonalPhoneBookPath];
+    std::memcpy(before, Shared.PersonalPhoneBookPath, sizeof before);
+    BuildPhoneBookPath(Shared.PersonalPhoneBookPath);
+    edit(R"(
+expect enabled 301 false
+expect focus 302
+key Esc
+)");
+    std::memcpy(Shared.PersonalPhoneBookPath, before, sizeof before);
 }
 
 TEST_F(PhoneBookEditorTest, CancellingTheOpenDialogChangesNothing) {
