@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "help_command.h"
 
@@ -75,7 +76,9 @@ std::string didYouMean(const std::string& word, const std::vector<std::string>& 
 
 // The first argument that no command took, named as the user sees it.
 void refuseLeftOverArguments(const CLI::App& app) {
-    const std::vector<std::string> left = app.remaining(true);
+    std::vector<std::string> left = app.remaining(true);
+    // CLI11 keeps the "--" that ends the options among them.
+    std::erase(left, "--");
     if (left.empty()) {
         return;
     }
@@ -95,20 +98,74 @@ void refuseLeftOverArguments(const CLI::App& app) {
     throw UsageError("unexpected argument '" + argument + "'" + where);
 }
 
+// A command group given without a command: its short usage is printed
+// instead of an error.
+struct MissingCommand {
+    const CLI::App* group;
+};
+
 void requireSubcommand(const CLI::App& group) {
     if (group.get_subcommands().empty()) {
-        std::string names;
-        for (const std::string& name : subcommandNames(group)) {
-            names += (names.empty() ? "" : ", ") + name;
-        }
-        throw UsageError("'" + commandPath(group) + "' needs a command: " + names);
+        throw MissingCommand{&group};
     }
+}
+
+// The options a command takes for itself, as usage lines show them
+// ("--book PATH"); not --help and --version.
+std::vector<std::string> ownOptions(const CLI::App& command) {
+    std::vector<std::string> shown;
+    for (const CLI::Option* option : command.get_options({})) {
+        const std::string name = option->get_name(false, true);
+        if (option->get_positional() || name == "-h,--help" || name == "--version") {
+            continue;
+        }
+        shown.push_back(name + (option->get_type_size() != 0 ? " " + option->get_type_name() : ""));
+    }
+    return shown;
+}
+
+// The usage line of a command group and its commands, one a line.
+std::string shortUsage(const CLI::App& group) {
+    std::string usage = "Usage: " + commandPath(group);
+    for (const std::string& option : ownOptions(group)) {
+        usage += " [" + option + "]";
+    }
+    usage += " COMMAND [ARGUMENTS]\n\nCommands:\n";
+    std::size_t width = 0;
+    for (const std::string& name : subcommandNames(group)) {
+        width = std::max(width, name.size());
+    }
+    for (const CLI::App* sub : group.get_subcommands({})) {
+        if (!sub->get_group().empty()) {
+            usage += "  " + sub->get_name() + std::string(width + 2 - sub->get_name().size(), ' ') +
+                     sub->get_description() + "\n";
+        }
+    }
+    const std::string path = commandPath(group);
+    return usage + "\nSee '" + path + " help COMMAND' for a command, '" + path +
+           " --help' for the options.\n";
+}
+
+// The options of the commands above, which a command takes too.
+std::string inheritedOptions(const CLI::App& command) {
+    std::string text;
+    for (const CLI::App* level = command.get_parent(); level != nullptr;
+         level = level->get_parent()) {
+        std::string options;
+        for (const std::string& option : ownOptions(*level)) {
+            options += (options.empty() ? "" : ", ") + option;
+        }
+        if (!options.empty()) {
+            text += "Options of '" + commandPath(*level) + "', taken here too: " + options + "\n";
+        }
+    }
+    return text;
 }
 
 void applyConventions(CLI::App& command) {
     command.fallthrough();
     command.allow_extras();
-    command.footer(Footer);
+    command.footer(inheritedOptions(command) + Footer);
     command.set_version_flag("--version", std::string(ProgramName) + " " + QVFAX_VERSION,
                              "Print the version and exit");
     if (isGroup(command) && findSubcommand(command, HelpCommandName) == nullptr) {
@@ -120,7 +177,7 @@ void applyConventions(CLI::App& command) {
 }
 
 // "--name=" stands for an empty value: CLI11 would take the next argument.
-std::vector<std::string> reversedArguments(int argc, const char* const* argv) {
+std::vector<std::string> splitEmptyValues(int argc, const char* const* argv) {
     std::vector<std::string> arguments;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -134,8 +191,56 @@ std::vector<std::string> reversedArguments(int argc, const char* const* argv) {
             arguments.push_back(argument);
         }
     }
-    std::reverse(arguments.begin(), arguments.end());
     return arguments;
+}
+
+// The option of that name ("--book", "-h") of the command or of a command
+// above it, or null.
+const CLI::Option* findOption(const CLI::App& command, const std::string& name) {
+    for (const CLI::App* level = &command; level != nullptr; level = level->get_parent()) {
+        if (const CLI::Option* option = level->get_option_no_throw(name)) {
+            return option;
+        }
+    }
+    return nullptr;
+}
+
+// The word "help" as the one argument of a command that has no commands of
+// its own stands for --help (`qvfax send help`), as it does for a command
+// group; a file or a value of that name is written "./help" or after
+// "--". Options of the commands above may stand around it.
+void takeHelpWordForHelp(const CLI::App& app, std::vector<std::string>& arguments) {
+    const CLI::App* command = &app;
+    std::optional<std::size_t> helpWord;
+    bool otherArguments = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (word == "--") {
+            return;
+        }
+        if (word.size() > 1 && word.front() == '-') {
+            const std::string name = word.substr(0, word.find('='));
+            const CLI::Option* option = findOption(*command, name);
+            const bool ownOption =
+                !isGroup(*command) && option == command->get_option_no_throw(name);
+            otherArguments = otherArguments || option == nullptr || ownOption;
+            if (option != nullptr && option->get_type_size() != 0 && name == word) {
+                ++i; // its value
+            }
+            continue;
+        }
+        const CLI::App* sub = isGroup(*command) ? findSubcommand(*command, word) : nullptr;
+        if (sub != nullptr) {
+            command = sub;
+        } else if (word == HelpCommandName && !helpWord) {
+            helpWord = i;
+        } else {
+            otherArguments = true;
+        }
+    }
+    if (helpWord && !otherArguments && !isGroup(*command)) {
+        arguments[*helpWord] = "--help";
+    }
 }
 
 int reportUsageError(const CLI::App& app, const std::string& message) {
@@ -171,7 +276,13 @@ void finishCommandTree(CLI::App& app) {
 
 int runCommandLine(CLI::App& app, int argc, const char* const* argv) {
     try {
-        app.parse(reversedArguments(argc, argv));
+        std::vector<std::string> arguments = splitEmptyValues(argc, argv);
+        takeHelpWordForHelp(app, arguments);
+        std::reverse(arguments.begin(), arguments.end()); // as CLI11 takes them
+        app.parse(arguments);
+    } catch (const MissingCommand& missing) {
+        std::cerr << shortUsage(*missing.group);
+        return ExitUsage;
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 
 #include "handoff/qvredir.h"
 #include "job_decoder.h"
@@ -27,16 +28,12 @@ struct ExpectedRecipient {
     bool dialsNothing;
 };
 
-template <std::size_t Width> std::string fieldText(const char (&field)[Width]) {
-    return std::string(field, strnlen(field, Width));
-}
-
 bool dialsNothing(const PersonRecord& person) {
     const char* local = std::getenv("LOCALAREA");
     const std::string localArea =
         std::string(local != nullptr ? local : "").substr(0, LocalAreaLength);
-    const std::string area = fieldText(person.FaxAreaCode);
-    return fieldText(person.FaxNumber).empty() && (area.empty() || area == localArea);
+    const std::string area = phonebook::storedText(person.FaxAreaCode);
+    return phonebook::storedText(person.FaxNumber).empty() && (area.empty() || area == localArea);
 }
 
 class RecipientCheck {
@@ -66,10 +63,17 @@ class RecipientCheck {
         }
     }
 
+    // A person named twice (by --id and as a member of a --group, or in two
+    // groups) gets the fax twice: the dispatch sends to every entry.
     void addPerson(const phonebook::Book& book, WORD id, const std::string& source) {
         const PersonRecord person = book.person(id);
-        recipients_.push_back(
-            {phonebook::personText(person) + " (" + source + ")", dialsNothing(person)});
+        const std::string who = phonebook::personText(person);
+        const auto [first, isNew] = sourceOf_.emplace(id, source);
+        if (!isNew) {
+            std::cerr << "qvfax: warning: " << who << " gets the fax more than once ("
+                      << first->second << ", " << source << ")\n";
+        }
+        recipients_.push_back({who + " (" + source + ")", dialsNothing(person)});
     }
 
     void addEntry(const phonebook::Book& book, const JobEntry& entry) {
@@ -102,6 +106,7 @@ class RecipientCheck {
 
     const JobAddressing& addressing_;
     std::vector<ExpectedRecipient> recipients_;
+    std::map<WORD, std::string> sourceOf_; // the first entry that named each person
 };
 
 void refuseOrWarn(bool force, const std::string& problem) {

@@ -168,10 +168,6 @@ std::optional<WORD> lookUpByText(const std::string& text,
     return found.front().first;
 }
 
-template <std::size_t Width> std::string fieldString(const char (&field)[Width]) {
-    return std::string(field, strnlen(field, Width));
-}
-
 } // namespace
 
 std::string fieldText(const PersonRecord& person, const PersonField& field) {
@@ -211,7 +207,7 @@ std::string personText(const PersonRecord& person) {
 }
 
 std::string groupName(const GroupRecord& group) {
-    return ansiToUtf8(fieldString(group.GroupName));
+    return ansiToUtf8(storedText(group.GroupName));
 }
 
 std::string groupText(const GroupRecord& group) {

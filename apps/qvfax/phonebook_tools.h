@@ -8,6 +8,7 @@
 // the current phonebook in the library's settings as the library does.
 #pragma once
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@
 #include "phonebook/store.h"
 
 namespace qvfax::phonebook {
+
+// The text of a fixed field of a record as it holds it (ANSI), up to its
+// terminating zero or the end of the field.
+template <std::size_t Width> std::string storedText(const char (&field)[Width]) {
+    return std::string(field, strnlen(field, Width));
+}
 
 // The field's text in UTF-8.
 std::string fieldText(const PersonRecord& person, const PersonField& field);

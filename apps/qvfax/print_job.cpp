@@ -35,12 +35,19 @@ std::string PrintJobOptions::name() const {
 
 void addPrintJobOptions(CLI::App& command, PrintJobOptions& options) {
     command.add_option("FILE", options.files, "Files to print (\"-\" or none: standard input)");
-    command.add_option("--job", options.jobName, "The job name (default: the first file's name)");
-    command.add_option("--driver", options.driver, "The fax printer driver")
-        ->check(CLI::IsMember({"ps", "upd"}));
-    command.add_option("--port", options.port, "The printer port (LPT1 to LPT3)");
-    command.add_option("--out", options.out,
-                       "Write the job to this file (\"-\": standard output) instead of the port");
+    command.add_option("--job", options.jobName, "The job name (default: the first file's name)")
+        ->type_name("NAME");
+    command
+        .add_option("--driver", options.driver,
+                    "The fax printer driver: PostScript (default) or Universal Printer Driver")
+        ->check(CLI::IsMember({"ps", "upd"}).description(""))
+        ->type_name("ps|upd");
+    command.add_option("--port", options.port, "The printer port (LPT1 to LPT3; default LPT1)")
+        ->type_name("LPTn");
+    command
+        .add_option("--out", options.out,
+                    "Write the job to this file (\"-\": standard output) instead of the port")
+        ->type_name("FILE");
     command.add_flag("--no-capture", options.noCapture,
                      "Leave the port's capture as it is (no BEGINCAPTURE/RESTORECAPTURE)");
 }

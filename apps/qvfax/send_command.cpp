@@ -101,19 +101,24 @@ void addSendCommand(CLI::App& app, Host& host) {
     CLI::App* send = app.add_subcommand("send", "Address a job and print files to the fax printer");
     addPrintJobOptions(*send, options->job);
     send->add_option("--to", options->to, "A recipient typed by hand: NUMBER or NAME=NUMBER")
+        ->type_name("NUMBER|NAME=NUMBER")
         ->allow_extra_args(false);
     send->add_option("--person", options->person, "A file holding one 294-byte person record")
+        ->type_name("FILE")
         ->allow_extra_args(false);
     send->add_option("--sender", options->sender, "The sender (default: the From setting)")
         ->allow_extra_args(false);
     send->add_option("--at", options->at,
                      "The sending time: HH:MM, YYYY-MM-DD HH:MM, now + N minutes|hours|days")
+        ->type_name("TIME")
         ->allow_extra_args(false);
     send->add_option("--cover", options->cover, "Cover page text")->allow_extra_args(false);
     send->add_option("--id", options->ids,
                      "A person of the current phonebook, by ID or display text (\"Smith, John\")")
+        ->type_name("ID|TEXT")
         ->allow_extra_args(false);
     send->add_option("--group", options->groups, "A group of the current phonebook, by ID or name")
+        ->type_name("ID|NAME")
         ->allow_extra_args(false);
     send->add_option("--commands", options->commands,
                      "Command text to register for the job (\\e stands for ESC)");

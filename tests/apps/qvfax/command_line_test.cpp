@@ -31,10 +31,6 @@ TEST_F(CommandLine, UsageErrorsNameTheMistakeAndExitWithTwo) {
         {{"phonebook", "show", "1", "2"},
          "qvfax: unexpected argument '2' for 'qvfax phonebook show'\n"
          "See 'qvfax phonebook show --help'.\n"},
-        {{"phonebook"},
-         "qvfax: 'qvfax phonebook' needs a command: create, use, check, repair, list, show, "
-         "add-person, update, add-group, remove, members, link, unlink, import, export, help\n"
-         "See 'qvfax phonebook --help'.\n"},
         {{"phonebook", "show"},
          "qvfax: phonebook show: ENTRY is required\nSee 'qvfax phonebook show --help'.\n"},
         {{"send", "--driver", "pcl"},
@@ -51,6 +47,58 @@ TEST_F(CommandLine, UsageErrorsNameTheMistakeAndExitWithTwo) {
         EXPECT_EQ(result.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(home / "workstation.ini")) << "nothing ran";
+}
+
+TEST_F(CommandLine, ACommandGroupAloneShowsItsShortUsage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string usage;
+        std::string command; // one of the lines that list the commands
+    };
+    const Case cases[] = {
+        {{},
+         "Usage: qvfax [--home DIR] [--ui MODE] COMMAND [ARGUMENTS]\n\nCommands:\n",
+         "\n  send        Address a job and print files to the fax printer\n"},
+        {{"phonebook", "--book", "x.pbf"},
+         "Usage: qvfax phonebook [--book PATH] COMMAND [ARGUMENTS]\n\nCommands:\n",
+         "\n  add-person  Add a person"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.usage);
+        const ProgramResult result = qvfax(c.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind(c.usage, 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.command), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(" help COMMAND' for a command"), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(CommandLine, TheWordHelpAloneAfterACommandShowsItsHelp) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string usage;
+    };
+    const Case cases[] = {
+        {{"send", "help"}, "Usage: qvfax send [OPTIONS] [FILE...]"},
+        {{"phonebook", "list", "help"}, "Usage: qvfax phonebook list [OPTIONS]"},
+        {{"phonebook", "--book", "x.pbf", "show", "help", "--home", home.string()},
+         "Usage: qvfax phonebook show [OPTIONS] ENTRY"},
+        {{"settings", "set", "help"}, "Usage: qvfax settings set [OPTIONS] KEY VALUE"},
+        {{"help", "help"}, "Usage: qvfax help [OPTIONS] [COMMAND...]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.usage);
+        const ProgramResult result = qvfax(c.arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find(c.usage + "\n"), std::string::npos) << result.out;
+    }
+    // With other arguments, or after "--", it is a file or a value.
+    const ProgramResult file = qvfax({"send", "--to", "5551234", "help"});
+    EXPECT_EQ(file.exitCode, 1);
+    EXPECT_NE(file.err.find("cannot read help"), std::string::npos) << file.err;
+    EXPECT_EQ(succeeds({"phonebook", "add-group", "--", "help"}), "1\n");
+    EXPECT_EQ(succeeds({"phonebook", "list"}), "1\tgroup\t[help]\n");
 }
 
 TEST_F(CommandLine, HelpAndVersionAtEveryLevel) {
@@ -77,6 +125,12 @@ TEST_F(CommandLine, HelpAndVersionAtEveryLevel) {
             EXPECT_NE(result.out.find(variable), std::string::npos) << variable;
         }
     }
+    // A command's help names the options of the commands above that it takes.
+    const std::string list = succeeds({"phonebook", "list", "--help"});
+    EXPECT_NE(list.find("Options of 'qvfax phonebook', taken here too: --book PATH\n"
+                        "Options of 'qvfax', taken here too: --home DIR, --ui MODE\n"),
+              std::string::npos)
+        << list;
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--version"},
                                                       {"queue", "--version"},
                                                       {"phonebook", "list", "--version"}}) {

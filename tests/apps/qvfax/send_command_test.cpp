@@ -204,6 +204,13 @@ TEST_F(SendCommandTest, PhoneBookEntriesByDisplayText) {
     EXPECT_EQ(ambiguous.exitCode, 1);
     EXPECT_EQ(ambiguous.err, "qvfax: \"Smith\" names 2 persons; give one of their IDs:\n"
                              "  1\tSmith, John\n  2\tSmith, Jane\n");
+    // A person named twice gets the fax twice, as the dispatch sends it: said.
+    const ProgramResult twice = qvfax({"send", "--group", "Sales", "--id", "1", "--out", out}, "");
+    EXPECT_EQ(twice.exitCode, 0) << twice.err;
+    EXPECT_EQ(twice.err, "qvfax: warning: Smith, John gets the fax more than once (member of "
+                         "--group \"Sales\", --id \"1\")\n");
+    EXPECT_EQ(readHostFile(out), "\x1b[NJohn Smith\x1b[D1\x1b[R\x1b[NACME\x1b[D3\x1b[R"
+                                 "\x1b[NJohn Smith\x1b[D1\x1b[R");
 }
 
 TEST_F(SendCommandTest, PersonFileIsOneRecord) {
