@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "command_line.h"
+#include "locked_pair.h"
 #include "phonebook/current_path.h"
 #include "phonebook/file_pair.h"
 #include "phonebook_check.h"
@@ -159,27 +160,35 @@ std::filesystem::path keepCopy(const std::filesystem::path& file) {
     return copy;
 }
 
+// The pair is held as a change of the store holds it (locked_pair.h), from
+// before its data file is read until the new index is written.
 void repair(Host& host, const std::string& bookOption) {
     const std::string path = resolveBookPath(host, bookOption);
+    const std::string shown = shownBookPath(bookOption, path);
+    LockedPair pair(path, shown);
+    if (pair.rolledBack()) {
+        std::cout << pairFile(path, JournalFileKind).string()
+                  << ": a change that never finished was rolled back\n";
+    }
+    const std::string data = pair.data();
+    const RepairedPair repaired = repairPhoneBookFiles(data);
     const std::filesystem::path dataFile = pairFile(path, DataFileKind);
     const std::filesystem::path indexFile = pairFile(path, IndexFileKind);
-    const std::string data = readInputFile(dataFile.string());
-    const RepairedPair repaired = repairPhoneBookFiles(data);
     std::error_code ignored;
     std::vector<std::filesystem::path> copies;
     if (std::filesystem::exists(indexFile, ignored)) {
         copies.push_back(keepCopy(indexFile));
     }
-    if (repaired.data != data) {
+    const bool dataChanged = repaired.data != data;
+    if (dataChanged) {
         copies.push_back(keepCopy(dataFile));
-        writeOutputFile(dataFile.string(), repaired.data);
     }
-    writeOutputFile(indexFile.string(), repaired.index);
+    pair.write(dataChanged ? &repaired.data : nullptr, repaired.index);
     for (const std::string& note : repaired.notes) {
         std::cout << note << '\n';
     }
-    std::cout << "rebuilt the index of " << shownBookPath(bookOption, path) << ": "
-              << repaired.persons << " persons, " << repaired.groups << " groups";
+    std::cout << "rebuilt the index of " << shown << ": " << repaired.persons << " persons, "
+              << repaired.groups << " groups";
     for (const std::filesystem::path& copy : copies) {
         std::cout << (copy == copies.front() ? "; kept " : ", ") << copy.string();
     }

@@ -15,6 +15,11 @@ enum PhoneBookFileKind : WORD {
 // A derived file name fits in this many bytes with its terminating zero.
 constexpr WORD PhoneBookFileNameSize = 64;
 
+// The byte of the data file that every program using the pair locks (DOS
+// region locks): shared to read it, exclusive to change it. It lies far
+// behind any record, so nothing but this lock is ever in its way.
+constexpr DWORD PairLockOffset = 0x7FFFFFFE;
+
 // The path cut at its first "." (directory part included) with ".pbf",
 // ".idx" or ".jnl" appended; the rest of the path keeps its case. The "."
 // and ".." components of the path are resolved first (".." never climbs

@@ -3,9 +3,8 @@
 //
 // Every public operation of the store runs between BeginOperation and
 // EndOperation. The outermost operation of a handle
-//   - locks the pair: shared to read, exclusive to change (one byte of the
-//     data file at PairLockOffset, far behind any record, so nothing but
-//     the store's own lock is ever in its way), waiting up to the lock
+//   - locks the pair: shared to read, exclusive to change (the byte of the
+//     data file at PairLockOffset, file_pair.h), waiting up to the lock
 //     wait for another program's lock to go;
 //   - rolls back a journal beside the pair: under the lock it can only be
 //     the journal of a writer that ended in the middle of a change;
@@ -20,8 +19,6 @@
 #pragma once
 
 #include "phonebook/store.h"
-
-constexpr DWORD PairLockOffset = 0x7FFFFFFE;
 
 enum class Access { Read, Change };
 

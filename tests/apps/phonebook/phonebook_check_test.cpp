@@ -2,7 +2,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "child_process.h"
+#include "phonebook/store.h"
 #include "phonebook_tool_fixture.h"
+#include "platform/faults.h"
+#include "platform/session.h"
+#include "win/kernel.h"
 
 namespace {
 
@@ -159,6 +164,111 @@ TEST_F(CheckTest, RepairRebuildsALostOrDamagedIndexFromTheSoundRecords) {
     EXPECT_EQ(run({"check"}), "ok\n");
     EXPECT_EQ(run({"list"}), "1\tperson\tOne\n3\tgroup\t[G]\n");
     EXPECT_EQ(run({"members", "3"}), "1\tperson\tOne\n");
+}
+
+} // namespace
+
+namespace {
+
+// A phonebook on drive C: of the home, which another program (a child
+// process with a session of its own on the same home) shares through the
+// store, as the library and other workstations do.
+class SharedRepairTest : public CheckTest {
+  protected:
+    static constexpr const char* DosBook = "C:\\OFFICE.PBF";
+
+    void SetUp() override {
+        CheckTest::SetUp();
+        book = DosBook;
+        buildSoundPair();
+        soundData = readHostFile(dataFile());
+        soundIndex = readHostFile(indexFile());
+        listed = run({"list"});
+    }
+    std::filesystem::path dataFile() const { return home / "drive_c" / "OFFICE.pbf"; }
+    std::filesystem::path indexFile() const { return home / "drive_c" / "OFFICE.idx"; }
+    std::filesystem::path journal() const { return home / "drive_c" / "OFFICE.jnl"; }
+
+    // In the other program: the store on the shared phonebook.
+    PhoneBookHandle* openInChild() const {
+        std::string error;
+        return platform::startSession(home, error) ? OpenPhoneBook(DosBook, OF_READWRITE) : nullptr;
+    }
+
+    // The other program dies in the middle of deleting person 2 (a change
+    // of both files), leaving its journal and half of its writes behind.
+    void dieInTheMiddleOfAChange() {
+        for (int after = 0; after < 100; ++after) {
+            ChildProcess child([this, after](const ChildProcess::Step&) {
+                PhoneBookHandle* shared = openInChild();
+                platform::faults::killAtWrite(after);
+                return shared != nullptr && DeletePerson(shared, 2) == 0 ? 0 : 1;
+            });
+            const ChildProcess::End end = child.finish();
+            ASSERT_TRUE(end.killed) << "the change ended before a write past the journal";
+            if (std::filesystem::exists(journal()) && readHostFile(dataFile()) != soundData) {
+                return;
+            }
+        }
+        FAIL() << "no kill left a journal and a half-changed data file";
+    }
+
+    std::string soundData;
+    std::string soundIndex;
+    std::string listed;
+};
+
+TEST_F(SharedRepairTest, AChangeThatNeverFinishedIsRolledBackFirst) {
+    ASSERT_NO_FATAL_FAILURE(dieInTheMiddleOfAChange());
+    const std::string repaired = run({"repair"});
+    EXPECT_EQ(
+        repaired.rfind(journal().string() + ": a change that never finished was rolled back\n", 0),
+        0u)
+        << repaired;
+    EXPECT_FALSE(std::filesystem::exists(journal()));
+    EXPECT_EQ(readHostFile(dataFile()), soundData) << "the repair worked on the pair as it was";
+    EXPECT_EQ(readHostFile(indexFile()), soundIndex);
+    EXPECT_EQ(run({"list"}), listed);
+}
+
+TEST_F(SharedRepairTest, AJournalThatCannotBeRolledBackIsLeftAloneWithThePair) {
+    ASSERT_NO_FATAL_FAILURE(dieInTheMiddleOfAChange());
+    std::filesystem::remove(indexFile()); // the journal cannot go back into a lost index
+    const std::string halfChanged = readHostFile(dataFile());
+    const ProgramResult refused = tool({"repair"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "qvfax: " + journal().string() +
+                               ": a change that never finished cannot be rolled back (the index "
+                               "file is missing, or the journal does not fit the files); nothing "
+                               "was repaired\n");
+    EXPECT_TRUE(std::filesystem::exists(journal()));
+    EXPECT_EQ(readHostFile(dataFile()), halfChanged);
+    EXPECT_FALSE(std::filesystem::exists(indexFile()));
+    EXPECT_FALSE(std::filesystem::exists(dataFile().string() + ".bak"));
+}
+
+TEST_F(SharedRepairTest, APairAnotherProgramHoldsIsNotRewritten) {
+    ChildProcess child([this](const ChildProcess::Step& step) {
+        PhoneBookHandle* shared = openInChild();
+        if (shared == nullptr || BeginPhoneBookChange(shared) == FALSE) {
+            return 1;
+        }
+        step.reached(); // the pair stays locked until the test lets go
+        EndPhoneBookChange(shared, FALSE);
+        return 0;
+    });
+    ASSERT_TRUE(child.awaitStep());
+    std::filesystem::remove(indexFile());
+    const ProgramResult refused = tool({"repair"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, std::string("qvfax: another program kept the phonebook ") + DosBook +
+                               " locked for more than 5 seconds; nothing was repaired; try "
+                               "again\n");
+    EXPECT_FALSE(std::filesystem::exists(indexFile()));
+    child.proceed();
+    EXPECT_EQ(child.finish().status, 0);
+    run({"repair"});
+    EXPECT_EQ(readHostFile(indexFile()), soundIndex);
 }
 
 } // namespace
