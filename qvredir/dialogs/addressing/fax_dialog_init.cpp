@@ -11,6 +11,7 @@
 #include "dialogs/addressing/fax_dialog_parts.h"
 #include "dialogs/addressing/help_filter.h"
 #include "dialogs/addressing/phonebook_lists.h"
+#include "handoff/scheduled_time.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "nwshell/wnet.h"
@@ -89,15 +90,6 @@ void FillKindBox(HWND dialog) {
     }
 }
 
-void RecordStartTime() {
-    DOSDATE date;
-    DOSTIME time;
-    DosGetDate(&date);
-    DosGetTime(&time);
-    Shared.ScheduledTime = {date.year, date.month,  date.day,    date.dayOfWeek,
-                            time.hour, time.minute, time.second, time.hundredths};
-}
-
 // Whether the job's port is captured to a queue whose name ends in
 // PRINTQ_FAX. The driver numbers its ports from 1 (LPT1); a job without a
 // port (0) or with one past LPT9 is taken to print on LPT1.
@@ -151,7 +143,7 @@ void InitFaxDialog(HWND dialog) {
     RefreshPhoneBookKind(dialog);
     EnableWindow(GetDlgItem(dialog, IDC_ADD), Shared.CanEditPhoneBook != 0);
     Shared.ShownEntryIndex = -1;
-    RecordStartTime();
+    ScheduleForNow();
     SetUpPrintDocument(dialog);
     Shared.HelpContext = AddressingHelpTopic;
     SetFocus(GetDlgItem(dialog, IDC_LAST_NAME));

@@ -17,6 +17,7 @@
 
 #include "dialogs/schedule_cover/schedule_dialog_ids.h"
 #include "dialogs/schedule_cover/schedule_steps.h"
+#include "handoff/scheduled_time.h"
 #include "handoff/shared_state.h"
 #include "win/kernel.h"
 
@@ -133,14 +134,6 @@ void ConfirmSchedule() {
 }
 
 } // namespace
-
-void ScheduleForNow() {
-    DOSDATE date;
-    DOSTIME time;
-    DosGetDate(&date);
-    DosGetTime(&time);
-    Shared.ScheduledTime = MomentOf(date, time);
-}
 
 BOOL FNSCHEDULEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -13,9 +13,6 @@
 #include "handoff/qvredir.h"
 #include "win/user.h"
 
-// ScheduledTime := the date and time of the workstation clock.
-void ScheduleForNow();
-
 extern "C" {
 // Dialog procedure of SCHEDULEDLG: ends with 1 on OK, 2 on Cancel.
 QVREDIR_EXPORT BOOL FNSCHEDULEDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

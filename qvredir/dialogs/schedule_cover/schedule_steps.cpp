@@ -93,19 +93,6 @@ void FormatPickedTime(const DOSTIME* time, LPSTR text) {
     wsprintf(text, "%02d:%02d%c", hour, time->minute, suffix);
 }
 
-ScheduledDateTime MomentOf(const DOSDATE& date, const DOSTIME& time) {
-    return {date.year, date.month,  date.day,    date.dayOfWeek,
-            time.hour, time.minute, time.second, time.hundredths};
-}
-
-DOSDATE DateOf(const ScheduledDateTime& moment) {
-    return {moment.Year, moment.Month, moment.Day, moment.DayOfWeek};
-}
-
-DOSTIME TimeOf(const ScheduledDateTime& moment) {
-    return {moment.Hour, moment.Minute, moment.Second, moment.Hundredths};
-}
-
 BOOL IsLaterMoment(const ScheduledDateTime& moment, const ScheduledDateTime& than) {
     const int fields[] = {moment.Year, moment.Month, moment.Day, moment.Hour, moment.Minute};
     const int thanFields[] = {than.Year, than.Month, than.Day, than.Hour, than.Minute};

@@ -29,11 +29,6 @@ void FormatPickedDate(const DOSDATE* date, LPSTR text);
 // hour, p for the afternoon: "12:05a", "12:30n", "06:45p".
 void FormatPickedTime(const DOSTIME* time, LPSTR text);
 
-// One moment of a date and a time of day, and its two halves.
-ScheduledDateTime MomentOf(const DOSDATE& date, const DOSTIME& time);
-DOSDATE DateOf(const ScheduledDateTime& moment);
-DOSTIME TimeOf(const ScheduledDateTime& moment);
-
 // Whether the moment lies after the other one, to the minute: year, month,
 // day, hour and minute are compared in turn and the first that differs
 // decides; seconds and hundredths do not count.
