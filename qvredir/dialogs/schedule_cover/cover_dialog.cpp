@@ -7,10 +7,10 @@
 // selection set by message, so the dialog manager does not select the
 // whole text when the field gets the focus.
 //
-// CoverTextBuffer changes only on OK. Recall shows a saved text in the
-// field without touching the buffer, so Cancel leaves the buffer as it was
-// when the dialog opened, still in the OEM character set that the job
-// expects.
+// CoverTextBuffer changes only on OK, and only to a text that fits into it
+// whole. Recall shows a saved text in the field without touching the
+// buffer, so Cancel leaves the buffer as it was when the dialog opened,
+// still in the OEM character set that the job expects.
 #include "dialogs/schedule_cover/cover_dialog.h"
 
 #include "dialogs/schedule_cover/message_files.h"
@@ -25,9 +25,17 @@ namespace {
 
 constexpr WPARAM CarriageReturn = 13;
 constexpr WPARAM LineFeed = 10;
-// Three characters less than the buffer holds: the text may grow a little
-// by the soft line breaks that OK marks in it.
+// Three characters less than the buffer holds: the text grows by the
+// soft line breaks that OK marks in it, and OK refuses a text that then
+// no longer fits.
 constexpr WPARAM CoverTextLimit = 1020;
+// What CoverTextBuffer holds besides its terminating zero.
+constexpr LRESULT CoverTextLongest = CoverTextBufferSize - 1;
+constexpr LPCSTR CoverTooLong = "The cover page text is %i character%s too long.\n"
+                                "A cover page holds %i characters, and each line\n"
+                                "that wraps in the field counts 3 more.\n"
+                                "Shorten the text, then press Ok.";
+constexpr INT CoverTooLongSize = 192;
 constexpr DWORD CoverPageHelpContext = 263;
 
 // The dialog's own state while it is open.
@@ -44,12 +52,34 @@ void OpenCover(HWND dialog) {
     Shared.HelpContext = CoverPageHelpContext;
 }
 
+// Whether the text as OK takes it, with a soft line break of three
+// characters at each line the field wrapped, fits into CoverTextBuffer
+// whole. A text within the field's limit may not: the user is told by how
+// much it is too long, and the dialog stays open with the text as typed.
+BOOL CoverTextFits(HWND dialog) {
+    HWND field = GetDlgItem(dialog, IDC_COVER_TEXT);
+    const LRESULT length = SendMessage(field, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= CoverTextLongest) {
+        return TRUE;
+    }
+    char warning[CoverTooLongSize];
+    const INT excess = static_cast<INT>(length - CoverTextLongest);
+    wsprintf(warning, CoverTooLong, excess, excess == 1 ? "" : "s",
+             static_cast<INT>(CoverTextLongest));
+    MessageBox(dialog, warning, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(field);
+    return FALSE;
+}
+
 // The text as the field shows it, each wrapped line ending in a soft line
 // break (CR CR LF), in the OEM character set; saved as the next message
-// file while saving is on.
-void ConfirmCover(HWND dialog) {
-    char text[CoverTextBufferSize];
+// file while saving is on. FALSE, with nothing taken, when it does not fit.
+BOOL ConfirmCover(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_COVER_TEXT, EM_FMTLINES, TRUE, 0);
+    if (!CoverTextFits(dialog)) {
+        return FALSE;
+    }
+    char text[CoverTextBufferSize];
     GetDlgItemText(dialog, IDC_COVER_TEXT, text, sizeof text);
     AnsiToOem(text, text);
     if (Shared.CoverTextBuffer != nullptr) {
@@ -61,6 +91,7 @@ void ConfirmCover(HWND dialog) {
         ++Shared.AutoSaveCounter;
         WriteSettingInt("AutoSave", Shared.AutoSaveCounter);
     }
+    return TRUE;
 }
 
 // Each Recall shows the next older saved text, from the newest down to
@@ -98,8 +129,9 @@ BOOL FNCOVERDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
     switch (wParam) {
     case IDOK:
-        ConfirmCover(dialog);
-        EndDialog(dialog, 1);
+        if (ConfirmCover(dialog)) {
+            EndDialog(dialog, 1);
+        }
         return TRUE;
     case IDCANCEL:
         EndDialog(dialog, 0);

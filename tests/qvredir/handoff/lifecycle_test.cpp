@@ -33,18 +33,23 @@ TEST_F(LifecycleTest, LoadFillsTheResourceStringsAndNothingElse) {
 
 TEST_F(LifecycleTest, LoadTakesTheSavedPersonNameAndPriorityPreferences) {
     struct Case {
-        const char* saved; // SendToPerson and DefaultPriority, null for none
-        WORD loaded;
+        const char* sendToPerson; // null for none saved
+        const char* defaultPriority;
+        WORD usePersonName;
+        WORD highPriority;
     };
-    const Case cases[] = {{"1", 1}, {"0", 0}, {nullptr, 0}};
+    const Case cases[] = {
+        {"1", nullptr, 1, 0}, {nullptr, "1", 0, 1}, {"1", "1", 1, 1}, {"0", "0", 0, 0}};
     for (const Case& c : cases) {
         FreeLibrary(library);
-        WriteSettingText("SendToPerson", c.saved);
-        WriteSettingText("DefaultPriority", c.saved);
+        WriteSettingText("SendToPerson", c.sendToPerson);
+        WriteSettingText("DefaultPriority", c.defaultPriority);
         Shared.UsePersonName = Shared.HighPriority = 7;
         library = LoadLibrary("QVREDIR");
-        EXPECT_EQ(Shared.UsePersonName, c.loaded) << (c.saved ? c.saved : "none");
-        EXPECT_EQ(Shared.HighPriority, c.loaded) << (c.saved ? c.saved : "none");
+        EXPECT_EQ(Shared.UsePersonName, c.usePersonName)
+            << (c.sendToPerson ? c.sendToPerson : "none");
+        EXPECT_EQ(Shared.HighPriority, c.highPriority)
+            << (c.defaultPriority ? c.defaultPriority : "none");
     }
 }
 

@@ -70,6 +70,78 @@ click 1
                  "keys.\r\nThanks");
 }
 
+// A cover text that fills the field's whole limit of 1020 characters (a
+// line break counts two): a paragraph of `words` four-letter words, of
+// which the field shows 11 on a line, then lines of filler.
+std::string fullFieldText(int words) {
+    std::string text;
+    for (int i = 0; i < words; ++i) {
+        text += i == 0 ? "word" : " word";
+    }
+    std::size_t left = 1020 - text.size() - 2;
+    text += "\r\n";
+    for (; left >= 50; left -= 50) {
+        text += std::string(48, 'y') + "\r\n";
+    }
+    return text + std::string(left, 'y');
+}
+
+// The text as a script writes it, "\r" and "\n" escaped.
+std::string scriptText(const std::string& text) {
+    std::string written = "\"";
+    for (char c : text) {
+        written += c == '\r'   ? std::string("\\r")
+                   : c == '\n' ? std::string("\\n")
+                               : std::string(1, c);
+    }
+    return written + "\"";
+}
+
+// The script line that types the text, with Enter at each line break.
+std::string typing(const std::string& text) {
+    std::string typed = text;
+    for (std::size_t at; (at = typed.find('\r')) != std::string::npos;) {
+        typed.erase(at, 1);
+    }
+    return "type 700 " + scriptText(typed) + "\n";
+}
+
+std::string tooLong(const char* by) {
+    return std::string("expect message \"The cover page text is ") + by +
+           " too long.\\nA cover page holds 1023 characters, and each line\\nthat wraps in the "
+           "field counts 3 more.\\nShorten the text, then press Ok.\" exclamation ok\n";
+}
+
+TEST_F(CoverDialogTest, ATextThatOutgrowsTheCoverPageByItsSoftBreaksIsRefusedUntilShortened) {
+    WriteSettingInt("AutoSave", 1);
+    // 23 words wrap twice: 1020 characters and two soft breaks are 1026.
+    const std::string text = fullFieldText(23);
+    EXPECT_EQ(run(typing(text) + "click 1\n" + tooLong("3 characters") +
+                  "answer \"OK\"\n"
+                  "expect dialog \"Coverpage Text\"\n"
+                  "expect focus 700\n"
+                  "key Backspace\nkey Backspace\nclick 1\n" +
+                  tooLong("1 character") + "answer \"OK\"\nkey Backspace\nclick 1\n"),
+              1);
+    const std::string line = "word word word word word word word word word word word ";
+    std::string taken = line + "\r\r\n" + line + "\r\r\n" + text.substr(2 * line.size());
+    taken.resize(taken.size() - 3);
+    ASSERT_EQ(taken.size(), 1023U);
+    EXPECT_EQ(Shared.CoverTextBuffer, taken);
+    // Only the text taken was saved.
+    EXPECT_EQ(messageFile(1), taken);
+    EXPECT_EQ(autoSave(), 2);
+}
+
+TEST_F(CoverDialogTest, ARefusedTextStaysInTheFieldAsTypedAndCancelKeepsTheCoverText) {
+    std::strcpy(Shared.CoverTextBuffer, "as it was");
+    const std::string text = fullFieldText(23);
+    EXPECT_EQ(run(typing(text) + "click 1\n" + tooLong("3 characters") +
+                  "answer \"OK\"\nexpect text 700 " + scriptText(text) + "\nclick 2\n"),
+              0);
+    EXPECT_STREQ(Shared.CoverTextBuffer, "as it was");
+}
+
 TEST_F(CoverDialogTest, TheFieldKeepsItsSelectionAndTakesAtMost1020Characters) {
     run("type 700 \"abc\"\n"
         "click 701\n"

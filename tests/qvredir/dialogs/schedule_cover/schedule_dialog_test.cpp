@@ -72,14 +72,16 @@ key Backspace
 key Delete
 key Left
 expect text 601 "30-Dec-94"
-# Home goes back to today, leaving the time alone.
+# Home goes back to today, leaving the time alone, and in the time field
+# back to now, leaving the date alone.
 key Home
 expect text 601 "31-Dec-94"
+key Up
 key Tab
 expect focus 603
 key Up
 expect text 603 "12:00a"
-expect text 601 "31-Dec-94"
+expect text 601 "1-Jan-95"
 key Down
 key Down
 key x
@@ -87,10 +89,12 @@ key 1
 expect text 603 "11:50p"
 key Home
 expect text 603 "11:55p"
+expect text 601 "1-Jan-95"
 key Down
 key Shift+Tab
 expect focus 601
 key Home
+expect text 601 "31-Dec-94"
 expect text 603 "11:50p"
 # The scroll bars step their own field, which takes the focus.
 scroll 604 up
@@ -135,6 +139,10 @@ TEST_F(ScheduleDialogTest, OnlyALaterMomentIsKeptAndEverythingElseSchedulesForNo
         {"key Tab\nkey Down\nkey Enter\n", IDOK, "1995-01-01 00:02:10.00"},
         {"key Enter\n", IDOK, "1995-01-01 00:02:10.00"},
         {"click 1\n", IDOK, "1995-01-01 00:02:10.00"},
+        // Home in one field leaves what was picked in the other.
+        {"key Up\nkey Tab\nkey Down\nkey Home\nkey Enter\n", IDOK, "1995-01-01 23:55:30.50"},
+        {"key Tab\nkey Down\nkey Shift+Tab\nkey Up\nkey Home\nkey Up\nkey Enter\n", IDOK,
+         "1995-01-01 23:50:30.50"},
         // Five minutes on from 11:55p is midnight of the same day, earlier.
         {"key Tab\nkey Up\nclick 1\n", IDOK, "1995-01-01 00:02:10.00"},
         // Cancel, by key in either field or by button, schedules for now.
