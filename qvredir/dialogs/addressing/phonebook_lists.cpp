@@ -22,6 +22,32 @@ void AddComboEntry(HWND comboBox, LPCSTR text, WORD id) {
     }
 }
 
+// The entry whose text is NewEntryName. The list's search ignores letter
+// case, and group names may differ in case alone, so among its matches the
+// one of the same case wins; without one, the first match. The search
+// begins after entry 0 and wraps round to it.
+LRESULT FindEntryOfNewName(HWND list) {
+    const auto name = reinterpret_cast<LPARAM>(Shared.NewEntryName);
+    const LRESULT first = SendMessage(list, LB_FINDSTRINGEXACT, 0, name);
+    LRESULT found = first;
+    while (found != LB_ERR) {
+        char text[sizeof Shared.NewEntryName] = "";
+        const bool fits = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(found), 0) <
+                          static_cast<LRESULT>(sizeof text);
+        if (fits &&
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(found),
+                        reinterpret_cast<LPARAM>(text)) != LB_ERR &&
+            lstrcmp(text, Shared.NewEntryName) == 0) {
+            return found;
+        }
+        found = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(found), name);
+        if (found == first) {
+            break;
+        }
+    }
+    return first;
+}
+
 } // namespace
 
 LRESULT AddListEntry(HWND listBox, LPCSTR text, WORD id) {
@@ -107,9 +133,7 @@ void SelectNewEntry(HWND faxDialog) {
         return;
     }
     HWND list = GetDlgItem(faxDialog, IDC_DESTINATIONS);
-    // The search begins after entry 0 and wraps round to it.
-    const LRESULT found =
-        SendMessage(list, LB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(Shared.NewEntryName));
+    const LRESULT found = FindEntryOfNewName(list);
     if (found == LB_ERR) {
         return;
     }

@@ -126,6 +126,44 @@ TEST_F(PhoneBookListsTest, TheFirstSelectedIndexIsTheCountWhenNoneIsSelected) {
     EXPECT_EQ(FirstSelectedIndex(list), 1);
 }
 
+TEST_F(PhoneBookListsTest, ANewEntryIsSelectedAloneAndTheSameCaseWins) {
+    HWND parent = CreateWindow("STATIC", "", 0, 0, 0, 100, 60, 0, 0, 0, nullptr);
+    HWND destinations = CreateWindow("LISTBOX", "", WS_CHILD | LBS_SORT | LBS_EXTENDEDSEL, 0, 0, 80,
+                                     40, parent, static_cast<HMENU>(IDC_DESTINATIONS), 0, nullptr);
+    for (const char* text : {"[sales]", "Adams, Ann", "[Sales]", "Zed"}) {
+        SendMessage(destinations, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    auto selected = [&] {
+        std::vector<std::string> texts;
+        for (WPARAM i = 0; i < 4; ++i) {
+            if (SendMessage(destinations, LB_GETSEL, i, 0) > 0) {
+                char text[64];
+                SendMessage(destinations, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+                texts.emplace_back(text);
+            }
+        }
+        return texts;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> selected;
+    };
+    // Groups may differ in letter case alone: the one named exactly wins;
+    // without one, the first match in the list's search order.
+    const Case cases[] = {
+        {"[Sales]", {"[Sales]"}},
+        {"[sales]", {"[sales]"}},
+        {"zed", {"Zed"}},
+        {"Nobody", {"Zed"}}, // no match: the selection stays
+    };
+    for (const Case& c : cases) {
+        std::strcpy(Shared.NewEntryName, c.name);
+        SelectNewEntry(parent);
+        EXPECT_EQ(selected(), c.selected) << c.name;
+    }
+    DestroyWindow(parent);
+}
+
 TEST_F(PhoneBookListsTest, TheEditButtonSwitchesBetweenItsTwoCaptions) {
     struct Case {
         const char* before;
