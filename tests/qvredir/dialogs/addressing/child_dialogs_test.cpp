@@ -61,7 +61,7 @@ click 2
 expect selected 206 "Smith, John"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     ASSERT_EQ(childDialogs.size(), 2U);
     EXPECT_EQ(childDialogs[0].parameter, 0);
     EXPECT_EQ(childDialogs[1].parameter, smith);
@@ -88,7 +88,7 @@ expect text 202 "Cole"
 expect text 201 "Cy"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
 }
 
 TEST_F(ChildDialogsTest, TheCoverTextAndTheScheduleGoIntoTheJobWhole) {
@@ -113,7 +113,7 @@ expect dialog "ScheduleDlg"
 click 1
 click 1
 )"),
-              IDOK);
+              LaunchFax);
     EXPECT_EQ(dispatch(), commands("\\e[C" + longest + "\r\n\\e[T12/24/126 08:00"));
 }
 
@@ -138,7 +138,7 @@ click 1
 )",
                      "letter.txt", 1,
                      [&sender] { DDEPOKEDESTINATION(sender.c_str(), PokeSender); }),
-              IDOK);
+              LaunchFax);
     EXPECT_EQ(dispatch(), commands("\\e[S" + sender + ScheduledAt));
 }
 
@@ -166,7 +166,7 @@ TEST_F(ChildDialogsTest, TheCoverPageGoesOnlyWithRoomForTheLongestCommandsBehind
                          DDEPOKEDESTINATION(firstPoke.c_str(), PokeSender);
                          DDEPOKEDESTINATION(secondPoke.c_str(), PokeSender);
                      }),
-              IDOK);
+              LaunchFax);
     EXPECT_EQ(dispatch(), commands("\\e[S" + firstPoke + "\\e[S" + secondPoke + ScheduledAt +
                                    "\\e[S" + sender + "\\e[P255\\e[N" + last + ", " + first +
                                    "\\e[D1111122222" + number + "\\e[R"));
@@ -179,7 +179,7 @@ type 202 "Müller"
 type 309 "1"
 click 1
 )"),
-              IDOK);
+              LaunchFax);
     EXPECT_EQ(dispatch(),
               commands(std::string(ScheduledAt) + "\\e[SZo\x89\\e[NM\x81ller\\e[D1\\e[R"));
     // The setting keeps the sender as typed, in ANSI.
@@ -207,7 +207,7 @@ expect message "Couldn't allocate Destination buffer!" stop ok
 expect cursor wait
 answer "OK"
 )"),
-              IDOK);
+              LaunchFax);
     EXPECT_EQ(platform::ui::currentCursor(), LoadCursor(0, IDC_ARROW));
     EXPECT_EQ(dispatch(), commands(ScheduledAt));
 
@@ -223,7 +223,7 @@ answer "OK"
 )",
                      "letter.txt", 1,
                      [&registered] { REGISTERDISPATCH("other", nullptr, registered); }),
-              IDOK);
+              LaunchFax);
     EXPECT_EQ(Shared.DestinationList, nullptr);
     EXPECT_EQ(dispatch(), commands(ScheduledAt));
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "desktops/script_desktop.h"
+#include "handoff/qvredir.h"
 #include "library_fixture.h"
 #include "phonebook/store.h"
 #include "platform/desktop.h"

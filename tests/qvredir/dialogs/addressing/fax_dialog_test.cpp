@@ -57,7 +57,7 @@ dump
 key Esc
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     EXPECT_EQ(dumped.str(), fixture("fax_dialog.dump"));
 }
 
@@ -78,7 +78,7 @@ TEST_F(AddressingTest, EachLabelsLetterLeadsToItsControl) {
     for (const Case& c : cases) {
         script += std::string("key ") + c.key + "\nexpect focus " + std::to_string(c.focus) + "\n";
     }
-    EXPECT_EQ(launch(script + "click 2\n"), IDCANCEL);
+    EXPECT_EQ(launch(script + "click 2\n"), LaunchCancelled);
 }
 
 TEST_F(AddressingTest, FaxDocumentSendsTheSenderAndThePickedEntriesInListOrder) {
@@ -93,7 +93,7 @@ expect selected 206 "[Sales]" "Adams, Ann" "Smith, John"
 type 200 "Bob"
 click 1
 )"),
-              IDOK);
+              LaunchFax);
     // The phonebook stays open for the dispatch, which closes it.
     EXPECT_NE(Shared.CurrentPhoneBook, nullptr);
     EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) +
@@ -108,7 +108,7 @@ click 1
     // one's first recipient.
     EXPECT_EQ(launch("expect text 200 \"Bob\"\nexpect caret 206 \"[Sales]\"\n"
                      "expect selected 206\nclick 2\n"),
-              IDCANCEL);
+              LaunchCancelled);
 }
 
 TEST_F(AddressingTest, ATypedRecipientGoesAloneOverOneEntryAndNotWithoutANumber) {
@@ -131,7 +131,7 @@ TEST_F(AddressingTest, ATypedRecipientGoesAloneOverOneEntryAndNotWithoutANumber)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        EXPECT_EQ(launch(std::string(c.script) + "click 1\n"), IDOK);
+        EXPECT_EQ(launch(std::string(c.script) + "click 1\n"), LaunchFax);
         EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) + c.job));
     }
 }
@@ -162,7 +162,7 @@ expect items 206 "[Sales]" "Road Runner Deli" "Smith, John" "Young, Ann"
 expect selected 206 "Road Runner Deli"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     const PersonRecord young = readPerson(adams);
     EXPECT_STREQ(young.LastName, "Young");
     EXPECT_STREQ(young.FirstName, "Ann");
@@ -194,7 +194,7 @@ expect text 313 "67890"
 click 208
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     const PersonRecord stored = readPerson(long_);
     EXPECT_STREQ(stored.LastName, "Abcdefghijklmnopqrs");
     EXPECT_STREQ(stored.FirstName, "Abcdefghijklmnop");
@@ -227,7 +227,7 @@ select 206 "[Sales]"
 expect text 202 "Adams"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
 }
 
 TEST_F(AddressingTest, CancelAndPrintDocumentCloseThePhoneBookAndDropTheJob) {
@@ -244,8 +244,8 @@ TEST_F(AddressingTest, CancelAndPrintDocumentCloseThePhoneBookAndDropTheJob) {
         EXPECT_EQ(setting("From"), "<missing>");
     }
     // Escape and the system menu's Close cancel too.
-    EXPECT_EQ(launch("key Esc\n"), IDCANCEL);
-    EXPECT_EQ(launch("sysmenu 61536\n"), IDCANCEL);
+    EXPECT_EQ(launch("key Esc\n"), LaunchCancelled);
+    EXPECT_EQ(launch("sysmenu 61536\n"), LaunchCancelled);
 }
 
 TEST_F(FaxDialogTest, AFirstRunWelcomesTheUserAndStartsTheDefaultPhoneBook) {
@@ -260,12 +260,12 @@ expect items 206
 expect text 205 "default.pbf"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     EXPECT_EQ(setting("PhoneBookPath"), "C:\\WINDOWS");
     EXPECT_TRUE(std::filesystem::exists(workstation.path("drive_c/WINDOWS/default.pbf")));
     EXPECT_TRUE(std::filesystem::exists(workstation.path("drive_c/WINDOWS/default.idx")));
     // The next job finds the phonebook: no welcome.
-    EXPECT_EQ(launch("expect dialog \"Quovel Vudododava\"\nclick 2\n"), IDCANCEL);
+    EXPECT_EQ(launch("expect dialog \"Quovel Vudododava\"\nclick 2\n"), LaunchCancelled);
 }
 
 TEST_F(AddressingTest, ANoteDashJobAlwaysHasACoverPageAndIsNeverPrinted) {
@@ -277,15 +277,15 @@ expect enabled 212 false
 click 1
 )",
                      "NoteDash"),
-              IDOK);
+              LaunchFax);
     EXPECT_EQ(dispatchAs("QVPS", "NoteDash"), commands(std::string("\\e[C \r\n") + ScheduledAt));
     // Other jobs take the cover page from DefaultCover, and can be printed.
     setSetting("DefaultCover", "1");
     EXPECT_EQ(launch("expect checked 209 true\nexpect enabled 209 true\n"
                      "expect enabled 212 true\nclick 2\n"),
-              IDCANCEL);
+              LaunchCancelled);
     // The applet's message-text jobs carry their cover text as such.
-    EXPECT_EQ(launch("click 1\n", "NDSH"), IDOK);
+    EXPECT_EQ(launch("click 1\n", "NDSH"), LaunchFax);
     EXPECT_EQ(dispatchAs("QVPS", "NDSH"), commands(std::string("\\e[Q \r\n") + ScheduledAt));
 }
 
@@ -311,7 +311,7 @@ TEST_F(AddressingTest, PrintDocumentIsOffWhereThePortAlreadyFaxes) {
         EXPECT_EQ(launch(std::string("expect enabled 212 ") + (c.printable ? "true" : "false") +
                              "\nclick 2\n",
                          "letter.txt", c.port),
-                  IDCANCEL);
+                  LaunchCancelled);
         if (!device.empty()) {
             RESTORECAPTURE(static_cast<WORD>(device.back() - '1'));
         }
@@ -336,7 +336,7 @@ expect help 259
 key Esc
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     const auto& requests = platform::ui::helpRequests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().file, "qvredir.hlp");
@@ -365,7 +365,7 @@ expect dialog "AboutDlg"
 click 1
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
 }
 
 TEST_F(AddressingTest, FieldsListAndDialogArePaintedLightGray) {
@@ -383,7 +383,7 @@ TEST_F(AddressingTest, FieldsListAndDialogArePaintedLightGray) {
                    EXPECT_EQ(platform::ui::describeWindow(dialog).brush, gray);
                    EXPECT_EQ(platform::ui::describeWindow(GetDlgItem(dialog, IDOK)).brush, gray);
                }),
-        IDCANCEL);
+        LaunchCancelled);
 }
 
 TEST_F(AddressingTest, GroupsOffersANewGroupOfTheSelectedEntries) {
@@ -440,7 +440,7 @@ click 1
 expect selected 206 "[Sales]"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
 }
 
 } // namespace

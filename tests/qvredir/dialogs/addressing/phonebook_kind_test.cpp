@@ -63,7 +63,7 @@ expect text 213 "System"
 expect items 206 "Zulu, Zed"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     EXPECT_EQ(setting("PhoneBookPath"), "F:");
     EXPECT_EQ(setting("PhoneBook"), "SYSTEM.PBF");
 }
@@ -91,7 +91,7 @@ expect dialog "GroupDlg"
 click 2
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     PhoneBookHandle* system = OpenPhoneBook(SystemPath, OF_READ);
     ASSERT_NE(system, nullptr);
     PersonRecord stored{};
@@ -117,7 +117,7 @@ expect text 213 "System"
 expect items 206 "Zulu, Zed"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     EXPECT_EQ(setting("SysPhoneBook"), "f:\\system.pbf");
 }
 
@@ -136,7 +136,7 @@ expect enabled 301 false
 expect enabled 207 true
 click 2
 )";
-    EXPECT_EQ(launch(choose), IDCANCEL);
+    EXPECT_EQ(launch(choose), LaunchCancelled);
     EXPECT_EQ(setting("PerPhoneBook"), "c:\\windows\\mine.pbf");
     EXPECT_TRUE(std::filesystem::exists(workstation.path("drive_c/WINDOWS/mine.pbf")));
     // The next job starts on it, and General goes back by the Open dialog.
@@ -153,7 +153,7 @@ expect text 213 "Personal"
 expect items 206
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
 }
 
 TEST_F(PhoneBookKindTest, ThePhoneBookTheEditorMakesCurrentIsShownWithItsKindAndRights) {
@@ -182,7 +182,7 @@ expect enabled 301 false
 expect enabled 207 false
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
 }
 
 TEST_F(PhoneBookKindTest, AnUnconfiguredKindLeavesTheCurrentPhoneBookAndItsRights) {
@@ -206,7 +206,7 @@ click 2
 expect items 206 "Zulu, Zed"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
     EXPECT_EQ(Shared.CanEditPhoneBook, 0);
 }
 
@@ -228,7 +228,7 @@ click 208
 expect items 206 "Young, Ann"
 click 2
 )"),
-              IDCANCEL);
+              LaunchCancelled);
 }
 
 } // namespace
