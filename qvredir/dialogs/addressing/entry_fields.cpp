@@ -2,10 +2,10 @@
 #include "dialogs/addressing/entry_fields.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 
 #include "dialogs/addressing/fax_dialog_ids.h"
+#include "dialogs/record_text.h"
 #include "win/user.h"
 
 namespace {
@@ -30,8 +30,7 @@ constexpr EntryField EntryFields[] = {
 
 // The sender field holds what the "From" setting and the job take.
 constexpr WPARAM SenderLimit = 31;
-// Room for the widest record field and its terminator.
-constexpr std::size_t FieldTextSize = sizeof(PersonRecord::Company) + 1;
+static_assert(sizeof(PersonRecord::Company) <= WidestRecordField);
 
 } // namespace
 
@@ -45,13 +44,7 @@ void LimitEntryFields(HWND dialog) {
 void ShowRecipientFields(HWND dialog, const PersonRecord* person) {
     PersonRecord shown = *person;
     for (const EntryField& field : EntryFields) {
-        // Records from other programs may fill a field to its end.
-        const std::span<char> stored = field.field(shown);
-        char text[FieldTextSize];
-        const std::size_t length = strnlen(stored.data(), stored.size());
-        std::memcpy(text, stored.data(), length);
-        text[length] = '\0';
-        SetDlgItemText(dialog, field.id, text);
+        SetDlgItemRecordText(dialog, field.id, field.field(shown));
     }
 }
 

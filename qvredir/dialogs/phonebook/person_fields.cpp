@@ -2,10 +2,10 @@
 #include "dialogs/phonebook/person_fields.h"
 
 #include <cstddef>
-#include <cstring>
 
 #include "dialogs/phonebook/dialog_messages.h"
 #include "dialogs/phonebook/phonebook_dialog_ids.h"
+#include "dialogs/record_text.h"
 #include "resources/string_ids.h"
 #include "win/user.h"
 
@@ -35,12 +35,10 @@ constexpr PersonField Fields[] = {
 };
 // clang-format on
 
-// The widest text field, terminator included.
-constexpr std::size_t WidestField = sizeof(PersonRecord::Company);
-
 constexpr bool EveryLimitFitsItsField() {
     for (const PersonField& field : Fields) {
-        if (static_cast<std::size_t>(field.limit) >= field.width || field.width > WidestField) {
+        if (static_cast<std::size_t>(field.limit) >= field.width ||
+            field.width > WidestRecordField) {
             return false;
         }
     }
@@ -80,13 +78,7 @@ BOOL IsPersonField(INT id) {
 
 void ShowPersonFields(HWND dialog, const PersonRecord* person) {
     for (const PersonField& field : Fields) {
-        // A record from another program may fill its field to the last byte.
-        char text[WidestField + 1] = "";
-        const char* stored = TextOf(person, field);
-        const std::size_t length = strnlen(stored, field.width);
-        std::memcpy(text, stored, length);
-        text[length] = '\0';
-        SetDlgItemText(dialog, field.id, text);
+        SetDlgItemRecordText(dialog, field.id, {TextOf(person, field), field.width});
     }
     CheckDlgButton(dialog, IDC_USE_COMPANY, (person->PersonFlags & UseCompanyName) != 0 ? 1 : 0);
 }
