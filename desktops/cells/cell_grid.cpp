@@ -17,6 +17,12 @@ void CellGrid::put(int x, int y, char character, std::uint8_t attributes) {
         Cell{shown, attributes, target_, background_};
 }
 
+void CellGrid::place(int x, int y, const Cell& cell) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+        cells_[static_cast<std::size_t>(y * width_ + x)] = cell;
+    }
+}
+
 void CellGrid::shade(int x, int y, int width, int height) {
     for (int row = std::max(0, y); row < std::min(height_, y + height); ++row) {
         for (int column = std::max(0, x); column < std::min(width_, x + width); ++column) {

@@ -19,29 +19,31 @@ using platform::ui::WindowKind;
 using platform::ui::WindowView;
 namespace cells = platform::cells;
 
-struct Box {
-    int x;
-    int y;
-    int width;
-    int height;
-};
-
 struct DialogFrame {
-    Box outer;
+    CellBox outer;
     int clientX;
     int clientY;
 };
 
-DialogFrame frameOf(const WindowView& dialog, int gridWidth, int gridHeight) {
+// A dialog's frame: its client area with a border around it, and a row for
+// the menu bar when it has one.
+CellSize frameSize(const WindowView& dialog) {
     const bool hasMenu = !dialog.menuBar.empty();
-    const int width = cells::columnsOf(dialog.rect) + 2;
-    const int height = cells::rowsOf(dialog.rect) + 2 + (hasMenu ? 1 : 0);
-    const int x = std::max(0, (gridWidth - width) / 2);
-    const int y = std::max(0, (gridHeight - height) / 2);
-    return {{x, y, width, height}, x + 1, y + 1 + (hasMenu ? 1 : 0)};
+    return {cells::columnsOf(dialog.rect) + 2, cells::rowsOf(dialog.rect) + 2 + (hasMenu ? 1 : 0)};
 }
 
-void drawBox(CellGrid& grid, const Box& box) {
+DialogFrame frameOf(const WindowView& dialog, int gridWidth, int gridHeight) {
+    const CellSize size = frameSize(dialog);
+    const int x = std::max(0, (gridWidth - size.width) / 2);
+    const int y = std::max(0, (gridHeight - size.height) / 2);
+    return {{x, y, size.width, size.height}, x + 1, y + 1 + (dialog.menuBar.empty() ? 0 : 1)};
+}
+
+bool isDialog(HWND window) {
+    return platform::ui::describeWindow(window).kind == WindowKind::Dialog;
+}
+
+void drawBox(CellGrid& grid, const CellBox& box) {
     for (int x = box.x; x < box.x + box.width; ++x) {
         grid.put(x, box.y, '-');
         grid.put(x, box.y + box.height - 1, '-');
@@ -56,7 +58,7 @@ void drawBox(CellGrid& grid, const Box& box) {
     grid.put(box.x + box.width - 1, box.y + box.height - 1, '+');
 }
 
-void fill(CellGrid& grid, const Box& box, char character) {
+void fill(CellGrid& grid, const CellBox& box, char character) {
     for (int y = box.y; y < box.y + box.height; ++y) {
         for (int x = box.x; x < box.x + box.width; ++x) {
             grid.put(x, y, character);
@@ -104,7 +106,7 @@ std::vector<std::string> wrapText(const std::string& text, int width) {
     return lines;
 }
 
-void drawStatic(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+void drawStatic(CellGrid& grid, const WindowView& v, const CellBox& box, std::uint8_t attributes) {
     const bool prefix = (v.style & SS_NOPREFIX) == 0;
     const std::string shown = prefix ? withoutMnemonic(v.text) : v.text;
     const auto lines = wrapText(shown, box.width);
@@ -126,7 +128,7 @@ void drawStatic(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_
     }
 }
 
-void drawFrame(CellGrid& grid, const Box& box) {
+void drawFrame(CellGrid& grid, const CellBox& box) {
     if (box.height <= 1) {
         grid.write(box.x, box.y, std::string(static_cast<std::size_t>(box.width), '-'), box.width);
     } else if (box.width <= 1) {
@@ -138,12 +140,14 @@ void drawFrame(CellGrid& grid, const Box& box) {
     }
 }
 
-void drawGroupBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+void drawGroupBox(CellGrid& grid, const WindowView& v, const CellBox& box,
+                  std::uint8_t attributes) {
     drawBox(grid, box);
     writeLabel(grid, box.x + 1, box.y, v.text, box.width - 2, attributes);
 }
 
-void drawPushButton(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+void drawPushButton(CellGrid& grid, const WindowView& v, const CellBox& box,
+                    std::uint8_t attributes) {
     const std::string label = withoutMnemonic(v.text);
     const int inner = std::max(0, box.width - 2);
     const int start = box.x + 1 + std::max(0, (inner - static_cast<int>(label.size())) / 2);
@@ -154,7 +158,8 @@ void drawPushButton(CellGrid& grid, const WindowView& v, const Box& box, std::ui
                static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain)));
 }
 
-void drawCheckBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+void drawCheckBox(CellGrid& grid, const WindowView& v, const CellBox& box,
+                  std::uint8_t attributes) {
     const std::string mark = v.checked ? "[X]" : "[ ]";
     const std::uint8_t markAttributes =
         static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain));
@@ -175,7 +180,7 @@ void drawVerticalBar(CellGrid& grid, int x, int y, int height) {
 
 // A scroll bar control, its arrows where the cell geometry puts them: a bar
 // one row high shows them side by side, or as ":" in a single cell.
-void drawScrollBar(CellGrid& grid, const Box& box) {
+void drawScrollBar(CellGrid& grid, const CellBox& box) {
     if (box.height >= 2) {
         drawVerticalBar(grid, box.x, box.y, box.height);
     } else if (box.width >= 2) {
@@ -186,7 +191,7 @@ void drawScrollBar(CellGrid& grid, const Box& box) {
     }
 }
 
-void drawEdit(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+void drawEdit(CellGrid& grid, const WindowView& v, const CellBox& box, std::uint8_t attributes) {
     const bool multi = (v.style & ES_MULTILINE) != 0;
     const bool bar = multi && (v.style & WS_VSCROLL) != 0;
     const int textWidth = box.width - (bar ? 1 : 0);
@@ -215,7 +220,7 @@ void drawEdit(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t 
     }
 }
 
-void drawItems(CellGrid& grid, const WindowView& v, const Box& area, std::uint8_t attributes) {
+void drawItems(CellGrid& grid, const WindowView& v, const CellBox& area, std::uint8_t attributes) {
     for (int row = 0; row < area.height; ++row) {
         const std::size_t index = static_cast<std::size_t>(v.topIndex + row);
         if (index >= v.items.size()) {
@@ -229,8 +234,8 @@ void drawItems(CellGrid& grid, const WindowView& v, const Box& area, std::uint8_
     }
 }
 
-void drawListBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
-    Box inner = box;
+void drawListBox(CellGrid& grid, const WindowView& v, const CellBox& box, std::uint8_t attributes) {
+    CellBox inner = box;
     if ((v.style & WS_BORDER) != 0) {
         drawBox(grid, box);
         inner = {box.x + 1, box.y + 1, box.width - 2, box.height - 2};
@@ -245,7 +250,8 @@ void drawListBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8
     drawItems(grid, v, inner, attributes);
 }
 
-void drawComboBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint8_t attributes) {
+void drawComboBox(CellGrid& grid, const WindowView& v, const CellBox& box,
+                  std::uint8_t attributes) {
     const bool editable = (v.style & CBS_TYPEMASK) == CBS_DROPDOWN;
     const int textWidth = box.width - 1;
     if (editable) {
@@ -263,7 +269,7 @@ void drawComboBox(CellGrid& grid, const WindowView& v, const Box& box, std::uint
     }
 }
 
-void drawIcon(CellGrid& grid, const WindowView& v, const Box& box) {
+void drawIcon(CellGrid& grid, const WindowView& v, const CellBox& box) {
     if (v.icon == nullptr) {
         grid.write(box.x, box.y, "(icon)", box.width);
         return;
@@ -274,7 +280,7 @@ void drawIcon(CellGrid& grid, const WindowView& v, const Box& box) {
 }
 
 // The cells a control answers clicks on beyond those it draws.
-void claimControl(CellGrid& grid, const WindowView& v, const Box& box) {
+void claimControl(CellGrid& grid, const WindowView& v, const CellBox& box) {
     switch (v.kind) {
     case WindowKind::GroupBox:
     case WindowKind::Frame:
@@ -291,8 +297,8 @@ void claimControl(CellGrid& grid, const WindowView& v, const Box& box) {
 }
 
 void drawControl(CellGrid& grid, const WindowView& v, int originX, int originY) {
-    const Box box{originX + cells::columnOf(v.rect.left), originY + cells::rowOf(v.rect.top),
-                  cells::columnsOf(v.rect), cells::rowsOf(v.rect)};
+    const CellBox box{originX + cells::columnOf(v.rect.left), originY + cells::rowOf(v.rect.top),
+                      cells::columnsOf(v.rect), cells::rowsOf(v.rect)};
     const std::uint8_t attributes = v.enabled ? Plain : Disabled;
     grid.aim({CellPart::Window, v.handle, 0, box.x, box.y});
     claimControl(grid, v, box);
@@ -352,7 +358,7 @@ void drawOpenMenu(CellGrid& grid, HWND dialog, const std::vector<platform::ui::M
     for (const auto& item : items) {
         width = std::max(width, static_cast<int>(withoutMnemonic(item.text).size()) + 4);
     }
-    const Box box{x, y, width, static_cast<int>(items.size()) + 2};
+    const CellBox box{x, y, width, static_cast<int>(items.size()) + 2};
     fill(grid, box, ' ');
     drawBox(grid, box);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -457,6 +463,21 @@ CellPoint clientOrigin(HWND dialog, int gridWidth, int gridHeight) {
     return {frame.clientX, frame.clientY};
 }
 
+CellBox dialogFrame(HWND dialog, int gridWidth, int gridHeight) {
+    return frameOf(platform::ui::describeWindow(dialog), gridWidth, gridHeight).outer;
+}
+
+CellSize stackSize() {
+    CellSize size{0, 0};
+    for (HWND window : platform::ui::topLevelWindows()) {
+        if (isDialog(window)) {
+            const CellSize frame = frameSize(platform::ui::describeWindow(window));
+            size = {std::max(size.width, frame.width), std::max(size.height, frame.height)};
+        }
+    }
+    return size;
+}
+
 void drawStatusLine(CellGrid& grid, const std::string& text) {
     if (text.empty() || grid.height() == 0) {
         return;
@@ -471,7 +492,7 @@ void drawStatusLine(CellGrid& grid, const std::string& text) {
 void renderScreen(CellGrid& grid) {
     grid.clear();
     for (HWND window : platform::ui::topLevelWindows()) {
-        if (platform::ui::describeWindow(window).kind == WindowKind::Dialog) {
+        if (isDialog(window)) {
             drawDialog(grid, window);
         }
     }

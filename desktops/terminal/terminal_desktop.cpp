@@ -20,6 +20,7 @@
 #include "terminal_colors.h"
 #include "terminal_screen.h"
 #include "terminal_status.h"
+#include "terminal_view.h"
 
 // After the platform's headers: curses defines TRUE and FALSE as macros.
 #include <curses.h>
@@ -75,6 +76,8 @@ std::optional<int> cursesCode(int status, wint_t value, const AnsiCharacters& ch
 // The mouse wheel, as curses reports it.
 constexpr mmask_t WheelUp = BUTTON4_PRESSED;
 constexpr mmask_t WheelDown = BUTTON5_PRESSED;
+// The rows a turn of the wheel moves the view.
+constexpr int WheelRows = 3;
 
 // The window a click on `target` goes to belongs to `dialog`, the one
 // that takes input.
@@ -85,7 +88,8 @@ bool belongsTo(const CellTarget& target, HWND dialog) {
 } // namespace
 
 TerminalDesktop::TerminalDesktop(std::FILE* input, std::FILE* output, const char* type)
-    : screen_(std::make_unique<TerminalScreen>(input, output, type)) {}
+    : screen_(std::make_unique<TerminalScreen>(input, output, type)),
+      view_(std::make_unique<TerminalView>()) {}
 
 TerminalDesktop::~TerminalDesktop() = default;
 
@@ -130,7 +134,7 @@ bool TerminalDesktop::taken() {
 }
 
 // The status line over the bottom row; when it has gone, the row of the
-// last picture again.
+// last screen again.
 void TerminalDesktop::paintStatus() {
     const std::string status = statusText(ui::currentCursor() == ui::waitCursor(), help_);
     const int row = LINES - 1;
@@ -141,9 +145,9 @@ void TerminalDesktop::paintStatus() {
             const cchar_t look = cellLook(line.at(x, 0), *screen_);
             mvwadd_wch(stdscr, row, x, &look);
         }
-    } else if (!shownStatus_.empty() && row >= 0 && row < grid_.height()) {
-        for (int x = 0; x < std::min(COLS, grid_.width()); ++x) {
-            const cchar_t look = cellLook(grid_.at(x, row), *screen_);
+    } else if (!shownStatus_.empty() && row >= 0 && row < shown_.height()) {
+        for (int x = 0; x < std::min(COLS, shown_.width()); ++x) {
+            const cchar_t look = cellLook(shown_.at(x, row), *screen_);
             mvwadd_wch(stdscr, row, x, &look);
         }
     }
@@ -151,14 +155,37 @@ void TerminalDesktop::paintStatus() {
     helpShown_ = help_.has_value();
 }
 
-void TerminalDesktop::paint() {
-    CellGrid grid(COLS, LINES);
-    renderScreen(grid);
+const CellGrid& TerminalDesktop::layOut(HWND dialog, CellSize size) {
+    view_->fit(size, stackSize());
+    const CellSize pictureSize = view_->pictureSize();
+    picture_ = CellGrid(pictureSize.width, pictureSize.height);
+    renderScreen(picture_);
+    // A dialog that has just come up is shown from its caption. The view
+    // follows the focus only where it moved (or the terminal changed): a
+    // view moved by hand stays until then.
+    if (dialog != laidOutDialog_) {
+        view_->bringIntoView(dialogFrame(dialog, pictureSize.width, pictureSize.height));
+    }
+    std::vector<CellBox> sight = focusInSight(dialog, picture_);
+    if (size != laidOutFor_ || dialog != laidOutDialog_ || sight != sight_) {
+        for (const CellBox& box : sight) {
+            view_->bringIntoView(box);
+        }
+    }
+    laidOutFor_ = size;
+    laidOutDialog_ = dialog;
+    sight_ = std::move(sight);
+    shown_ = view_->screen(picture_);
+    return shown_;
+}
+
+void TerminalDesktop::paint(HWND dialog) {
+    const CellGrid& shown = layOut(dialog, {COLS, LINES});
     int caretX = -1;
     int caretY = -1;
-    for (int y = 0; y < grid.height(); ++y) {
-        for (int x = 0; x < grid.width(); ++x) {
-            const Cell& cell = grid.at(x, y);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const Cell& cell = shown.at(x, y);
             const cchar_t look = cellLook(cell, *screen_);
             mvwadd_wch(stdscr, y, x, &look);
             if ((cell.attributes & Caret) != 0) {
@@ -167,7 +194,6 @@ void TerminalDesktop::paint() {
             }
         }
     }
-    grid_ = std::move(grid);
     shownStatus_.clear(); // the picture covered it
     paintStatus();
     if (caretX >= 0) {
@@ -181,11 +207,15 @@ void TerminalDesktop::paint() {
     wrefresh(stdscr);
 }
 
-bool TerminalDesktop::clickAt(HWND dialog, int x, int y, bool twice, unsigned modifiers) {
-    if (x < 0 || y < 0 || x >= grid_.width() || y >= grid_.height()) {
+bool TerminalDesktop::clickAt(HWND dialog, int screenX, int screenY, bool twice,
+                              unsigned modifiers) {
+    const auto cell = view_->pictureCell(screenX, screenY);
+    if (!cell) {
         return false;
     }
-    const CellTarget& target = grid_.at(x, y).target;
+    const int x = cell->x;
+    const int y = cell->y;
+    const CellTarget& target = picture_.at(x, y).target;
     if (target.part == CellPart::Nothing || !belongsTo(target, dialog)) {
         return false;
     }
@@ -224,11 +254,12 @@ bool TerminalDesktop::clickAt(HWND dialog, int x, int y, bool twice, unsigned mo
     return false;
 }
 
-bool TerminalDesktop::wheelAt(HWND dialog, int x, int y, bool down) {
-    if (x < 0 || y < 0 || x >= grid_.width() || y >= grid_.height()) {
+bool TerminalDesktop::wheelAt(HWND dialog, int screenX, int screenY, bool down) {
+    const auto cell = view_->pictureCell(screenX, screenY);
+    if (!cell) {
         return false;
     }
-    const CellTarget& target = grid_.at(x, y).target;
+    const CellTarget& target = picture_.at(cell->x, cell->y).target;
     if (target.part != CellPart::Window || !belongsTo(target, dialog) || target.window == dialog) {
         return false;
     }
@@ -243,6 +274,17 @@ bool TerminalDesktop::wheelAt(HWND dialog, int x, int y, bool down) {
     return true;
 }
 
+bool TerminalDesktop::scrollsView(const TerminalKey& key) {
+    if (!view_->scrolls() || key.typed || key.modifiers != ui::Alt ||
+        (key.key != VK_PRIOR && key.key != VK_NEXT)) {
+        return false;
+    }
+    if (!view_->scrollBy(0, key.key == VK_NEXT ? view_->pageRows() : -view_->pageRows())) {
+        beep(); // already at that end
+    }
+    return true;
+}
+
 bool TerminalDesktop::supplyInput(HWND dialog) {
     if (inputEnded_) {
         return false;
@@ -254,7 +296,7 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
         return false;
     }
     while (true) {
-        paint();
+        paint(dialog);
         errno = 0;
         wint_t value = 0;
         const int status = wget_wch(stdscr, &value);
@@ -293,10 +335,14 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
             MEVENT event{};
             const int got = getmouse(&event);
             if (got == OK && (event.bstate & (WheelUp | WheelDown)) != 0) {
-                if (wheelAt(dialog, event.x, event.y, (event.bstate & WheelDown) != 0)) {
+                const bool down = (event.bstate & WheelDown) != 0;
+                if (wheelAt(dialog, event.x, event.y, down)) {
                     return taken();
                 }
-                beep();
+                // Beside a scroll bar the wheel moves the view, where it can.
+                if (!view_->scrollBy(0, down ? WheelRows : -WheelRows)) {
+                    beep();
+                }
             } else if (got == OK &&
                        (event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) != 0) {
                 unsigned modifiers = ui::NoModifier;
@@ -310,13 +356,19 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
                             modifiers)) {
                     return taken();
                 }
-                beep();
+                const CellPoint scroll = view_->signScroll(event.x, event.y);
+                if (scroll == CellPoint{0, 0} || !view_->scrollBy(scroll.x, scroll.y)) {
+                    beep();
+                }
             }
             continue;
         }
         const auto key = keyFromTerminal(*code, keyname(*code), escaped);
         if (!key) {
             beep();
+            continue;
+        }
+        if (scrollsView(*key)) {
             continue;
         }
         if (key->typed) {

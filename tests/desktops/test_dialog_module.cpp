@@ -88,6 +88,32 @@ const DialogTemplate nestedTemplate{
     .itemCount = std::size(nestedItems),
 };
 
+// Taller than a terminal of 24 rows: fields at its top and its bottom, a
+// long list between them.
+const DialogItemTemplate tallItems[] = {
+    {"STATIC", "&Top:", -1, SS_LEFT, 4, 8, 28, 8},
+    {"EDIT", "", 201, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 36, 8, 80, 8},
+    {"LISTBOX", "", 202, LBS_STANDARD | WS_TABSTOP, 36, 24, 80, 160},
+    {"STATIC", "&Bottom:", -1, SS_LEFT, 4, 200, 32, 8},
+    {"EDIT", "", 203, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 36, 200, 80, 8},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 16, 220, 40, 12},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 64, 220, 40, 12},
+};
+const DialogTemplate tallTemplate{
+    .name = "TALLDLG",
+    .caption = "Tall",
+    .style = WS_CAPTION | DS_MODALFRAME,
+    .x = 0,
+    .y = 0,
+    .width = 120,
+    .height = 240,
+    .fontSize = 8,
+    .font = "MS Sans Serif",
+    .menu = nullptr,
+    .items = tallItems,
+    .itemCount = std::size(tallItems),
+};
+
 const MenuItemTemplate menuItems[] = {{702, "&Copy"}, {703, "C&ut"}, {704, "&Paste"}};
 const MenuTemplate testMenu{menuItems, std::size(menuItems)};
 
@@ -155,6 +181,19 @@ BOOL nestedProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return TRUE;
     }
     return FALSE;
+}
+
+// The tall dialog's list holds "Line 1" to "Line 40".
+BOOL tallProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        for (int line = 1; line <= 40; ++line) {
+            const std::string text = "Line " + std::to_string(line);
+            SendDlgItemMessage(dialog, 202, LB_ADDSTRING, 0,
+                               reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        return TRUE;
+    }
+    return nestedProc(dialog, message, wParam, lParam);
 }
 
 BOOL testProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -255,11 +294,11 @@ BOOL testProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 const ModuleExport exports[] = {
     {1, "FNCOUNTPROC", reinterpret_cast<FARPROC>(countProc)},
     {2, "FNTESTDLG", reinterpret_cast<FARPROC>(testProc)},
+    {3, "FNTALLDLG", reinterpret_cast<FARPROC>(tallProc)},
 };
 const ModuleResource resources[] = {
-    {RT_DIALOG, "TESTDLG", 0, &testTemplate},
-    {RT_DIALOG, "NESTEDDLG", 0, &nestedTemplate},
-    {RT_MENU, "TESTMENU", 0, &testMenu},
+    {RT_DIALOG, "TESTDLG", 0, &testTemplate}, {RT_DIALOG, "NESTEDDLG", 0, &nestedTemplate},
+    {RT_DIALOG, "TALLDLG", 0, &tallTemplate}, {RT_MENU, "TESTMENU", 0, &testMenu},
     {RT_ICON, nullptr, 102, &testIcon},
 };
 const ModuleDefinition definition{
@@ -276,6 +315,11 @@ HINSTANCE load() {
 INT run(HINSTANCE module) {
     const auto procedure = reinterpret_cast<DLGPROC>(GetProcAddress(module, "fnTestDlg"));
     return DialogBox(module, "TestDlg", 0, procedure);
+}
+
+INT runTall(HINSTANCE module) {
+    const auto procedure = reinterpret_cast<DLGPROC>(GetProcAddress(module, "fnTallDlg"));
+    return DialogBox(module, "TallDlg", 0, procedure);
 }
 
 } // namespace testdialog

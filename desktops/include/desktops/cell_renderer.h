@@ -74,6 +74,8 @@ class CellGrid {
     // Gives the cells of a box the painted background without drawing.
     void shade(int x, int y, int width, int height);
     void put(int x, int y, char character, std::uint8_t attributes = Plain);
+    // Puts a cell taken from another grid as it is, clipped to the grid.
+    void place(int x, int y, const Cell& cell);
     // Makes the cells of a box belong to the aimed target without drawing.
     void claim(int x, int y, int width, int height);
     // Writes text from (x, y), at most `room` characters, clipped to the grid.
@@ -101,8 +103,29 @@ void drawStatusLine(CellGrid& grid, const std::string& text);
 struct CellPoint {
     int x;
     int y;
+    bool operator==(const CellPoint&) const = default;
 };
 CellPoint clientOrigin(HWND dialog, int gridWidth, int gridHeight);
+
+// A box of cells, and the cells a dialog's frame covers (caption and menu
+// bar included) on a grid of that size.
+struct CellBox {
+    int x;
+    int y;
+    int width;
+    int height;
+    bool operator==(const CellBox&) const = default;
+};
+CellBox dialogFrame(HWND dialog, int gridWidth, int gridHeight);
+
+// The smallest grid on which every dialog of the window stack is drawn
+// whole (0 x 0 when none is shown).
+struct CellSize {
+    int width;
+    int height;
+    bool operator==(const CellSize&) const = default;
+};
+CellSize stackSize();
 
 // A text with its "&" marks taken out ("&&" shows one "&"), and the
 // position of the mnemonic character (-1 when none).

@@ -20,12 +20,21 @@
 // double click; the wheel over a scroll bar clicks its up or down arrow
 // (the one way to the lower half of a bar drawn in a single cell). A
 // dialog below the active one takes no input.
+//
+// A dialog bigger than the terminal is shown through a window onto it
+// (see terminal_view.h) that follows the focus: the focused control, a
+// field's caret and a list's caret line are kept in sight. Rows of signs
+// above and below say where more lies; Alt+PgUp and Alt+PgDn, the wheel
+// beside a scroll bar and a click on a sign move the window by hand, until
+// the focus or the caret moves again. Clicks land through the window on
+// what it shows; a resize lays the window out again.
 #pragma once
 
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "desktops/cell_renderer.h"
 #include "platform/desktop.h"
@@ -33,6 +42,8 @@
 namespace desktops {
 
 class TerminalScreen;
+class TerminalView;
+struct TerminalKey;
 
 class TerminalDesktop final : public platform::ui::Desktop {
   public:
@@ -53,17 +64,32 @@ class TerminalDesktop final : public platform::ui::Desktop {
     bool holdsTerminal() const;
     // The status line shown with the last picture ("" when none).
     const std::string& shownStatus() const { return shownStatus_; }
+    // Lays the window stack out for a terminal of `size` cells, the active
+    // dialog `dialog` taking input: draws the picture, moves the view to
+    // keep the focus in sight where it moved, and returns the screen the
+    // terminal shows next, before the status line.
+    const CellGrid& layOut(HWND dialog, CellSize size);
+    // The window onto the picture, as last laid out.
+    const TerminalView& view() const { return *view_; }
 
   private:
-    void paint();
+    void paint(HWND dialog);
     void paintStatus();
     // An input was taken: a help request already shown has been seen.
     bool taken();
     bool clickAt(HWND dialog, int x, int y, bool twice, unsigned modifiers);
     bool wheelAt(HWND dialog, int x, int y, bool down);
+    // Whether `key` is Alt+PgUp or Alt+PgDn while the view scrolls: then it
+    // moves the view a page by hand (a beep at the end) and goes no further.
+    bool scrollsView(const TerminalKey& key);
 
     std::unique_ptr<TerminalScreen> screen_;
-    CellGrid grid_{0, 0}; // the picture last painted, where clicks are aimed
+    std::unique_ptr<TerminalView> view_;
+    CellGrid picture_{0, 0}; // the picture last laid out, where clicks are aimed
+    CellGrid shown_{0, 0};   // the part of it on the screen, with the signs
+    CellSize laidOutFor_{0, 0};
+    HWND laidOutDialog_ = 0;
+    std::vector<CellBox> sight_; // what the view kept in sight last
     bool inputEnded_ = false;
     bool beepPending_ = false; // a beep while the terminal was not held
     std::optional<platform::ui::HelpRequest> help_;

@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,7 @@
 #include "platform/session.h"
 #include "pty_terminal.h"
 #include "temp_workstation.h"
+#include "terminal_view.h"
 #include "test_dialog_module.h"
 #include "win/user.h"
 
@@ -50,15 +54,19 @@ class SteppedTerminal final : public ui::Desktop {
             ADD_FAILURE() << "the dialog asked for input after the last step";
             return false;
         }
-        desktops::CellGrid picture(pty_.columns(), pty_.rows());
-        desktops::renderScreen(picture);
+        // The screen the terminal is about to show, where a person aims.
+        const desktops::CellGrid picture = terminal_.layOut(dialog, {pty_.columns(), pty_.rows()});
         const std::string bytes = steps_[next_++](dialog, picture);
         if (bytes == "hang up") {
             pty_.hangUp();
         } else if (bytes.starts_with("resize ")) {
+            // "resize WxH", then the keys after a blank (Esc when none).
             const auto x = bytes.find('x');
-            pty_.resize(std::stoi(bytes.substr(7, x - 7)), std::stoi(bytes.substr(x + 1)));
-            pty_.send("\033");
+            std::size_t digits = 0;
+            const int rows = std::stoi(bytes.substr(x + 1), &digits);
+            pty_.resize(std::stoi(bytes.substr(7, x - 7)), rows);
+            const std::size_t keys = x + 1 + digits + 1;
+            pty_.send(keys < bytes.size() ? bytes.substr(keys) : "\033");
         } else {
             pty_.send(bytes);
         }
@@ -91,9 +99,13 @@ class SteppedTerminal final : public ui::Desktop {
     std::vector<Shown> shown;
 
   private:
+    // The renderer's picture, of the size the view asked for, seen through
+    // the view as it stood.
     void checkShownPicture() {
-        desktops::CellGrid drawn(COLS, LINES);
-        desktops::renderScreen(drawn);
+        const desktops::TerminalView& view = terminal_.view();
+        desktops::CellGrid whole(view.pictureSize().width, view.pictureSize().height);
+        desktops::renderScreen(whole);
+        desktops::CellGrid drawn = view.screen(whole);
         desktops::drawStatusLine(drawn, terminal_.shownStatus());
         const desktops::CellGrid onScreen = shownScreen();
         EXPECT_EQ(onScreen.width(), pty_.columns());
@@ -436,6 +448,140 @@ TEST_F(TerminalDialog, ShortScrollBarsAndTheMenuBarAnswerMouseAndKeys) {
     SteppedTerminal desktop(pty, steps);
     EXPECT_EQ(run(desktop), IDCANCEL);
     EXPECT_EQ(desktop.stepsTaken(), steps.size());
+}
+
+// Whether the screen shows `text` somewhere.
+bool shows(const desktops::CellGrid& screen, const std::string& text) {
+    return find(screen, text).x >= 0;
+}
+
+// A dialog taller than the terminal: the view follows the focus, the signs
+// say where more lies, Alt+PgUp and a click on a sign move it by hand,
+// clicks land on what it shows, and a resize to a terminal big enough
+// shows the dialog whole.
+TEST_F(TerminalDialog, ADialogTallerThanTheTerminalScrollsToTheFocus) {
+    PtyTerminal pty(80, 24);
+    std::future<void> typedLater;
+    const std::string below = "v more below: Alt+PgDn v";
+    const std::string above = "^ more above: Alt+PgUp ^";
+    const std::vector<Step> steps{
+        [&](HWND, const desktops::CellGrid& screen) {
+            EXPECT_TRUE(shows(screen, "Tall") && shows(screen, "Top:")) << screen.text();
+            EXPECT_EQ(find(screen, below).y, 23);
+            EXPECT_FALSE(shows(screen, above) || shows(screen, "Bottom:"));
+            return std::string("\t");
+        },
+        send("\033OF"), // End: the list's last line
+        [&](HWND, const desktops::CellGrid& screen) {
+            EXPECT_TRUE(shows(screen, "Line 9")) << screen.text();
+            return std::string("\t");
+        },
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 203));
+            EXPECT_TRUE(shows(screen, "Bottom:")) << screen.text();
+            EXPECT_FALSE(shows(screen, "Top:"));
+            EXPECT_EQ(find(screen, above).y, 0);
+            return std::string("x");
+        },
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            EXPECT_EQ(textOf(dialog, 203), "x");
+            EXPECT_TRUE(shows(screen, "x____")) << screen.text();
+            return std::string("resize 80x40 \033OP");
+        },
+        [&](HWND, const desktops::CellGrid& screen) {
+            EXPECT_TRUE(shows(screen, "Top:") && shows(screen, "Cancel")) << screen.text();
+            EXPECT_FALSE(shows(screen, above) || shows(screen, below));
+            return std::string("resize 80x24 \033OP");
+        },
+        [&](HWND, const desktops::CellGrid& screen) {
+            // Laid out again, the focused field is in sight.
+            EXPECT_TRUE(shows(screen, "x____")) << screen.text();
+            return std::string("\033[5;3~\033OP"); // Alt+PgUp, then F1
+        },
+        [&](HWND, const desktops::CellGrid& screen) {
+            // Moved by hand, the view stays while the focus does not move.
+            EXPECT_TRUE(shows(screen, "Top:")) << screen.text();
+            EXPECT_FALSE(shows(screen, "Bottom:"));
+            // The sign below, then F1 once the click is told apart from a
+            // double click (curses does not merge a click followed at once
+            // by a key).
+            typedLater = std::async(std::launch::async, [&pty] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                pty.send("\033OP");
+            });
+            return clickAt(40, 23);
+        },
+        [&](HWND, const desktops::CellGrid& screen) {
+            EXPECT_TRUE(shows(screen, "Cancel")) << screen.text();
+            EXPECT_FALSE(shows(screen, below));
+            return wheelAt(2, 10, false) + "\033OP"; // the wheel beside the dialog
+        },
+        [&](HWND, const desktops::CellGrid& screen) {
+            EXPECT_FALSE(shows(screen, "Cancel")) << screen.text();
+            return std::string("\033[6;3~\033OP"); // Alt+PgDn
+        },
+        // A click through the moved view.
+        clickOnText("Cancel"),
+    };
+    SteppedTerminal desktop(pty, steps);
+    ui::installDesktop(&desktop);
+    EXPECT_EQ(testdialog::runTall(module), IDCANCEL);
+    ui::installDesktop(nullptr);
+    EXPECT_EQ(desktop.stepsTaken(), steps.size());
+    // Once "x" was typed, the cursor stood at the caret after it, on the screen.
+    ASSERT_GE(desktop.shown.size(), 5u);
+    const auto& typed = desktop.shown[4];
+    const desktops::CellPoint field = find(typed.screen, "x____");
+    EXPECT_EQ(typed.cursor.x, field.x + 1);
+    EXPECT_EQ(typed.cursor.y, field.y);
+}
+
+// The view onto a picture bigger than the terminal.
+TEST(TerminalView, KeepsBoxesInSightAndMapsCells) {
+    desktops::TerminalView view;
+    view.fit({80, 24}, {50, 32});
+    ASSERT_TRUE(view.scrolls());
+    EXPECT_EQ(view.pictureSize(), (desktops::CellSize{80, 32}));
+    EXPECT_EQ(view.contentTop(), 1);
+    EXPECT_EQ(view.contentRows(), 22);
+    // Sign rows map to no picture cell; the rows between from the origin.
+    EXPECT_FALSE(view.pictureCell(5, 0));
+    EXPECT_FALSE(view.pictureCell(5, 23));
+    EXPECT_EQ(view.pictureCell(5, 1), (desktops::CellPoint{5, 0}));
+    // A box below the view is brought up to the last row; one above to the first.
+    view.bringIntoView({10, 28, 10, 2});
+    EXPECT_EQ(view.origin(), (desktops::CellPoint{0, 8}));
+    EXPECT_EQ(view.pictureCell(5, 1), (desktops::CellPoint{5, 8}));
+    view.bringIntoView({10, 3, 10, 1});
+    EXPECT_EQ(view.origin(), (desktops::CellPoint{0, 3}));
+    // Of a box taller than the view, its top.
+    view.bringIntoView({0, 5, 10, 30});
+    EXPECT_EQ(view.origin(), (desktops::CellPoint{0, 5}));
+    // The signs: a page up from the top row, down from the bottom one; the
+    // origin never passes the picture's end.
+    EXPECT_EQ(view.signScroll(40, 0), (desktops::CellPoint{0, -21}));
+    EXPECT_EQ(view.signScroll(40, 23), (desktops::CellPoint{0, 21}));
+    EXPECT_TRUE(view.scrollBy(0, 21));
+    EXPECT_EQ(view.origin(), (desktops::CellPoint{0, 10}));
+    EXPECT_FALSE(view.scrollBy(0, 1));
+    EXPECT_EQ(view.signScroll(40, 23), (desktops::CellPoint{0, 0})) << "nothing more below";
+    // The screen: the sign above, the picture from the origin's row, no
+    // sign below where nothing more lies.
+    desktops::CellGrid picture(80, 32);
+    picture.write(3, 9, "above the view", 20);
+    picture.write(3, 10, "first in view", 20);
+    picture.write(3, 31, "last row", 20);
+    const desktops::CellGrid screen = view.screen(picture);
+    EXPECT_EQ(find(screen, "^ more above").y, 0);
+    EXPECT_EQ(find(screen, "first in view"), (desktops::CellPoint{3, 1}));
+    EXPECT_EQ(find(screen, "last row"), (desktops::CellPoint{3, 22}));
+    EXPECT_EQ(find(screen, "above the view").x, -1);
+    EXPECT_EQ(find(screen, "more below").x, -1);
+    // Big enough again, the view shows the picture whole from the corner.
+    view.fit({80, 40}, {50, 32});
+    EXPECT_FALSE(view.scrolls());
+    EXPECT_EQ(view.origin(), (desktops::CellPoint{0, 0}));
+    EXPECT_EQ(view.pictureCell(5, 0), (desktops::CellPoint{5, 0}));
 }
 
 // The background of a cell as the terminal showed it: a curses colour,
