@@ -1,6 +1,7 @@
 // CSV text (see csv_text.h).
 #include "csv_text.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "host.h"
@@ -122,22 +123,38 @@ std::vector<CsvRow> readCsv(const std::string& bytes, const std::string& file) {
     return rows;
 }
 
-std::string csvLine(const std::vector<std::string>& values) {
-    std::string line;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string& value = values[i];
-        line += i == 0 ? "" : ",";
-        if (value.find_first_of(",\"\r\n") == std::string::npos) {
-            line += value;
-            continue;
-        }
-        line += '"';
-        for (char c : value) {
-            line += c == '"' ? std::string("\"\"") : std::string(1, c);
-        }
-        line += '"';
+void CsvWriter::value(std::string_view value) {
+    if (lineBegun_) {
+        text_ += ',';
     }
-    return line + "\n";
+    lineBegun_ = true;
+    const bool quoted = std::any_of(value.begin(), value.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (!quoted) {
+        text_ += value;
+        return;
+    }
+    text_ += '"';
+    for (char c : value) {
+        if (c == '"') {
+            text_ += '"';
+        }
+        text_ += c;
+    }
+    text_ += '"';
+}
+
+void CsvWriter::endLine() {
+    text_ += '\n';
+    lineBegun_ = false;
+}
+
+void CsvWriter::line(const std::vector<std::string>& values) {
+    for (const std::string& text : values) {
+        value(text);
+    }
+    endLine();
 }
 
 } // namespace qvfax

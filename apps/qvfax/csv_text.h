@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvfax {
@@ -21,7 +22,18 @@ struct CsvRow {
 // stderr when the file is read as ANSI.
 std::vector<CsvRow> readCsv(const std::string& bytes, const std::string& file);
 
-// One line of CSV, comma-separated, quoted where needed.
-std::string csvLine(const std::vector<std::string>& values);
+// CSV text written a value at a time: comma-separated, quoted where needed.
+class CsvWriter {
+  public:
+    // The next value of the line.
+    void value(std::string_view value);
+    void endLine();
+    void line(const std::vector<std::string>& values);
+    std::string& text() { return text_; }
+
+  private:
+    std::string text_;
+    bool lineBegun_ = false;
+};
 
 } // namespace qvfax

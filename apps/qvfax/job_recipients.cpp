@@ -42,6 +42,7 @@ class RecipientCheck {
         addCommandRecipients();
         if (!addressing.entries.empty()) {
             const phonebook::Book book(host, "", OF_READ);
+            const phonebook::ConsistentReads reading(book);
             for (const JobEntry& entry : addressing.entries) {
                 addEntry(book, entry);
             }

@@ -18,8 +18,10 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "csv_text.h"
+#include "phonebook/file_format.h"
 #include "phonebook/links.h"
 #include "phonebook_tools.h"
 #include "text_conversion.h"
@@ -61,19 +63,41 @@ std::vector<std::string> knownColumns() {
 // group would make the library link none of the group's new members.
 std::vector<std::string> splitGroups(const std::string& text) {
     std::vector<std::string> names;
-    std::stringstream stream(text);
-    std::string name;
-    while (std::getline(stream, name, GroupSeparator)) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(GroupSeparator, start), text.size());
+        std::string name = text.substr(start, end - start);
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
-            names.push_back(name);
+            names.push_back(std::move(name));
         }
+        start = end + 1;
     }
     return names;
 }
 
+// The groups of each person, gathered from the groups' member lists (one
+// list read for each group, none for each person), in the order of the
+// groups' IDs: the order in which they were made.
+std::unordered_map<WORD, std::vector<WORD>>
+groupsOfPersons(const Book& book, const std::vector<GroupRecord>& groups) {
+    std::vector<WORD> ids;
+    for (const GroupRecord& group : groups) {
+        ids.push_back(group.Id);
+    }
+    std::sort(ids.begin(), ids.end());
+    std::unordered_map<WORD, std::vector<WORD>> groupsOf;
+    for (WORD group : ids) {
+        for (WORD person : book.members(group)) {
+            groupsOf[person].push_back(group);
+        }
+    }
+    return groupsOf;
+}
+
 std::string exportCsv(const Book& book) {
+    const ConsistentReads reading(book);
+    const std::vector<GroupRecord> groups = book.groups();
     std::map<WORD, std::string> groupNames;
-    for (const GroupRecord& group : book.groups()) {
+    for (const GroupRecord& group : groups) {
         groupNames[group.Id] = groupName(group);
         if (groupNames[group.Id].find(GroupSeparator) != std::string::npos) {
             std::cerr << "qvfax: the name of group " << group.Id << " \"" << groupNames[group.Id]
@@ -81,21 +105,25 @@ std::string exportCsv(const Book& book) {
                       << "\", which separates the groups of a person: an import splits it\n";
         }
     }
-    std::string csv = csvLine(knownColumns());
-    for (const PersonRecord& person : book.persons()) {
-        std::vector<std::string> values = {std::to_string(person.Id)};
+    const std::unordered_map<WORD, std::vector<WORD>> groupsOf = groupsOfPersons(book, groups);
+    CsvWriter csv;
+    csv.line(knownColumns());
+    book.forEachPerson([&](const PersonRecord& person) {
+        csv.value(std::to_string(person.Id));
         for (const PersonField& field : personFields()) {
-            values.push_back(fieldText(person, field));
+            csv.value(fieldText(person, field));
         }
-        values.push_back((person.PersonFlags & UseCompanyName) != 0 ? "yes" : "no");
-        std::string groups;
-        for (WORD id : book.groupsOf(person.Id)) {
-            groups += (groups.empty() ? "" : std::string(1, GroupSeparator)) + groupNames[id];
+        csv.value((person.PersonFlags & UseCompanyName) != 0 ? "yes" : "no");
+        std::string names;
+        if (const auto found = groupsOf.find(person.Id); found != groupsOf.end()) {
+            for (WORD id : found->second) {
+                names += (names.empty() ? "" : std::string(1, GroupSeparator)) + groupNames[id];
+            }
         }
-        values.push_back(groups);
-        csv += csvLine(values);
-    }
-    return csv;
+        csv.value(names);
+        csv.endLine();
+    });
+    return std::move(csv.text());
 }
 
 // The columns of the header in the names the import knows; "" for one it
@@ -138,12 +166,15 @@ std::vector<std::string> readHeader(const CsvRow& header) {
 struct ImportedRow {
     std::size_t line;
     std::optional<WORD> id;
-    std::map<const PersonField*, std::string> fields;
+    std::map<const PersonField*, std::string> fields; // checked, as the record holds them
     std::optional<bool> useCompany;
     std::optional<std::vector<std::string>> groups;
 };
 
-ImportedRow readRow(const std::vector<std::string>& columns, const CsvRow& row, bool lossy) {
+// `goodGroupNames`: the group names checked so far, so that each name is
+// checked once however many rows give it.
+ImportedRow readRow(const std::vector<std::string>& columns, const CsvRow& row, bool lossy,
+                    std::set<std::string>& goodGroupNames) {
     const std::string where = "line " + std::to_string(row.line) + ": ";
     if (row.values.size() != columns.size()) {
         throw UserError(where + std::to_string(row.values.size()) + " values under " +
@@ -170,13 +201,16 @@ ImportedRow readRow(const std::vector<std::string>& columns, const CsvRow& row, 
         } else if (column == GroupsColumn) {
             imported.groups = splitGroups(value);
             for (const std::string& name : *imported.groups) {
-                GroupRecord group = {};
-                setGroupName(group, name, where, lossy);
+                if (goodGroupNames.count(name) == 0) {
+                    GroupRecord group = {};
+                    setGroupName(group, name, where, lossy);
+                    goodGroupNames.insert(name);
+                }
             }
         } else {
             const PersonField* field = findPersonField(column);
             setFieldText(check, *field, value, where, lossy);
-            imported.fields[field] = value;
+            imported.fields[field] = ansiFieldText(check, *field);
         }
     }
     return imported;
@@ -190,10 +224,11 @@ std::vector<ImportedRow> readImport(const std::string& bytes, const ImportOption
     }
     const std::vector<std::string> columns = readHeader(rows.front());
     std::vector<ImportedRow> imported;
+    std::set<std::string> goodGroupNames;
     std::string errors;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         try {
-            imported.push_back(readRow(columns, rows[i], options.lossy));
+            imported.push_back(readRow(columns, rows[i], options.lossy, goodGroupNames));
         } catch (const UserError& error) {
             errors += std::string(errors.empty() ? "" : "\n") + error.what();
         }
@@ -228,6 +263,30 @@ void checkIds(const Book& book, const std::vector<ImportedRow>& rows, ImportMode
     }
 }
 
+// The progress of an import, told every ProgressStep persons. Its work is
+// writing the rows and then linking their groups; the persons told are
+// that share of the rows, so the count goes on through the linking.
+class ImportProgress {
+  public:
+    ImportProgress(std::size_t rows, std::size_t memberships)
+        : rows_(rows), work_(rows + memberships) {}
+
+    void advance(std::size_t work) {
+        done_ += work;
+        const std::size_t persons = done_ * rows_ / work_ / ProgressStep * ProgressStep;
+        if (persons > told_) {
+            told_ = persons;
+            std::cerr << "imported " << persons << " of " << rows_ << " persons\n";
+        }
+    }
+
+  private:
+    std::size_t rows_;
+    std::size_t work_;
+    std::size_t done_ = 0;
+    std::size_t told_ = 0;
+};
+
 class Importer {
   public:
     Importer(const Book& book, ImportMode mode, bool lossy)
@@ -238,6 +297,12 @@ class Importer {
     }
 
     void run(const std::vector<ImportedRow>& rows) {
+        requireIds(rows);
+        std::size_t memberships = 0;
+        for (const ImportedRow& row : rows) {
+            memberships += row.groups ? row.groups->size() : 0;
+        }
+        ImportProgress progress(rows.size(), memberships);
         std::set<WORD> named;
         for (const ImportedRow& row : rows) {
             if (row.id && mode_ != ImportMode::Add) {
@@ -253,12 +318,9 @@ class Importer {
         }
         for (const ImportedRow& row : rows) {
             writeRow(row, row.id && mode_ != ImportMode::Add);
-            if ((added_ + updated_) % ProgressStep == 0) {
-                std::cerr << "imported " << added_ + updated_ << " of " << rows.size()
-                          << " persons\n";
-            }
+            progress.advance(1);
         }
-        linkNewMembers();
+        linkNewMembers(progress);
     }
 
     std::string summary() const {
@@ -270,6 +332,35 @@ class Importer {
     }
 
   private:
+    // Every new person and new group takes an ID above the highest in use,
+    // up to the last one: an import that would run out stops before it
+    // writes anything.
+    void requireIds(const std::vector<ImportedRow>& rows) const {
+        std::size_t persons = 0;
+        std::set<std::string> newGroups;
+        for (const ImportedRow& row : rows) {
+            persons += row.id && mode_ != ImportMode::Add ? 0 : 1;
+            if (!row.groups) {
+                continue;
+            }
+            for (const std::string& name : *row.groups) {
+                if (groups_.count(name) == 0) {
+                    newGroups.insert(name);
+                }
+            }
+        }
+        const WORD next = book_.handle()->NextId;
+        const std::size_t left = next <= HighestRecordId ? HighestRecordId - next + 1u : 0u;
+        if (persons + newGroups.size() > left) {
+            throw UserError("the file needs " + std::to_string(persons + newGroups.size()) +
+                            " new IDs (" + std::to_string(persons) + " persons, " +
+                            std::to_string(newGroups.size()) +
+                            " new groups), and the phonebook has " + std::to_string(left) +
+                            " left: each record takes an ID above the highest in use, up to " +
+                            std::to_string(HighestRecordId));
+        }
+    }
+
     void removePerson(WORD id) {
         if (DeletePerson(book_.handle(), id) != 0) {
             throw UserError("person " + std::to_string(id) + " could not be removed" +
@@ -280,8 +371,8 @@ class Importer {
 
     void writeRow(const ImportedRow& row, bool update) {
         PersonRecord person = update ? book_.person(*row.id) : PersonRecord{};
-        for (const auto& [field, value] : row.fields) {
-            setFieldText(person, *field, value, "", lossy_);
+        for (const auto& [field, ansi] : row.fields) {
+            setAnsiFieldText(person, *field, ansi);
         }
         if (row.useCompany) {
             person.PersonFlags = *row.useCompany ? person.PersonFlags | UseCompanyName
@@ -325,7 +416,7 @@ class Importer {
         return groups_[name] = group.Id;
     }
 
-    void linkNewMembers() {
+    void linkNewMembers(ImportProgress& progress) {
         for (const auto& [group, members] : newMembers_) {
             const WORD linked = AddGroupMembers(book_.handle(), group,
                                                 static_cast<WORD>(members.size()), members.data());
@@ -335,6 +426,7 @@ class Importer {
                                 std::to_string(group) + " could be linked" +
                                 faultReason(book_.handle()));
             }
+            progress.advance(members.size());
         }
     }
 

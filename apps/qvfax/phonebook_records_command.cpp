@@ -2,6 +2,7 @@
 // the persons and groups of a phonebook, one record at a time.
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -53,28 +54,39 @@ struct PersonOptions {
     }
 };
 
-// Persons in ordinal order (the order of the index, as the dialogs list
-// them before sorting), then groups by name, without regard to case.
-void printList(const Book& book, bool json) {
-    nlohmann::json entries = nlohmann::json::array();
-    for (const PersonRecord& person : book.persons()) {
-        entries.push_back({{"id", person.Id}, {"kind", "person"}, {"text", personText(person)}});
-    }
+// Each entry of the list: persons in ordinal order (the order of the
+// index, as the dialogs list them before sorting), then groups by name,
+// without regard to case.
+void visitListEntries(const Book& book,
+                      const std::function<void(WORD, const char*, const std::string&)>& visit) {
+    const ConsistentReads reading(book);
+    book.forEachPerson(
+        [&visit](const PersonRecord& person) { visit(person.Id, "person", personText(person)); });
     std::vector<GroupRecord> groups = book.groups();
     std::stable_sort(groups.begin(), groups.end(), [](const GroupRecord& a, const GroupRecord& b) {
         return lstrcmpi(a.GroupName, b.GroupName) < 0;
     });
     for (const GroupRecord& group : groups) {
-        entries.push_back({{"id", group.Id}, {"kind", "group"}, {"text", groupText(group)}});
+        visit(group.Id, "group", groupText(group));
     }
+}
+
+void printList(const Book& book, bool json) {
     if (json) {
+        nlohmann::json entries = nlohmann::json::array();
+        visitListEntries(book, [&entries](WORD id, const char* kind, const std::string& text) {
+            entries.push_back({{"id", id}, {"kind", kind}, {"text", text}});
+        });
         std::cout << entries.dump(2) << '\n';
         return;
     }
-    for (const nlohmann::json& entry : entries) {
-        std::cout << entry["id"].get<int>() << '\t' << entry["kind"].get<std::string>() << '\t'
-                  << entry["text"].get<std::string>() << '\n';
-    }
+    std::string lines;
+    lines.reserve((book.handle()->PersonCount + book.handle()->GroupCount) * 32u);
+    visitListEntries(book, [&lines](WORD id, const char* kind, const std::string& text) {
+        lines.append(std::to_string(id)).append(1, '\t').append(kind);
+        lines.append(1, '\t').append(text).append(1, '\n');
+    });
+    std::cout << lines;
 }
 
 nlohmann::ordered_json describe(const Book& book, WORD id) {

@@ -106,18 +106,16 @@ std::vector<WORD> listLinks(PhoneBookHandle* book, WORD owner,
 }
 
 // Every record of a kind that can be read, in ordinal order.
-template <typename Record>
-std::vector<Record> recordsByOrdinal(PhoneBookHandle* book, WORD count,
-                                     INT (*read)(PhoneBookHandle*, BOOL, Record*, WORD*)) {
-    std::vector<Record> records;
+template <typename Record, typename Visit>
+void visitByOrdinal(PhoneBookHandle* book, WORD count,
+                    INT (*read)(PhoneBookHandle*, BOOL, Record*, WORD*), const Visit& visit) {
     for (WORD ordinal = 0; ordinal < count; ++ordinal) {
         Record record = {};
         record.Id = ordinal;
         if (read(book, TRUE, &record, nullptr) == 0) {
-            records.push_back(record);
+            visit(record);
         }
     }
-    return records;
 }
 
 bool isNumber(const std::string& text) {
@@ -172,26 +170,37 @@ std::optional<WORD> lookUpByText(const std::string& text,
 
 std::string fieldText(const PersonRecord& person, const PersonField& field) {
     const char* text = reinterpret_cast<const char*>(&person) + field.offset;
-    return ansiToUtf8(std::string(text, strnlen(text, field.width)));
+    return ansiToUtf8(std::string_view(text, strnlen(text, field.width)));
 }
 
 void setFieldText(PersonRecord& person, const PersonField& field, const std::string& text,
                   const std::string& where, bool lossy) {
-    requirePlainText(text, where + field.name);
-    const std::string ansi = utf8ToAnsiForOem(text, {where + field.name, lossy});
+    const std::string name = where + field.name;
+    requirePlainText(text, name);
+    const std::string ansi = utf8ToAnsiForOem(text, {name, lossy});
     if (ansi.size() >= field.width || ansi.find('\0') != std::string::npos) {
-        throw UserError(where + field.name + " \"" + text + "\" is too long: at most " +
+        throw UserError(name + " \"" + text + "\" is too long: at most " +
                         std::to_string(field.width - 1) + " characters");
     }
+    setAnsiFieldText(person, field, ansi);
+}
+
+std::string ansiFieldText(const PersonRecord& person, const PersonField& field) {
+    const char* text = reinterpret_cast<const char*>(&person) + field.offset;
+    return std::string(text, strnlen(text, field.width));
+}
+
+void setAnsiFieldText(PersonRecord& person, const PersonField& field, const std::string& ansi) {
     char* target = reinterpret_cast<char*>(&person) + field.offset;
     std::memset(target, 0, field.width);
-    ansi.copy(target, ansi.size());
+    ansi.copy(target, std::min<std::size_t>(ansi.size(), field.width - 1));
 }
 
 void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,
                   bool lossy) {
-    requirePlainText(name, where + "group name");
-    const std::string ansi = utf8ToAnsiForOem(name, {where + "group name", lossy});
+    const std::string what = where + "group name";
+    requirePlainText(name, what);
+    const std::string ansi = utf8ToAnsiForOem(name, {what, lossy});
     if (ansi.empty() || ansi.size() >= sizeof group.GroupName) {
         throw UserError(where + "group name \"" + name + "\" must have 1 to " +
                         std::to_string(sizeof group.GroupName - 1) + " characters");
@@ -293,11 +302,23 @@ Book::~Book() {
 }
 
 std::vector<PersonRecord> Book::persons() const {
-    return recordsByOrdinal(handle_, handle_->PersonCount, ReadPerson);
+    std::vector<PersonRecord> persons;
+    persons.reserve(handle_->PersonCount);
+    forEachPerson([&persons](const PersonRecord& person) { persons.push_back(person); });
+    return persons;
+}
+
+void Book::forEachPerson(const std::function<void(const PersonRecord&)>& visit) const {
+    const ConsistentReads reading(*this);
+    visitByOrdinal(handle_, handle_->PersonCount, ReadPerson, visit);
 }
 
 std::vector<GroupRecord> Book::groups() const {
-    return recordsByOrdinal(handle_, handle_->GroupCount, ReadGroup);
+    const ConsistentReads reading(*this);
+    std::vector<GroupRecord> groups;
+    visitByOrdinal(handle_, handle_->GroupCount, ReadGroup,
+                   [&groups](const GroupRecord& group) { groups.push_back(group); });
+    return groups;
 }
 
 PersonRecord Book::person(WORD id) const {
@@ -336,6 +357,23 @@ bool Book::isGroup(WORD id) const {
     GroupRecord group = {};
     group.Id = id;
     return ReadGroup(handle_, FALSE, &group, nullptr) == 0;
+}
+
+ConsistentReads::ConsistentReads(const Book& book) {
+    PhoneBookHandle* handle = book.handle();
+    if (handle->Depth != 0) {
+        return;
+    }
+    if (!BeginPhoneBookRead(handle)) {
+        throw UserError("cannot read the phonebook" + faultReason(handle));
+    }
+    held_ = handle;
+}
+
+ConsistentReads::~ConsistentReads() {
+    if (held_ != nullptr) {
+        EndPhoneBookRead(held_);
+    }
 }
 
 std::vector<WORD> Book::members(WORD group) const {

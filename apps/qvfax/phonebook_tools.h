@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ void setFieldText(PersonRecord& person, const PersonField& field, const std::str
                   const std::string& where, bool lossy);
 void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,
                   bool lossy);
+// The field's text as the record holds it (ANSI), and set so (cut to the
+// field's width), for text that setFieldText has checked.
+std::string ansiFieldText(const PersonRecord& person, const PersonField& field);
+void setAnsiFieldText(PersonRecord& person, const PersonField& field, const std::string& ansi);
 
 // The texts of the lists: a person's display text, a group's name in
 // square brackets; both in UTF-8.
@@ -67,7 +72,9 @@ class Book {
     PhoneBookHandle* handle() const { return handle_; }
 
     std::vector<PersonRecord> persons() const; // in ordinal order
-    std::vector<GroupRecord> groups() const;   // in ordinal order
+    // Each person in ordinal order, none kept: a list of many persons.
+    void forEachPerson(const std::function<void(const PersonRecord&)>& visit) const;
+    std::vector<GroupRecord> groups() const; // in ordinal order
     // Throws UserError when there is no such record.
     PersonRecord person(WORD id) const;
     GroupRecord group(WORD id) const;
@@ -85,6 +92,22 @@ class Book {
 
   private:
     PhoneBookHandle* handle_ = nullptr;
+};
+
+// While it lives, the reads of the phonebook see one state of it and take
+// its files in large blocks (BeginPhoneBookRead): other programs' changes
+// wait until it goes. Inside an operation or change of the phonebook (an
+// import) the reads are that change's, and it does nothing. Throws
+// UserError when the phonebook cannot be read.
+class ConsistentReads {
+  public:
+    explicit ConsistentReads(const Book& book);
+    ~ConsistentReads();
+    ConsistentReads(const ConsistentReads&) = delete;
+    ConsistentReads& operator=(const ConsistentReads&) = delete;
+
+  private:
+    PhoneBookHandle* held_ = nullptr;
 };
 
 // Each command group of `qvfax phonebook` adds its subcommands.

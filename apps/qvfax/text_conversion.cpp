@@ -1,11 +1,15 @@
 // Text between UTF-8 (command line, output) and the workstation's code
-// pages, converted with iconv.
+// pages, converted with iconv: one converter for each pair of code pages
+// in a session, and ASCII text let through as it is wherever the
+// converter would leave it so.
 #include "text_conversion.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iconv.h>
+#include <memory>
+#include <optional>
 
 #include "platform/session.h"
 
@@ -13,9 +17,10 @@ namespace qvfax {
 
 namespace {
 
-std::string codePageName(const char* which, const char* fallback) {
-    return "CP" + platform::workstationSetting("CodePages", which, fallback);
-}
+struct Converted {
+    std::string text;
+    std::string firstMissing; // the first character the target lacks ("" when none)
+};
 
 // Length of the UTF-8 sequence that starts with this byte (1 for a byte
 // that starts none, so a bad byte is skipped alone).
@@ -32,58 +37,133 @@ std::size_t utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
-struct Converted {
-    std::string text;
-    std::string firstMissing; // the first character the target lacks ("" when none)
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// An open iconv converter from one code page to another.
+class Converter {
+  public:
+    Converter(const std::string& from, const std::string& to)
+        : handle_(iconv_open(to.c_str(), from.c_str())), fromUtf8_(from == "UTF-8") {
+        if (handle_ == reinterpret_cast<iconv_t>(-1)) {
+            throw UserError("cannot convert text from " + from + " to " + to);
+        }
+        std::string ascii(0x80, '\0');
+        for (std::size_t c = 0; c < ascii.size(); ++c) {
+            ascii[c] = static_cast<char>(c);
+        }
+        const Converted converted = run(ascii);
+        asciiUnchanged_ = converted.firstMissing.empty() && converted.text == ascii;
+    }
+    ~Converter() { iconv_close(handle_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // A character the target lacks, or a broken sequence, becomes one "?".
+    Converted convert(std::string_view text) {
+        if (text.empty()) {
+            return {};
+        }
+        if (asciiUnchanged_ && isAscii(text)) {
+            return {std::string(text), {}};
+        }
+        return run(text);
+    }
+
+  private:
+    Converted run(std::string_view text) {
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+        Converted result;
+        char* in = const_cast<char*>(text.data());
+        std::size_t inLeft = text.size();
+        char buffer[256];
+        while (inLeft > 0) {
+            char* out = buffer;
+            std::size_t outLeft = sizeof buffer;
+            std::size_t done = iconv(handle_, &in, &inLeft, &out, &outLeft);
+            result.text.append(buffer, static_cast<std::size_t>(out - buffer));
+            if (done != static_cast<std::size_t>(-1) || errno == E2BIG) {
+                continue;
+            }
+            std::size_t skip = fromUtf8_ ? utf8SequenceLength(static_cast<unsigned char>(*in)) : 1;
+            skip = std::min(skip, inLeft);
+            if (result.firstMissing.empty()) {
+                result.firstMissing.assign(in, skip);
+            }
+            in += skip;
+            inLeft -= skip;
+            result.text += '?';
+        }
+        return result;
+    }
+
+    iconv_t handle_;
+    bool fromUtf8_;
+    bool asciiUnchanged_ = false;
 };
 
-// A character the target lacks, or a broken sequence, becomes one "?".
-Converted convertText(const std::string& text, const std::string& from, const std::string& to) {
-    iconv_t converter = iconv_open(to.c_str(), from.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        throw UserError("cannot convert text from " + from + " to " + to);
+enum class Conversion { Utf8ToAnsi, Utf8ToOem, AnsiToUtf8, OemToUtf8, Count };
+
+// The workstation's code pages, read once, and one converter for each
+// conversion, opened on first use; all of it kept until the session ends.
+struct SessionConverters {
+    std::string ansi;
+    std::string oem;
+    std::unique_ptr<Converter> open[static_cast<int>(Conversion::Count)];
+
+    const std::string& codePageOf(Conversion conversion) const {
+        return conversion == Conversion::Utf8ToAnsi || conversion == Conversion::AnsiToUtf8 ? ansi
+                                                                                            : oem;
     }
-    Converted result;
-    char* in = const_cast<char*>(text.data());
-    std::size_t inLeft = text.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* out = buffer;
-        std::size_t outLeft = sizeof buffer;
-        std::size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
-        result.text.append(buffer, static_cast<std::size_t>(out - buffer));
-        if (done != static_cast<std::size_t>(-1) || errno == E2BIG) {
-            continue;
-        }
-        std::size_t skip =
-            from == "UTF-8" ? utf8SequenceLength(static_cast<unsigned char>(*in)) : 1;
-        skip = std::min(skip, inLeft);
-        if (result.firstMissing.empty()) {
-            result.firstMissing.assign(in, skip);
-        }
-        in += skip;
-        inLeft -= skip;
-        result.text += '?';
-    }
-    iconv_close(converter);
-    return result;
+};
+
+std::optional<SessionConverters>& sessionConverters() {
+    static std::optional<SessionConverters> converters;
+    return converters;
 }
 
-std::string ansiCodePage() {
-    return codePageName("ANSI", "1252");
+void forgetConverters() {
+    sessionConverters().reset();
 }
 
-std::string oemCodePage() {
-    return codePageName("OEM", "437");
+SessionConverters& converters() {
+    std::optional<SessionConverters>& converters = sessionConverters();
+    if (!converters) {
+        static const bool forgottenAtTheEnd = [] {
+            platform::addSessionEndHook(forgetConverters);
+            return true;
+        }();
+        (void)forgottenAtTheEnd;
+        converters.emplace();
+        converters->ansi = "CP" + platform::workstationSetting("CodePages", "ANSI", "1252");
+        converters->oem = "CP" + platform::workstationSetting("CodePages", "OEM", "437");
+    }
+    return *converters;
+}
+
+Converted convertText(std::string_view text, Conversion conversion) {
+    SessionConverters& session = converters();
+    std::unique_ptr<Converter>& converter = session.open[static_cast<int>(conversion)];
+    if (!converter) {
+        const std::string& codePage = session.codePageOf(conversion);
+        const bool toUtf8 =
+            conversion == Conversion::AnsiToUtf8 || conversion == Conversion::OemToUtf8;
+        converter = toUtf8 ? std::make_unique<Converter>(codePage, "UTF-8")
+                           : std::make_unique<Converter>("UTF-8", codePage);
+    }
+    return converter->convert(text);
 }
 
 // The text in the code page; a character it lacks refused unless lossy.
-std::string checkedConversion(const std::string& text, const std::string& codePage,
+std::string checkedConversion(const std::string& text, Conversion conversion,
                               const TextField& field) {
-    const Converted converted = convertText(text, "UTF-8", codePage);
+    const Converted converted = convertText(text, conversion);
     if (!converted.firstMissing.empty() && !field.lossy) {
         throw UserError(field.name + " \"" + text + "\": \"" + converted.firstMissing +
-                        "\" is not in the code page " + codePage.substr(2) +
+                        "\" is not in the code page " +
+                        converters().codePageOf(conversion).substr(2) +
                         " of the workstation (--lossy sends \"?\" for it)");
     }
     return converted.text;
@@ -92,16 +172,16 @@ std::string checkedConversion(const std::string& text, const std::string& codePa
 } // namespace
 
 std::string utf8ToOem(const std::string& text, const TextField& field) {
-    return checkedConversion(text, oemCodePage(), field);
+    return checkedConversion(text, Conversion::Utf8ToOem, field);
 }
 
 std::string utf8ToAnsiForOem(const std::string& text, const TextField& field) {
-    checkedConversion(text, oemCodePage(), field);
-    return checkedConversion(text, ansiCodePage(), field);
+    checkedConversion(text, Conversion::Utf8ToOem, field);
+    return checkedConversion(text, Conversion::Utf8ToAnsi, field);
 }
 
 std::string utf8ToAnsi(const std::string& text, const TextField& field) {
-    return checkedConversion(text, ansiCodePage(), field);
+    return checkedConversion(text, Conversion::Utf8ToAnsi, field);
 }
 
 void addLossyFlag(CLI::App& command, bool& lossy) {
@@ -110,20 +190,20 @@ void addLossyFlag(CLI::App& command, bool& lossy) {
                      "(refused without)");
 }
 
-std::string ansiToUtf8(const std::string& text) {
-    return convertText(text, ansiCodePage(), "UTF-8").text;
+std::string ansiToUtf8(std::string_view text) {
+    return convertText(text, Conversion::AnsiToUtf8).text;
 }
 
 std::optional<std::string> strictAnsiToUtf8(const std::string& text) {
-    Converted converted = convertText(text, ansiCodePage(), "UTF-8");
+    Converted converted = convertText(text, Conversion::AnsiToUtf8);
     if (!converted.firstMissing.empty()) {
         return std::nullopt;
     }
     return std::move(converted.text);
 }
 
-std::string oemToUtf8(const std::string& text) {
-    return convertText(text, oemCodePage(), "UTF-8").text;
+std::string oemToUtf8(std::string_view text) {
+    return convertText(text, Conversion::OemToUtf8).text;
 }
 
 void requirePlainText(const std::string& text, const std::string& what, bool lineBreaks) {

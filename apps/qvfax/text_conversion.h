@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host.h"
 
@@ -40,9 +41,9 @@ void requirePlainText(const std::string& text, const std::string& what, bool lin
 // --lossy of the commands that take text in.
 void addLossyFlag(CLI::App& command, bool& lossy);
 
-std::string ansiToUtf8(const std::string& text);
+std::string ansiToUtf8(std::string_view text);
 // Nothing when the text holds a byte the ANSI code page leaves undefined.
 std::optional<std::string> strictAnsiToUtf8(const std::string& text);
-std::string oemToUtf8(const std::string& text);
+std::string oemToUtf8(std::string_view text);
 
 } // namespace qvfax

@@ -64,8 +64,8 @@ void BeepWhenListFailed() {
     }
 }
 
-void EmitGroup(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, WORD groupId,
-               WORD& remembered) {
+void EmitMembers(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, WORD groupId,
+                 WORD& remembered) {
     const WORD memberCount = ListGroupMembers(Shared.CurrentPhoneBook, groupId, 0, 0, nullptr);
     if (memberCount == 0) {
         BeepWhenListFailed();
@@ -84,6 +84,18 @@ void EmitGroup(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, WO
         if (EmitPhoneBookPerson(work, members.Ids[i]) && remembered == 0) {
             remembered = groupId;
         }
+    }
+}
+
+// A group's members and their records are read from one state of the
+// phonebook, its files in large blocks. Without the bracket (the lock not
+// had) each read takes the lock itself, and one that fails beeps as ever.
+void EmitGroup(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, WORD groupId,
+               WORD& remembered) {
+    const bool reading = BeginPhoneBookRead(Shared.CurrentPhoneBook) != FALSE;
+    EmitMembers(work, members, listCapacity, groupId, remembered);
+    if (reading) {
+        EndPhoneBookRead(Shared.CurrentPhoneBook);
     }
 }
 

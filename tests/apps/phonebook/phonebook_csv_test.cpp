@@ -97,6 +97,38 @@ TEST_F(PhoneBookToolTest, ALongImportShowsItsProgress) {
     EXPECT_EQ(run({"check"}), "ok\n");
 }
 
+TEST_F(PhoneBookToolTest, AnImportThatWouldRunOutOfIdsWritesNothing) {
+    // One group whose ID is near the top: 14 IDs are left above it.
+    run({"create"});
+    run({"add-group", "G"});
+    std::string index = readHostFile(indexFile());
+    std::string data = readHostFile(dataFile());
+    const std::string id = {'\xF0', '\xFF'};
+    index.replace(14 + 4, 2, id);
+    data.replace(12 + 2, 2, id);
+    data.replace(12 + 8, 2, id);
+    writeHostFile(indexFile(), index);
+    writeHostFile(dataFile(), data);
+    std::string csv = "last,groups\n";
+    for (int i = 0; i < 13; ++i) {
+        csv += "P" + std::to_string(i) + ",G\n";
+    }
+    const ProgramResult tooMany = tool({"import", file("many.csv", csv + "Late,New\n")});
+    EXPECT_EQ(tooMany.exitCode, 1);
+    EXPECT_NE(tooMany.err.find("the file needs 15 new IDs (14 persons, 1 new groups), and the "
+                               "phonebook has 14 left"),
+              std::string::npos)
+        << tooMany.err;
+    EXPECT_EQ(readHostFile(indexFile()), index);
+    EXPECT_EQ(readHostFile(dataFile()), data);
+
+    // Every ID that is left can be used.
+    EXPECT_EQ(run({"import", file("fits.csv", csv + "Last,G\n")}), "14\n");
+    const std::string members = run({"members", "65520"});
+    EXPECT_EQ(std::count(members.begin(), members.end(), '\n'), 14);
+    EXPECT_EQ(run({"check"}), "ok\n");
+}
+
 TEST_F(PhoneBookToolTest, ExportEditImportChangesThePersonsWithoutDoublingThem) {
     run({"create"});
     run({"add-person", "--last", "Smith", "--fax", "1"});
