@@ -10,6 +10,7 @@
 
 #include "desktops/cell_renderer.h"
 #include "platform/cell_geometry.h"
+#include "platform/cell_text.h"
 #include "platform/desktop.h"
 
 namespace desktops {
@@ -78,38 +79,10 @@ void writeLabel(CellGrid& grid, int x, int y, const std::string& text, int room,
     }
 }
 
-// Word-wrapped lines of a static text.
-std::vector<std::string> wrapText(const std::string& text, int width) {
-    std::vector<std::string> lines;
-    std::string paragraph;
-    auto flush = [&](const std::string& p) {
-        std::string rest = p;
-        while (static_cast<int>(rest.size()) > width) {
-            std::size_t cut = rest.rfind(' ', static_cast<std::size_t>(width));
-            if (cut == std::string::npos || cut == 0) {
-                cut = static_cast<std::size_t>(width);
-            }
-            lines.push_back(rest.substr(0, cut));
-            rest = rest.substr(cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
-        }
-        lines.push_back(rest);
-    };
-    for (char c : text) {
-        if (c == '\n') {
-            flush(paragraph);
-            paragraph.clear();
-        } else if (c != '\r') {
-            paragraph += c;
-        }
-    }
-    flush(paragraph);
-    return lines;
-}
-
 void drawStatic(CellGrid& grid, const WindowView& v, const CellBox& box, std::uint8_t attributes) {
     const bool prefix = (v.style & SS_NOPREFIX) == 0;
     const std::string shown = prefix ? withoutMnemonic(v.text) : v.text;
-    const auto lines = wrapText(shown, box.width);
+    const auto lines = cells::wrapWords(shown, box.width);
     const DWORD align = v.style & SS_TYPEMASK;
     for (int row = 0; row < box.height && row < static_cast<int>(lines.size()); ++row) {
         const std::string& line = lines[static_cast<std::size_t>(row)];

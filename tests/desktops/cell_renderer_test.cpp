@@ -1,7 +1,13 @@
-// The cell renderer: mnemonic marks and the grid's text form.
+// The cell renderer: mnemonic marks, the grid's text form, and a message
+// box whose text is wider than the screen.
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "desktops/cell_renderer.h"
+#include "platform/cell_geometry.h"
+#include "platform/desktop.h"
+#include "temp_workstation.h"
 
 namespace {
 
@@ -32,6 +38,56 @@ TEST(CellGrid, ControlCharactersShowAsQuestionMarks) {
     desktops::CellGrid grid(8, 1);
     grid.write(0, 0, "a\r\tb\x7f", 8);
     EXPECT_EQ(grid.text(), "a??b?\n");
+}
+
+// Draws the screen the first time a dialog waits, then presses Enter.
+class DrawingDesktop final : public platform::ui::Desktop {
+  public:
+    bool supplyInput(HWND) override {
+        if (drawn.empty()) {
+            desktops::CellGrid grid(platform::cells::ScreenColumns, platform::cells::ScreenRows);
+            desktops::renderScreen(grid);
+            drawn = grid.text();
+        }
+        platform::ui::pressKey(VK_RETURN, platform::ui::NoModifier, '\r');
+        return true;
+    }
+    std::string drawn;
+};
+
+// The words inside a box's frame, row by row ("|" at both ends of a row).
+std::vector<std::string> wordsInFrame(const std::string& screen) {
+    std::vector<std::string> words;
+    std::istringstream rows(screen);
+    for (std::string row; std::getline(rows, row);) {
+        const std::size_t left = row.find('|');
+        if (left == std::string::npos || row.back() != '|' || left + 1 >= row.size()) {
+            continue;
+        }
+        std::istringstream inside(row.substr(left + 1, row.size() - left - 2));
+        for (std::string word; inside >> word;) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+TEST(MessageBoxPicture, ATextWiderThanTheScreenIsShownWholeInsideTheScreen) {
+    TempWorkstation workstation;
+    const std::string text =
+        "The fax could not be sent because the fax server did not answer in time; check "
+        "the network cable and try again later, or ask the network administrator.";
+    DrawingDesktop desktop;
+    platform::ui::installDesktop(&desktop);
+    MessageBox(0, text.c_str(), "Fax", MB_OK);
+    platform::ui::installDesktop(nullptr);
+    std::vector<std::string> expected;
+    std::istringstream words(text + " < OK >");
+    for (std::string word; words >> word;) {
+        expected.push_back(word);
+    }
+    // Every word whole, in order, each row closed by the frame's right edge.
+    EXPECT_EQ(wordsInFrame(desktop.drawn), expected) << desktop.drawn;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "control_harness.h"
+#include "platform/cell_geometry.h"
+#include "platform/cell_text.h"
 #include "platform/diagnostics.h"
 #include "temp_workstation.h"
 #include "win/kernel.h"
@@ -21,6 +23,8 @@ struct SeenBox {
     bool icon = false;
     bool owned = false;
     std::string focused;
+    RECT box{};
+    RECT textRect{};
 };
 
 // Answers the first message box with one input and remembers what it showed.
@@ -34,6 +38,7 @@ class AnsweringDesktop final : public ui::Desktop {
         answered_ = true;
         const ui::WindowView view = ui::describeWindow(box);
         seen.caption = view.text;
+        seen.box = view.rect;
         seen.owned = !IsWindowEnabled(GetParent(box)) && GetParent(box) != 0;
         for (HWND child : ui::childWindows(box)) {
             const ui::WindowView part = ui::describeWindow(child);
@@ -44,6 +49,7 @@ class AnsweringDesktop final : public ui::Desktop {
                 }
             } else if (part.kind == ui::WindowKind::StaticText) {
                 seen.text = part.text;
+                seen.textRect = part.rect;
             } else if (part.kind == ui::WindowKind::Icon) {
                 seen.icon = part.icon != nullptr;
             }
@@ -125,6 +131,52 @@ INSTANTIATE_TEST_SUITE_P(
                 IDNO},
         BoxCase{nullptr, MB_YESNO, clickNo, "Error", {"&Yes", "&No"}, false, "&Yes", IDNO},
         BoxCase{nullptr, MB_OKCANCEL, pressEsc, "Error", {"OK", "Cancel"}, false, "OK", IDCANCEL}));
+
+// A text wider than the screen is broken at word boundaries: the box with
+// its frame stays inside the screen's width, and its text is as tall as the
+// lines the text falls into at the text's width (as tall as the icon at
+// least). A short text keeps its own width.
+TEST(MessageBoxLayout, ATextWiderThanTheScreenIsWrappedAndTheBoxFitsTheScreen) {
+    namespace cells = platform::cells;
+    const std::string longText =
+        "The fax could not be sent because the fax server did not answer in time; check "
+        "the network cable and try again later, or ask the network administrator for help.";
+    struct Case {
+        std::string text;
+        UINT style;
+        std::size_t lines;
+        INT rows;
+        INT columns; // 0: as wide as the screen lets it be
+    };
+    const Case cases[] = {
+        {"Short", MB_OK, 1, 1, 5},
+        {"Short", MB_OK | MB_ICONSTOP, 1, 3, 5},
+        {longText, MB_OK, 3, 3, 0},
+        {longText, MB_OKCANCEL | MB_ICONEXCLAMATION, 3, 3, 0},
+        {"First line\n" + longText + " " + longText, MB_YESNO | MB_ICONQUESTION, 6, 6, 0},
+    };
+    for (const Case& c : cases) {
+        TempWorkstation workstation;
+        AnsweringDesktop desktop(pressEnter);
+        ui::installDesktop(&desktop);
+        MessageBox(0, c.text.c_str(), nullptr, c.style);
+        ui::installDesktop(nullptr);
+        const SeenBox& seen = desktop.seen;
+        const std::string label =
+            std::to_string(c.text.size()) + " characters, style " + std::to_string(c.style);
+        EXPECT_EQ(seen.text, c.text) << label;
+        const INT boxColumns = cells::columnsOf(seen.box);
+        const INT width = cells::columnsOf(seen.textRect);
+        EXPECT_LE(boxColumns + 2, cells::ScreenColumns) << label;
+        EXPECT_EQ(cells::wrapWords(c.text, width).size(), c.lines) << label;
+        EXPECT_EQ(cells::rowsOf(seen.textRect), c.rows) << label;
+        if (c.columns != 0) {
+            EXPECT_EQ(width, c.columns) << label;
+        } else {
+            EXPECT_GT(boxColumns + 2, cells::ScreenColumns - 10) << label; // uses the room
+        }
+    }
+}
 
 TEST(MessageBoxOwner, IsDisabledWhileTheBoxRuns) {
     TempWorkstation workstation;

@@ -12,6 +12,11 @@ namespace platform::cells {
 constexpr INT UnitsPerColumn = 4;
 constexpr INT UnitsPerRow = 8;
 
+// The screen dialogs are laid out for, in cells: 640 x 480 pixels in
+// characters of 8 x 16.
+constexpr INT ScreenColumns = 80;
+constexpr INT ScreenRows = 30;
+
 // Nearest cell boundary of a position in dialog units.
 constexpr INT columnOf(INT x) {
     return static_cast<INT>((x + UnitsPerColumn / 2) / UnitsPerColumn);

@@ -11,6 +11,7 @@
 
 #include "dialog_state.h"
 #include "platform/cell_geometry.h"
+#include "platform/cell_text.h"
 #include "platform/faults.h"
 #include "user_internal.h"
 
@@ -57,23 +58,6 @@ std::vector<Answer> answersOf(UINT style) {
     default:
         return {{IDOK, "OK"}};
     }
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
-    if (!line.empty() || lines.empty()) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 BOOL messageBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM) {
@@ -125,7 +109,9 @@ namespace {
 
 // The layout of a message box, in dialog units: its text measured on the
 // cell grid (a character a column, a line a row), beside the icon when
-// there is one, and the buttons centred in one row below.
+// there is one, and the buttons centred in one row below. A text too wide
+// for the screen is broken into lines at word boundaries, so that the box
+// with its frame stays inside the screen's width.
 constexpr INT Margin = 12; // left and right of what the box holds
 constexpr INT Spacing = 8; // above the text, below it and below the buttons
 constexpr INT IconSize = 24;
@@ -135,6 +121,8 @@ constexpr INT IconRows = IconSize / platform::cells::UnitsPerRow;
 constexpr INT ButtonWidth = 40;
 constexpr INT ButtonHeight = 14;
 constexpr INT ButtonGap = 8;
+// The widest box, its frame (a column each side) inside the screen.
+constexpr INT WidestBox = (platform::cells::ScreenColumns - 2) * platform::cells::UnitsPerColumn;
 
 } // namespace
 
@@ -142,13 +130,14 @@ INT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     using namespace user;
     using platform::cells::UnitsPerColumn;
     using platform::cells::UnitsPerRow;
-    const std::vector<std::string> lines = linesOf(text != nullptr ? text : "");
+    const WORD icon = iconOf(style);
+    const INT textLeft = icon != 0 ? Margin + IconSize + IconGap : Margin;
+    const std::vector<std::string> lines = platform::cells::wrapWords(
+        text != nullptr ? text : "", (WidestBox - textLeft - Margin) / UnitsPerColumn);
     std::size_t widest = 0;
     for (const std::string& line : lines) {
         widest = std::max(widest, line.size());
     }
-    const WORD icon = iconOf(style);
-    const INT textLeft = icon != 0 ? Margin + IconSize + IconGap : Margin;
     const INT textWidth = static_cast<INT>(widest * UnitsPerColumn);
     const INT textHeight = static_cast<INT>(
         std::max<std::size_t>(lines.size(), icon != 0 ? IconRows : 1) * UnitsPerRow);
