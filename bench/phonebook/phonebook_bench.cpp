@@ -122,15 +122,45 @@ struct PlainFiles {
         _llseek(file, static_cast<LONG>(offset), FILE_BEGIN);
         benchmark::DoNotOptimize(_lread(file, buffer, count));
     }
+    // A DOS read takes at most 0xFFFF bytes: a longer stretch in pieces.
+    void readLongAt(HFILE file, DWORD offset, void* buffer, DWORD count) const {
+        constexpr DWORD Piece = 0xF000;
+        for (DWORD done = 0; done < count; done += Piece) {
+            readAt(file, offset + done, static_cast<BYTE*>(buffer) + done,
+                   static_cast<UINT>(count - done < Piece ? count - done : Piece));
+        }
+    }
+    void writeAt(HFILE file, DWORD offset, const void* buffer, UINT count) const {
+        _llseek(file, static_cast<LONG>(offset), FILE_BEGIN);
+        benchmark::DoNotOptimize(_lwrite(file, static_cast<const char*>(buffer), count));
+    }
     DWORD size(HFILE file) const { return static_cast<DWORD>(_llseek(file, 0, FILE_END)); }
     // The person entries in ordinal order.
     std::vector<IndexEntry> personEntries(const PhoneBookHandle* book) const {
         std::vector<IndexEntry> entries(book->PersonCount);
-        readAt(index, PersonSectionOffset, entries.data(),
-               static_cast<UINT>(entries.size() * sizeof(IndexEntry)));
+        readLongAt(index, PersonSectionOffset, entries.data(),
+                   static_cast<DWORD>(entries.size() * sizeof(IndexEntry)));
         return entries;
     }
 };
+
+// The read and write system calls the process has made so far
+// (/proc/self/io: syscr and syscw).
+long readWriteSystemCalls() {
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    long total = 0;
+    char key[32];
+    long value = 0;
+    while (io != nullptr && std::fscanf(io, "%31s %ld", key, &value) == 2) {
+        if (std::strcmp(key, "syscr:") == 0 || std::strcmp(key, "syscw:") == 0) {
+            total += value;
+        }
+    }
+    if (io != nullptr) {
+        std::fclose(io);
+    }
+    return total;
+}
 
 // Reads the index from its header to its end in blocks as the store's scans do.
 void readIndexPlainly(const PlainFiles& files, DWORD from, DWORD to) {
@@ -203,21 +233,28 @@ std::vector<WORD> lookupIds(bool hits) {
     return ids;
 }
 
+// The counter "calls" is the read and write system calls of one read; the
+// goal for a miss is the person section's bytes / 4 KiB + 2.
 void ReadById(benchmark::State& state) {
     const std::vector<WORD> ids = lookupIds(state.range(0) == 1);
     OpenBook book;
     std::size_t next = 0;
+    const long callsBefore = readWriteSystemCalls();
     for (auto _ : state) {
         PersonRecord person = {};
         person.Id = ids[next];
         next = (next + 1) % ids.size();
         benchmark::DoNotOptimize(ReadPerson(book.handle, FALSE, &person, nullptr));
     }
+    state.counters["calls"] =
+        benchmark::Counter(static_cast<double>(readWriteSystemCalls() - callsBefore),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["goal"] =
+        static_cast<double>((book.handle->GroupSectionOffset - PersonSectionOffset) / 4096 + 2);
 }
 
 void ReadByIdPlainReads(benchmark::State& state) {
-    const bool hits = state.range(0) == 1;
-    const std::vector<WORD> ids = lookupIds(hits);
+    const std::vector<WORD> ids = lookupIds(state.range(0) == 1);
     OpenBook book;
     PlainFiles files;
     const std::vector<IndexEntry> entries = files.personEntries(book.handle);
@@ -233,12 +270,10 @@ void ReadByIdPlainReads(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t k = ordinals[next];
         next = (next + 1) % ordinals.size();
-        if (!hits) {
-            // The index read up to the entry, as a lookup without the cache does.
-            readIndexPlainly(
-                files, PersonSectionOffset,
-                static_cast<DWORD>(PersonSectionOffset + (k + 1) * sizeof(IndexEntry)));
-        }
+        // The data file's header (each operation looks whether another
+        // program changed the pair), then the record; the index is in memory.
+        DataFileHeader data;
+        files.readAt(files.data, 0, &data, sizeof data);
         RecordHeader header;
         PersonRecord person;
         files.readAt(files.data, entries[k].DataOffset, &header, sizeof header);
@@ -389,25 +424,54 @@ void LinkBigGroup(benchmark::State& state) {
     }
 }
 
-// What linking reads: for each member, the index up to its entry (the
-// cache holds 64 of 16,384), its header and its first link block.
+// Where the big group's record lies in the data file.
+DWORD bigGroupOffset(const OpenBook& book) {
+    GroupRecord group = {};
+    group.Id = bench().bigGroup;
+    ReadGroup(book.handle, FALSE, &group, nullptr); // puts its offset into the cache
+    DWORD offset = 0;
+    for (const CacheSlot& slot : book.handle->IndexCache) {
+        if (slot.Id == bench().bigGroup) {
+            offset = slot.DataOffset;
+        }
+    }
+    return offset;
+}
+
+// The block I/O of linking and nothing else: the group's header and link
+// blocks read and written once, and for each member its header and first
+// link block read and written (the same bytes written back, so the
+// phonebook stays as it is), then one flush of the data file. Where the
+// records are is known beforehand: no lookups.
 void LinkBigGroupPlainReads(benchmark::State& state) {
     bench();
     OpenBook book;
     PlainFiles files;
     const std::vector<IndexEntry> entries = files.personEntries(book.handle);
+    const HFILE data = _lopen("C:\\BENCH.pbf", OF_READWRITE | OF_SHARE_DENY_NONE);
+    const DWORD owner = bigGroupOffset(book);
     for (auto _ : state) {
-        for (std::size_t k = 0; k < BigGroupSize; ++k) {
-            readIndexPlainly(
-                files, PersonSectionOffset,
-                static_cast<DWORD>(PersonSectionOffset + (k + 1) * sizeof(IndexEntry)));
-            RecordHeader header;
-            LinkBlock block;
-            files.readAt(files.data, entries[k].DataOffset, &header, sizeof header);
-            files.readAt(files.data, LinkBlockOffset(entries[k].DataOffset, RecordKindPerson, 0),
-                         &block, sizeof block);
+        RecordHeader header;
+        LinkBlock block;
+        files.readAt(data, owner, &header, sizeof header);
+        for (WORD k = 0; k < BigGroupSize / LinkSlotsPerBlock + 1; ++k) {
+            const DWORD blockAt = LinkBlockOffset(owner, RecordKindGroup, k);
+            files.readAt(data, blockAt, &block, sizeof block);
+            files.writeAt(data, blockAt, &block, sizeof block);
         }
+        const RecordHeader ownerHeader = header;
+        for (std::size_t k = 0; k < BigGroupSize; ++k) {
+            const DWORD at = entries[k].DataOffset;
+            const DWORD blockAt = LinkBlockOffset(at, RecordKindPerson, 0);
+            files.readAt(data, at, &header, sizeof header);
+            files.readAt(data, blockAt, &block, sizeof block);
+            files.writeAt(data, blockAt, &block, sizeof block);
+            files.writeAt(data, at, &header, sizeof header);
+        }
+        files.writeAt(data, owner, &ownerHeader, sizeof ownerHeader);
+        DosCommitFile(data);
     }
+    _lclose(data);
 }
 
 void ListBigGroup(benchmark::State& state) {
@@ -426,15 +490,7 @@ void ListBigGroupPlainReads(benchmark::State& state) {
     bench();
     OpenBook book;
     linkBigGroup(book);
-    GroupRecord group = {};
-    group.Id = bench().bigGroup;
-    ReadGroup(book.handle, FALSE, &group, nullptr); // puts its offset into the cache
-    DWORD offset = 0;
-    for (const CacheSlot& slot : book.handle->IndexCache) {
-        if (slot.Id == bench().bigGroup) {
-            offset = slot.DataOffset;
-        }
-    }
+    const DWORD offset = bigGroupOffset(book);
     PlainFiles files;
     for (auto _ : state) {
         RecordHeader header;
