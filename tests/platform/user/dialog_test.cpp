@@ -2,6 +2,8 @@
 // and its focus rule, nested modal loops with the owner disabled, the
 // dialog keyboard, the message filter with MSGF_DIALOGBOX and MSGF_MENU,
 // WM_CTLCOLOR, subclassing, scroll bars, and the observable cursor and help.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "control_harness.h"
@@ -152,6 +154,58 @@ TEST_F(DialogTest, KeyboardTabEnterEscAndMnemonics) {
                          }});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(focus, (std::vector<INT>{IDCANCEL, Check}));
+}
+
+// A mnemonic that several controls share moves the focus to the next of
+// them after the focused control, pressing nothing, with Alt or alone where
+// the focused control takes no characters; pressed again it cycles. A
+// button whose mnemonic is its own is pressed.
+TEST_F(DialogTest, ASharedMnemonicMovesTheFocusInTurnAndAnOwnOnePresses) {
+    std::vector<INT> focus;
+    const auto pressC = [&](unsigned modifiers) {
+        return [&focus, modifiers](HWND) {
+            focus.push_back(GetDlgCtrlID(GetFocus()));
+            ui::pressKey('C', modifiers, 'c');
+        };
+    };
+    const INT result = run("Controls", {[](HWND d) {
+                                            SetDlgItemText(d, IDOK, "&Clear"); // "&Check" too
+                                            SetFocus(GetDlgItem(d, ExtendedList));
+                                            ui::pressKey('C', ui::Alt, 'c');
+                                        },
+                                        pressC(ui::Alt), pressC(ui::NoModifier),
+                                        [&](HWND d) {
+                                            focus.push_back(GetDlgCtrlID(GetFocus()));
+                                            EXPECT_EQ(IsDlgButtonChecked(d, Check), 0U);
+                                            SetDlgItemText(d, IDOK, "&OK");
+                                            ui::pressKey('C', ui::Alt, 'c');
+                                        },
+                                        [](HWND d) {
+                                            EXPECT_EQ(IsDlgButtonChecked(d, Check), 1U);
+                                            ui::pressKey('O', ui::Alt, 'o');
+                                        }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(focus, (std::vector<INT>{Check, IDOK, Check}));
+    // One click of the check box, and OK pressed last.
+    EXPECT_EQ(std::count(events.begin(), events.end(), "WM_COMMAND 50"), 1);
+    EXPECT_EQ(notifications, (std::vector<std::string>{"1:0"}));
+
+    // A label shares its mnemonic with a button: the field after the label
+    // and the button take the focus in turn.
+    focus.clear();
+    const auto pressL = [&focus](HWND) {
+        focus.push_back(GetDlgCtrlID(GetFocus()));
+        ui::pressKey('L', ui::Alt, 'l');
+    };
+    EXPECT_EQ(run("Nested",
+                  {[](HWND d) {
+                       SetDlgItemText(d, IDOK, "&Look");
+                       SetFocus(GetDlgItem(d, IDOK));
+                       ui::pressKey('L', ui::Alt, 'l');
+                   },
+                   pressL, pressL, [&focus](HWND) { focus.push_back(GetDlgCtrlID(GetFocus())); }}),
+              IDCANCEL);
+    EXPECT_EQ(focus, (std::vector<INT>{60, IDOK, 60}));
 }
 
 TEST_F(DialogTest, TabFromAControlWithoutTabStopGoesOnFromItsPlace) {

@@ -12,6 +12,8 @@
 // every key, DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTCHARS.
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
 #include "dialog_state.h"
 #include "platform/desktop.h"
@@ -50,39 +52,70 @@ HWND controlAfterLabel(const Window& dialog, std::size_t labelIndex) {
     return 0;
 }
 
-bool selectByMnemonic(HWND dialog, char typed) {
-    Window* window = findWindow(dialog);
-    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(typed)));
-    if (window == nullptr || wanted == 0) {
-        return false;
-    }
-    const std::size_t count = window->children.size();
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (window->children[i] == GetFocus()) {
-            start = i + 1;
+// Where a mnemonic leads: a button (pressed when no other control shares
+// the mnemonic), or the control after a label.
+struct MnemonicTarget {
+    HWND control;
+    bool button;
+};
+
+// The index of the child of `dialog` that holds the focus (itself, or a part
+// of it such as a combo box's field); none when the focus is elsewhere.
+std::optional<std::size_t> focusedChild(const Window& dialog) {
+    const HWND focus = GetFocus();
+    for (std::size_t i = 0; i < dialog.children.size(); ++i) {
+        if (dialog.children[i] == focus || isDescendant(dialog.children[i], focus)) {
+            return i;
         }
     }
+    return std::nullopt;
+}
+
+// The controls the mnemonic `wanted` leads to, in template order from the
+// control after the focused one, wrapping around.
+std::vector<MnemonicTarget> mnemonicTargets(const Window& dialog, char wanted) {
+    const std::size_t count = dialog.children.size();
+    const std::optional<std::size_t> focused = focusedChild(dialog);
+    const std::size_t start = focused ? *focused + 1 : 0;
+    std::vector<MnemonicTarget> targets;
     for (std::size_t step = 0; step < count; ++step) {
         const std::size_t index = (start + step) % count;
-        Window* child = findWindow(window->children[index]);
+        const Window* child = findWindow(dialog.children[index]);
         if (child == nullptr || !child->visible || mnemonicOf(child->text) != wanted) {
             continue;
         }
         if (isLabel(*child)) {
-            HWND target = controlAfterLabel(*window, index);
-            if (target == 0) {
-                continue;
+            if (const HWND target = controlAfterLabel(dialog, index); target != 0) {
+                targets.push_back({target, false});
             }
-            setDialogFocus(dialog, target);
-            return true;
-        }
-        if (isClass(*child, "BUTTON") && child->enabled) {
-            SendMessage(child->handle, WM_QV_CLICK, 0, 0);
-            return true;
+        } else if (isClass(*child, "BUTTON") && child->enabled) {
+            targets.push_back({child->handle, true});
         }
     }
-    return false;
+    return targets;
+}
+
+// A mnemonic of one control presses that button or focuses the control
+// after that label. A mnemonic that several controls share only moves the
+// focus, to the next of them after the focused control, so that pressing
+// it again cycles through them.
+bool selectByMnemonic(HWND dialog, char typed) {
+    const Window* window = findWindow(dialog);
+    const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(typed)));
+    if (window == nullptr || wanted == 0) {
+        return false;
+    }
+    const std::vector<MnemonicTarget> targets = mnemonicTargets(*window, wanted);
+    if (targets.empty()) {
+        return false;
+    }
+    const MnemonicTarget& next = targets.front();
+    if (next.button && targets.size() == 1) {
+        SendMessage(next.control, WM_QV_CLICK, 0, 0);
+    } else {
+        setDialogFocus(dialog, next.control);
+    }
+    return true;
 }
 
 // Alt with a letter that no control claims picks the menu bar command
