@@ -2,7 +2,9 @@
 // a click selects one line, Ctrl+click adds or removes a line, Shift+click
 // selects from the anchor to the line, and the arrow keys move the caret
 // and the selection (Shift extends it, Ctrl moves only the caret; Space
-// selects the caret's line). LBN_SELCHANGE (with LBS_NOTIFY) follows every
+// selects the caret's line). The anchor is the line clicked, Ctrl+clicked
+// or selected by key last, or the line LB_SETSEL (LB_SETCURSEL in a single
+// selection) named last, so Shift extends from there. LBN_SELCHANGE (with LBS_NOTIFY) follows every
 // click of the user, also on the line that was already selected, and every
 // key of the user that moves the selection (in an extended list every
 // arrow key, even one that moves only the caret); never a selection made
@@ -195,7 +197,7 @@ class ListBox final : public Control {
             return LB_ERR;
         }
         items_.at(index).selected = select;
-        caret_ = index;
+        caret_ = anchor_ = index;
         scrollIntoView(caret_);
         return LB_OKAY;
     }
