@@ -2,7 +2,7 @@
 //
 // The fields show the person of one list line, ShownIndex; clicking that
 // line again deselects it and empties the fields. The Edit button reads
-// "&Update" once the user changes a field of the shown person, and "&Edit"
+// "Up&date" once the user changes a field of the shown person, and "E&dit"
 // again after each command. Every change goes to the store at once; the
 // list follows only what the store accepted.
 #include <cstring>
@@ -17,12 +17,15 @@
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
+#include "resources/string_ids.h"
+#include "win/kernel.h"
 #include "win/user.h"
 
 namespace {
 
 constexpr DWORD EditorHelpTopic = 261;
 constexpr INT PhoneBookNameSize = 16;
+constexpr INT CaptionSize = 16;
 
 // The dialog is modal, so there is one at a time.
 struct EditorState {
@@ -45,8 +48,15 @@ WORD IdOfLine(HWND dialog, INT line) {
     return static_cast<WORD>(SendToList(dialog, LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
 }
 
+// The Edit button keeps its template's Alt+D in both captions: the
+// addressing dialog's "&Edit" and "&Update" would share Alt+E with Remove
+// and Alt+U with "Use company name in list" here, so that the key shown on
+// one control pressed the other (and Remove asks nothing).
 void SetEditMode(HWND dialog, BOOL update) {
-    SetEditButtonMode(GetDlgItem(dialog, IDC_EDIT), update);
+    char caption[CaptionSize] = "";
+    LoadString(Shared.LibraryInstance, update ? IDS_EDITOR_UPDATE_CAPTION : IDS_EDITOR_EDIT_CAPTION,
+               caption, sizeof caption);
+    SetDlgItemText(dialog, IDC_EDIT, caption);
 }
 
 void EnableCommand(HWND dialog, INT id, BOOL enable) {

@@ -38,7 +38,7 @@ expect items 302 "Adams, Ann" "Baker, Bob" "Young, Yves"
 expect selected 302 "Young, Yves"
 expect text 202 "Young"
 expect text 201 "Yves"
-expect caption 208 "&Edit"
+expect caption 208 "E&dit"
 expect text 205 "TEAM.PBF"
 expect help none
 key F1
@@ -67,7 +67,7 @@ select 302 "Adams, Ann"
 expect text 203 "ACME"
 expect text 309 "555"
 click 311
-expect caption 208 "&Update"
+expect caption 208 "Up&date"
 select 302 "Adams, Ann"
 expect selected 302
 expect text 202 ""
@@ -78,7 +78,7 @@ expect checked 311 true
 select 302 "Adams, Ann"
 expect text 202 "Adams"
 expect checked 311 false
-expect caption 208 "&Edit"
+expect caption 208 "E&dit"
 key Esc
 )");
 }
@@ -87,13 +87,13 @@ TEST_F(PhoneBookEditorTest, TypingMarksTheShownPersonForUpdateOnly) {
     edit(R"(
 type 202 "Nobody"
 expect caption 208 "E&dit"
-# The check box asks for "&Update" with or without a person.
+# The check box asks for "Up&date" with or without a person.
 click 311
-expect caption 208 "&Update"
+expect caption 208 "Up&date"
 select 302 "Baker, Bob"
-expect caption 208 "&Edit"
+expect caption 208 "E&dit"
 type 316 "1"
-expect caption 208 "&Update"
+expect caption 208 "Up&date"
 key Esc
 )");
 }
@@ -106,7 +106,7 @@ type 303 "B-77"
 click 208
 expect items 302 "Baker, Bob" "Young, Yves" "Zed, Ann"
 expect selected 302 "Zed, Ann"
-expect caption 208 "&Edit"
+expect caption 208 "E&dit"
 # Baker's line is where Adams's was; a click on it shows Baker.
 select 302 "Baker, Bob"
 expect text 202 "Baker"
@@ -141,7 +141,7 @@ expect text 202 "Lastnamenineteen-19"
 click 311
 click 207
 expect selected 302 "Company name of 31 characters.."
-expect caption 208 "&Edit"
+expect caption 208 "E&dit"
 key Esc
 )");
     EXPECT_EQ(result, 1);
@@ -193,7 +193,7 @@ click )") + button + R"(
 expect message "Needs a fax number in order to be defined." exclamation ok
 answer "OK"
 expect items 302 "Adams, Ann" "Baker, Bob" "Young, Yves"
-expect caption 208 "&Update"
+expect caption 208 "Up&date"
 key Esc
 )");
         EXPECT_EQ(result, 2) << button;
@@ -230,7 +230,7 @@ expect dialog "Edit PhoneBook Information"
 expect text 202 "Carter"
 expect items 302 "Adams, Ann" "Baker, Bob" "Young, Yves"
 expect selected 302 "Baker, Bob"
-expect caption 208 "&Update"
+expect caption 208 "Up&date"
 key Esc
 )");
         platform::faults::clear();
@@ -238,6 +238,27 @@ key Esc
         EXPECT_EQ(messageOwners(), std::vector<std::string>{"Edit PhoneBook Information"});
         EXPECT_STREQ(readPerson(baker).LastName, "Baker");
     }
+}
+
+TEST_F(PhoneBookEditorTest, EditAndUpdateKeepAltDSoThatAltEIsRemoveAndAltUTheCheckBox) {
+    const INT result = edit(R"(
+select 302 "Baker, Bob"
+type 201 "Robert"
+expect caption 208 "Up&date"
+key Alt+U
+expect checked 311 true
+expect items 302 "Adams, Ann" "Baker, Bob" "Young, Yves"
+key Alt+D
+expect items 302 "Adams, Ann" "Baker, Robert" "Young, Yves"
+expect caption 208 "E&dit"
+key Alt+D
+expect items 302 "Adams, Ann" "Baker, Robert" "Young, Yves"
+key Alt+E
+expect items 302 "Adams, Ann" "Young, Yves"
+key Esc
+)");
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Shared.CurrentPhoneBook->PersonCount, 2);
 }
 
 TEST_F(PhoneBookEditorTest, RemoveDeletesTheSelectedPersonWithoutAsking) {
@@ -269,7 +290,7 @@ click 307
 expect items 302 "Adams, Ann" "Baker, Bob" "Young, Yves"
 expect selected 302
 expect text 202 ""
-expect caption 208 "&Edit"
+expect caption 208 "E&dit"
 key Esc
 )");
         platform::faults::clear();
