@@ -422,7 +422,6 @@ TEST_F(DialogTest, AControlThatWantsAllKeysGetsEnterTabAndEsc) {
                  typeText("ab");
                  ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
                  ui::pressKey(VK_TAB, ui::NoModifier, '\t');
-                 ui::pressKey(VK_ESCAPE, ui::NoModifier, 0x1B);
                  typeText("c");
              },
              [](HWND d) {
@@ -432,14 +431,21 @@ TEST_F(DialogTest, AControlThatWantsAllKeysGetsEnterTabAndEsc) {
                  EXPECT_EQ(textOf(d, MultiEdit), "ab\r\n\tckept");
                  EXPECT_EQ(ui::describeWindow(GetDlgItem(d, MultiEdit)).lines[1], " ckept");
                  EXPECT_EQ(GetFocus(), GetDlgItem(d, MultiEdit));
-                 // Only the field's changes: Enter, Tab and Esc pressed nothing.
+                 // Only the field's changes: Enter and Tab pressed nothing.
                  EXPECT_EQ(notifications, std::vector<std::string>(5, "22:768"));
-                 // Without the subclass, Enter in the field presses OK.
-                 SetWindowLong(GetDlgItem(d, MultiEdit), GWL_WNDPROC,
-                               reinterpret_cast<LPARAM>(editClassProc));
-                 ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
+                 // The field's own procedure, given Esc, cancels the dialog
+                 // as the dialog manager does.
+                 ui::pressKey(VK_ESCAPE, ui::NoModifier, 0x1B);
              }});
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(notifications.back(), "2:0");
+
+    // Without the subclass, Enter in the field presses OK.
+    EXPECT_EQ(run("Controls", {[](HWND d) {
+                      SetFocus(GetDlgItem(d, MultiEdit));
+                      ui::pressKey(VK_RETURN, ui::NoModifier, '\r');
+                  }}),
+              IDOK);
 }
 
 // Both arrows can be hit at any height: a bar of one row has them side by

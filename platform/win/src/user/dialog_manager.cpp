@@ -146,11 +146,11 @@ void pressEnter(HWND dialog) {
     SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKELONG(button, BN_CLICKED));
 }
 
-void pressEscape(HWND dialog) {
+} // namespace
+
+void cancelDialog(HWND dialog) {
     SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
 }
-
-} // namespace
 
 char mnemonicOf(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -211,7 +211,7 @@ bool isDialogMessage(HWND dialog, MSG& message) {
             pressEnter(dialog);
             return true;
         case VK_ESCAPE:
-            pressEscape(dialog);
+            cancelDialog(dialog);
             return true;
         default:
             return false;
@@ -278,7 +278,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_CLOSE:
-        user::pressEscape(dialog);
+        user::cancelDialog(dialog);
         return 0;
     case WM_SETFOCUS: {
         HWND target = state->lastFocus;

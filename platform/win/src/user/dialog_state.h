@@ -34,5 +34,7 @@ bool isDialogMessage(HWND dialog, MSG& message);
 void setDialogFocus(HWND dialog, HWND control);
 // The ID Enter presses: the focused push button, else the default ID.
 INT enterCommandId(HWND dialog);
+// What Esc does in a dialog: its Cancel command (IDCANCEL).
+void cancelDialog(HWND dialog);
 
 } // namespace user

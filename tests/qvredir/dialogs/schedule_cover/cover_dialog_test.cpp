@@ -2,6 +2,7 @@
 // CoverTextBuffer, the numbered message files it saves and recalls, and
 // the menu bar's clipboard commands.
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "dialogs/schedule_cover/cover_dialog.h"
@@ -140,6 +141,17 @@ TEST_F(CoverDialogTest, ARefusedTextStaysInTheFieldAsTypedAndCancelKeepsTheCover
                   "answer \"OK\"\nexpect text 700 " + scriptText(text) + "\nclick 2\n"),
               0);
     EXPECT_STREQ(Shared.CoverTextBuffer, "as it was");
+}
+
+// The field keeps every key but Esc, which it passes on as it is: the
+// dialog ends as Cancel, taking and saving nothing.
+TEST_F(CoverDialogTest, EscInTheTextFieldCancelsTheDialog) {
+    WriteSettingInt("AutoSave", 4);
+    std::strcpy(Shared.CoverTextBuffer, "as it was");
+    EXPECT_EQ(run("type 700 \"Dear Bob,\\nnew text\"\nexpect focus 700\nkey Esc\n"), 0);
+    EXPECT_STREQ(Shared.CoverTextBuffer, "as it was");
+    EXPECT_EQ(autoSave(), 4);
+    EXPECT_FALSE(std::filesystem::exists(workstation.path("drive_c/WINDOWS/qv4.msg")));
 }
 
 TEST_F(CoverDialogTest, TheFieldKeepsItsSelectionAndTakesAtMost1020Characters) {

@@ -10,12 +10,15 @@
 // wraps by its own width.
 // A multi-line field takes a typed tab as a character (it is typed only
 // where the field keeps every key), shown as one blank, and Ctrl+Enter as a
-// new line (Enter alone is the dialog's).
+// new line (Enter alone is the dialog's). Esc that reaches a multi-line
+// field of a dialog (one that keeps every key) cancels the dialog, as Esc
+// does elsewhere in it.
 // Both: EM_LIMITTEXT caps the user's typing and pasting, and typing past it
 // beeps; WM_CUT, WM_COPY, WM_PASTE and WM_CLEAR work on the clipboard.
 #include <algorithm>
 #include <cstring>
 
+#include "../dialog_state.h"
 #include "../user_internal.h"
 #include "builtin_classes.h"
 #include "edit_buffer.h"
@@ -375,6 +378,11 @@ class Edit final : public Control {
                 handle(WM_COPY, 0, 0);
             } else if (shift) {
                 handle(WM_PASTE, 0, 0);
+            }
+            return;
+        case VK_ESCAPE:
+            if (multiLine() && findDialog(window_.parent) != nullptr) {
+                cancelDialog(window_.parent);
             }
             return;
         default:
