@@ -101,7 +101,9 @@ void OnFaxDocument(HWND dialog) {
         AnsiToOem(sender, sender);
         AppendCommand(SenderCommand, sender);
     }
-    if (Shared.HighPriority != 0) {
+    // The priority is the choice of a user who may change the current
+    // phonebook: only such a user sees it in the Preferences.
+    if (Shared.HighPriority != 0 && Shared.CanEditPhoneBook != 0) {
         AppendEmbed(PriorityCommand);
     }
     CollectDestinations(dialog);

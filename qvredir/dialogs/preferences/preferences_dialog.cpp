@@ -5,7 +5,8 @@
 // ones (AutoSaveCounter, UsePersonName, HighPriority); Ok writes each one
 // back. The preferred queue is written only when one is selected: a stored
 // queue whose server is not attached at the moment is not in the list,
-// and is kept rather than erased.
+// and is kept rather than erased. So is the stored priority of a user who
+// is not shown the High Priority box.
 #include "dialogs/preferences/preferences_dialog.h"
 
 #include "dialogs/preferences/fax_queue_list.h"
@@ -23,6 +24,12 @@ void EnableQueueList(HWND dialog) {
                  IsDlgButtonChecked(dialog, IDC_FORCE_CONNECTION) == 0 ? TRUE : FALSE);
 }
 
+// High Priority is offered to a user who may change the current phonebook
+// (the addressing dialog sends the priority under the same right).
+bool ShowsHighPriority() {
+    return Shared.CanEditPhoneBook != 0;
+}
+
 void OpenPreferences(HWND dialog) {
     CheckDlgButton(dialog, IDC_FORCE_CONNECTION, ReadSettingInt("RedirectOff", 0));
     EnableQueueList(dialog);
@@ -31,7 +38,7 @@ void OpenPreferences(HWND dialog) {
     CheckDlgButton(dialog, IDC_SAVE_COVERPAGES, Shared.AutoSaveCounter > 0 ? 1 : 0);
     LoadUsePersonName();
     CheckDlgButton(dialog, IDC_USE_PERSON_NAME, Shared.UsePersonName);
-    if (Shared.CanEditPhoneBook == 0) {
+    if (!ShowsHighPriority()) {
         ShowWindow(GetDlgItem(dialog, IDC_HIGH_PRIORITY), SW_HIDE);
     } else {
         LoadHighPriority();
@@ -57,9 +64,12 @@ void SavePreferences(HWND dialog) {
                     static_cast<INT>(IsDlgButtonChecked(dialog, IDC_FORCE_CONNECTION)));
     Shared.UsePersonName = IsDlgButtonChecked(dialog, IDC_USE_PERSON_NAME);
     WriteSettingInt("SendToPerson", static_cast<INT>(Shared.UsePersonName));
-    // A hidden High Priority box is never checked: the priority is then off.
-    Shared.HighPriority = IsDlgButtonChecked(dialog, IDC_HIGH_PRIORITY);
-    WriteSettingInt("DefaultPriority", static_cast<INT>(Shared.HighPriority));
+    // A hidden High Priority box was neither shown nor changed: the stored
+    // priority stays as it is.
+    if (ShowsHighPriority()) {
+        Shared.HighPriority = IsDlgButtonChecked(dialog, IDC_HIGH_PRIORITY);
+        WriteSettingInt("DefaultPriority", static_cast<INT>(Shared.HighPriority));
+    }
     const LRESULT selected = SendDlgItemMessage(dialog, IDC_FAX_QUEUE, CB_GETCURSEL, 0, 0);
     if (selected != CB_ERR) {
         char faxQueue[ScratchTextSize];

@@ -68,4 +68,28 @@ click 1
     EXPECT_EQ(stored("DefaultPriority"), "0");
 }
 
+TEST_F(FirstRunTest, ASavedHighPriorityWaitsWhileTheUserMayNotChangeThePhoneBook) {
+    WriteSettingText("PhoneBookPath", "C:\\WINDOWS");
+    WriteSettingText("SysPhoneBook", "C:\\WINDOWS\\default.pbf");
+    WriteSettingInt("DefaultPriority", 1);
+    // ALICE is no member of FAX_ADMIN.
+    restartWith("netware.ini", "[Shell]\nConnections=FS1\nCurrent=FS1\n[FS1]\nUser=ALICE\n"
+                               "Users=BOB\nGroups=FAX_ADMIN\nFAX_ADMIN=BOB\nQueues=FAXQ\n");
+    ASSERT_EQ(launchFax(std::string(R"(
+expect text 213 "System"
+sysmenu 150
+expect dialog "Preferences"
+expect visible 806 false
+click 1
+)") + FaxToAcme),
+              1);
+    EXPECT_EQ(dispatch(), commands("\\e[T03/14/126 09:05\\e[NACME\\e[D5550303\\e[R"));
+    EXPECT_EQ(stored("DefaultPriority"), "1");
+    // On a phonebook of the user's own the saved priority holds again (the
+    // cover page the Preferences' Ok made the default is left out).
+    WriteSettingText("PhoneBook", "team.pbf");
+    ASSERT_EQ(launchFax(std::string("expect text 213 \"General\"\nclick 209\n") + FaxToAcme), 1);
+    EXPECT_EQ(dispatch(), commands("\\e[T03/14/126 09:05\\e[P255\\e[NACME\\e[D5550303\\e[R"));
+}
+
 } // namespace

@@ -134,8 +134,9 @@ TEST_F(PreferencesDialogTest, HighPriorityIsHiddenFromAUserWhoMayNotEditThePhone
     Shared.HighPriority = 1;
     store("DefaultPriority", "1");
     run("expect visible 806 false\nclick 1\n");
-    EXPECT_EQ(stored("DefaultPriority"), "0");
-    EXPECT_EQ(Shared.HighPriority, 0);
+    // What the user was not shown is not changed.
+    EXPECT_EQ(stored("DefaultPriority"), "1");
+    EXPECT_EQ(Shared.HighPriority, 1);
 }
 
 TEST_F(PreferencesDialogTest, AStoredQueueOfAServerNotAttachedIsKept) {
