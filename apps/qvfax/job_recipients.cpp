@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "handoff/qvredir.h"
 #include "job_decoder.h"
@@ -66,8 +67,8 @@ class RecipientCheck {
 
     // A person named twice (by --id and as a member of a --group, or in two
     // groups) gets the fax twice: the dispatch sends to every entry.
-    void addPerson(const phonebook::Book& book, WORD id, const std::string& source) {
-        const PersonRecord person = book.person(id);
+    void addPerson(const PersonRecord& person, const std::string& source) {
+        const WORD id = person.Id;
         const std::string who = phonebook::personText(person);
         const auto [first, isNew] = sourceOf_.emplace(id, source);
         if (!isNew) {
@@ -79,13 +80,15 @@ class RecipientCheck {
 
     void addEntry(const phonebook::Book& book, const JobEntry& entry) {
         const std::size_t before = recipients_.size();
-        if (entry.id && !entry.group && book.isPerson(*entry.id)) {
-            addPerson(book, *entry.id, entry.source);
+        if (entry.id && !entry.group) {
+            if (const std::optional<PersonRecord> person = book.findPerson(*entry.id)) {
+                addPerson(*person, entry.source);
+            }
         }
         if (entry.id && entry.group && book.isGroup(*entry.id)) {
             for (WORD member : book.members(*entry.id)) {
-                if (book.isPerson(member)) {
-                    addPerson(book, member, "member of " + entry.source);
+                if (const std::optional<PersonRecord> person = book.findPerson(member)) {
+                    addPerson(*person, "member of " + entry.source);
                 }
             }
         }

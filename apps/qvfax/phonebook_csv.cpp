@@ -93,6 +93,10 @@ groupsOfPersons(const Book& book, const std::vector<GroupRecord>& groups) {
     return groupsOf;
 }
 
+// Room for the CSV made at once: a person's line with a name, a number
+// and a group or two.
+constexpr std::size_t TypicalLineBytes = 64;
+
 std::string exportCsv(const Book& book) {
     const ConsistentReads reading(book);
     const std::vector<GroupRecord> groups = book.groups();
@@ -107,6 +111,7 @@ std::string exportCsv(const Book& book) {
     }
     const std::unordered_map<WORD, std::vector<WORD>> groupsOf = groupsOfPersons(book, groups);
     CsvWriter csv;
+    csv.text().reserve(book.handle()->PersonCount * TypicalLineBytes);
     csv.line(knownColumns());
     book.forEachPerson([&](const PersonRecord& person) {
         csv.value(std::to_string(person.Id));

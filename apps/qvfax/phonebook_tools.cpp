@@ -348,9 +348,16 @@ GroupRecord Book::group(WORD id) const {
 }
 
 bool Book::isPerson(WORD id) const {
+    return findPerson(id).has_value();
+}
+
+std::optional<PersonRecord> Book::findPerson(WORD id) const {
     PersonRecord person = {};
     person.Id = id;
-    return ReadPerson(handle_, FALSE, &person, nullptr) == 0;
+    if (ReadPerson(handle_, FALSE, &person, nullptr) != 0) {
+        return std::nullopt;
+    }
+    return person;
 }
 
 bool Book::isGroup(WORD id) const {

@@ -79,6 +79,8 @@ class Book {
     PersonRecord person(WORD id) const;
     GroupRecord group(WORD id) const;
     bool isPerson(WORD id) const;
+    // The person of that ID, none when it cannot be read.
+    std::optional<PersonRecord> findPerson(WORD id) const;
     bool isGroup(WORD id) const;
     std::vector<WORD> members(WORD group) const;
     std::vector<WORD> groupsOf(WORD person) const;

@@ -53,7 +53,7 @@ void QueueTypedRecipient(HWND faxDialog, PersonRecord& typed) {
         AnsiToOem(name, name);
         AppendCommand(NameCommand, name);
     }
-    ComposeDialString(&typed);
+    ComposeDialString(&typed, ReadLocalArea());
     AppendCommand(DialCommand, Shared.ScratchText);
     AppendEmbed(EndOfRecipientCommand);
 }

@@ -38,10 +38,11 @@ template <std::size_t N> struct FieldText {
     char text[N + 1];
 };
 
-// The value of the last LOCALAREA string of the environment (see
-// embed_commands.h); empty when there is none.
-void ReadLocalArea(char (&localArea)[LocalAreaLength + 1]) {
-    localArea[0] = '\0';
+} // namespace
+
+LocalArea ReadLocalArea() {
+    LocalArea localArea;
+    localArea.Text[0] = '\0';
     for (const char* entry = GetDOSEnvironment(); entry != nullptr && *entry != '\0';
          entry += std::strlen(entry) + 1) {
         if (std::strncmp(entry, LocalAreaName, LocalAreaNameLength) != 0) {
@@ -50,11 +51,10 @@ void ReadLocalArea(char (&localArea)[LocalAreaLength + 1]) {
         // A string too short to have a value has an empty one.
         const char* value =
             std::strlen(entry) > LocalAreaValueOffset ? entry + LocalAreaValueOffset : "";
-        CopyText(localArea, value, sizeof localArea);
+        CopyText(localArea.Text, value, sizeof localArea.Text);
     }
+    return localArea;
 }
-
-} // namespace
 
 void AppendEmbed(LPCSTR format, ...) {
     char command[FormatLimit];
@@ -123,21 +123,18 @@ void WriteJobText(LPCSTR format, ...) {
     WriteJobBytes(Shared.EmbedBuffer, static_cast<WORD>(length));
 }
 
-void ComposeDialString(const PersonRecord* person) {
-    char localArea[LocalAreaLength + 1];
-    ReadLocalArea(localArea);
-
+void ComposeDialString(const PersonRecord* person, const LocalArea& localArea) {
     const FieldText area(person->FaxAreaCode);
     char* dial = Shared.ScratchText;
     dial[0] = '\0';
-    if (area.text[0] != '\0' && std::strcmp(area.text, localArea) != 0) {
+    if (area.text[0] != '\0' && std::strcmp(area.text, localArea.Text) != 0) {
         AppendText(dial, FieldText(person->FaxCountryCode).text, ScratchTextSize);
         AppendText(dial, area.text, ScratchTextSize);
     }
     AppendText(dial, FieldText(person->FaxNumber).text, ScratchTextSize);
 }
 
-void EmitPersonDestination(const PersonRecord* person) {
+void EmitPersonDestination(const PersonRecord* person, const LocalArea& localArea) {
     const FieldText lastName(person->LastName);
     char* name = Shared.ScratchText;
     CopyText(name, FieldText(person->FirstName).text, ScratchTextSize);
@@ -163,7 +160,7 @@ void EmitPersonDestination(const PersonRecord* person) {
         WriteCommand(BillingCommand, Shared.ScratchText);
     }
 
-    ComposeDialString(person);
+    ComposeDialString(person, localArea);
     WriteCommand(DialCommand, Shared.ScratchText);
     WriteJobText(EndOfRecipientCommand);
 }

@@ -49,7 +49,13 @@ void AppendCommand(LPCSTR format, LPCSTR argument);
 void WriteCommand(LPCSTR format, LPCSTR argument);
 // Writes text of the given length into the job through SpoolTarget.
 void WriteJobBytes(LPCSTR text, WORD length);
+// The value of the last LOCALAREA string of the environment; empty when
+// there is none. Read once for a run of recipients.
+struct LocalArea {
+    char Text[LocalAreaLength + 1];
+};
+LocalArea ReadLocalArea();
 // Writes one recipient group for the person.
-void EmitPersonDestination(const PersonRecord* person);
+void EmitPersonDestination(const PersonRecord* person, const LocalArea& localArea);
 // Leaves the number to dial for the person in ScratchText.
-void ComposeDialString(const PersonRecord* person);
+void ComposeDialString(const PersonRecord* person, const LocalArea& localArea);

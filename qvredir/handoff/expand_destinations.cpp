@@ -45,13 +45,13 @@ bool EnsureMemberRoom(MemberBuffer& members, DWORD listCapacity, DWORD count) {
 }
 
 // Reads the person and writes it into the job; a beep when it cannot be read.
-bool EmitPhoneBookPerson(PersonRecord& work, WORD id) {
+bool EmitPhoneBookPerson(PersonRecord& work, WORD id, const LocalArea& localArea) {
     work.Id = id;
     if (ReadPerson(Shared.CurrentPhoneBook, FALSE, &work, nullptr) != 0) {
         MessageBeep(0);
         return false;
     }
-    EmitPersonDestination(&work);
+    EmitPersonDestination(&work, localArea);
     return true;
 }
 
@@ -65,7 +65,7 @@ void BeepWhenListFailed() {
 }
 
 void EmitMembers(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, WORD groupId,
-                 WORD& remembered) {
+                 const LocalArea& localArea, WORD& remembered) {
     const WORD memberCount = ListGroupMembers(Shared.CurrentPhoneBook, groupId, 0, 0, nullptr);
     if (memberCount == 0) {
         BeepWhenListFailed();
@@ -81,7 +81,7 @@ void EmitMembers(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, 
         return;
     }
     for (WORD i = 0; i < listed && i < memberCount; ++i) {
-        if (EmitPhoneBookPerson(work, members.Ids[i]) && remembered == 0) {
+        if (EmitPhoneBookPerson(work, members.Ids[i], localArea) && remembered == 0) {
             remembered = groupId;
         }
     }
@@ -91,9 +91,9 @@ void EmitMembers(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, 
 // phonebook, its files in large blocks. Without the bracket (the lock not
 // had) each read takes the lock itself, and one that fails beeps as ever.
 void EmitGroup(PersonRecord& work, MemberBuffer& members, DWORD listCapacity, WORD groupId,
-               WORD& remembered) {
+               const LocalArea& localArea, WORD& remembered) {
     const bool reading = BeginPhoneBookRead(Shared.CurrentPhoneBook) != FALSE;
-    EmitMembers(work, members, listCapacity, groupId, remembered);
+    EmitMembers(work, members, listCapacity, groupId, localArea, remembered);
     if (reading) {
         EndPhoneBookRead(Shared.CurrentPhoneBook);
     }
@@ -110,13 +110,14 @@ void ExpandDestinations() {
     PersonRecord work = {};
     MemberBuffer members = {};
     WORD remembered = 0;
+    const LocalArea localArea = ReadLocalArea();
     // A wider index, so that a count of 32767 ends the loop.
     for (int i = 1; i <= count; ++i) {
         const DWORD entry = Shared.DestinationList[i];
         const WORD id = LOWORD(entry);
         if (HIWORD(entry) != 0) {
-            EmitGroup(work, members, listCapacity, id, remembered);
-        } else if (EmitPhoneBookPerson(work, id) && remembered == 0) {
+            EmitGroup(work, members, listCapacity, id, localArea, remembered);
+        } else if (EmitPhoneBookPerson(work, id, localArea) && remembered == 0) {
             remembered = id;
         }
     }

@@ -25,8 +25,9 @@ WORD ChooseSpoolTarget(LPCSTR callerName, LPVOID device) {
 }
 
 void WritePokedDestinations() {
+    const LocalArea localArea = ReadLocalArea();
     for (INT i = 0; i < Shared.PokedCount; ++i) {
-        EmitPersonDestination(&Shared.PokedDestinations[i]);
+        EmitPersonDestination(&Shared.PokedDestinations[i], localArea);
     }
     Shared.PokedCount = 0;
     ReleaseBlock(Shared.PokedDestinations);
