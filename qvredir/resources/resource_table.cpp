@@ -37,6 +37,8 @@ const ModuleResource ResourceTable[] = {
     {RT_STRING, nullptr, IDS_KIND_SYSTEM, "System"},
     {RT_STRING, nullptr, IDS_EDITOR_EDIT_CAPTION, "E&dit"},
     {RT_STRING, nullptr, IDS_EDITOR_UPDATE_CAPTION, "Up&date"},
+    {RT_STRING, nullptr, IDS_NO_DESTINATION,
+     "Select a destination in the list, or type a fax number."},
     {RT_ICON, nullptr, QvredirIconId, &QvredirIcon},
     {RT_DIALOG, "FAXDLG", 0, &FaxDialogTemplate},
     {RT_DIALOG, "SCHEDULEDLG", 0, &ScheduleDialogTemplate},

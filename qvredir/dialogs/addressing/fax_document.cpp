@@ -2,11 +2,14 @@
 // job's commands in EmbedBuffer, in the order the fax server expects them
 // (cover text, schedule, sender, priority), then the recipients
 // (CollectDestinations), and ends the dialog with 1; the phonebook stays
-// open for the dispatch. Cancel and Print Document close the phonebook.
+// open for the dispatch. A fax that would reach nobody is not sent: the
+// user is told and the dialog stays open. Cancel and Print Document close
+// the phonebook.
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
+#include "dialogs/addressing/entry_fields.h"
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/fax_dialog_parts.h"
 #include "dialogs/addressing/phonebook_access.h"
@@ -16,6 +19,8 @@
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
+#include "resources/string_ids.h"
+#include "win/kernel.h"
 #include "win/keyboard.h"
 #include "win/user.h"
 
@@ -69,9 +74,50 @@ constexpr std::size_t CommandsAfterCover = ScheduleLength + CommandHead + Sender
                                            EntryNameSize - 1 + CommandHead + DialStringLength +
                                            std::string_view(EndOfRecipientCommand).size();
 
+constexpr INT MessageSize = 128;
+
+void Warn(HWND dialog, UINT text, INT focus) {
+    char message[MessageSize] = "";
+    LoadString(Shared.LibraryInstance, text, message, sizeof message);
+    MessageBox(dialog, message, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, focus));
+}
+
+// Whether the fax reaches somebody, as CollectDestinations collects: the
+// selected entries (but not the one typed over) and a typed recipient with
+// a fax number; or the recipients another program poked meanwhile. A job
+// without a recipient would leave the fax server nobody to send to, with
+// its last command running on into the document; a recipient typed
+// without a number would be left out unseen. Either is told, and nothing
+// is queued.
+bool AddressesSomebody(HWND dialog) {
+    PersonRecord typed = {};
+    if (Shared.ManualEntry != 0) {
+        ReadRecipientFields(dialog, &typed);
+    }
+    const bool hasNumber = typed.FaxNumber[0] != '\0';
+    const bool typedSomebody = typed.LastName[0] != '\0' || typed.FirstName[0] != '\0' ||
+                               typed.Company[0] != '\0' || typed.FaxCountryCode[0] != '\0' ||
+                               typed.FaxAreaCode[0] != '\0';
+    if (typedSomebody && !hasNumber) {
+        Warn(dialog, IDS_NEEDS_FAX_NUMBER, IDC_FAX_NUMBER);
+        return false;
+    }
+    const LRESULT selected = SendDlgItemMessage(dialog, IDC_DESTINATIONS, LB_GETSELCOUNT, 0, 0);
+    const bool entriesGo = selected > 1 || (selected == 1 && Shared.ManualEntry == 0);
+    if (!entriesGo && !hasNumber && Shared.PokedCount <= 0) {
+        Warn(dialog, IDS_NO_DESTINATION, IDC_DESTINATIONS);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void OnFaxDocument(HWND dialog) {
+    if (!AddressesSomebody(dialog)) {
+        return;
+    }
     // Another program may have released the job's buffer meanwhile.
     if (!EnsureEmbedBuffer()) {
         MessageBox(0, "Not enough memory to address the fax.", nullptr, MB_OK | MB_ICONSTOP);

@@ -104,6 +104,7 @@ TEST_F(ChildDialogsTest, TheCoverTextAndTheScheduleGoIntoTheJobWhole) {
         }
     };
     EXPECT_EQ(launch(R"(
+type 309 "5550101"
 click 209
 click 210
 expect dialog "CoverDlg"
@@ -114,7 +115,8 @@ click 1
 click 1
 )"),
               LaunchFax);
-    EXPECT_EQ(dispatch(), commands("\\e[C" + longest + "\r\n\\e[T12/24/126 08:00"));
+    EXPECT_EQ(dispatch(),
+              commands("\\e[C" + longest + "\r\n\\e[T12/24/126 08:00\\e[D5550101\\e[R"));
 }
 
 TEST_F(ChildDialogsTest, ACoverTextThatCannotGoWholeIsNotSentAndTheUserIsTold) {
@@ -126,6 +128,7 @@ TEST_F(ChildDialogsTest, ACoverTextThatCannotGoWholeIsNotSentAndTheUserIsTold) {
     // Another program queues a long sender while the dialog is open.
     const std::string sender(800, 's');
     EXPECT_EQ(launch(R"(
+type 309 "5550101"
 click 209
 click 210
 click 1
@@ -139,7 +142,7 @@ click 1
                      "letter.txt", 1,
                      [&sender] { DDEPOKEDESTINATION(sender.c_str(), PokeSender); }),
               LaunchFax);
-    EXPECT_EQ(dispatch(), commands("\\e[S" + sender + ScheduledAt));
+    EXPECT_EQ(dispatch(), commands("\\e[S" + sender + ScheduledAt + "\\e[D5550101\\e[R"));
 }
 
 TEST_F(ChildDialogsTest, TheCoverPageGoesOnlyWithRoomForTheLongestCommandsBehindIt) {

@@ -111,7 +111,7 @@ click 1
               LaunchCancelled);
 }
 
-TEST_F(AddressingTest, ATypedRecipientGoesAloneOverOneEntryAndNotWithoutANumber) {
+TEST_F(AddressingTest, ATypedRecipientGoesAloneOverOneEntry) {
     struct Case {
         const char* script;
         const char* job;
@@ -126,14 +126,52 @@ TEST_F(AddressingTest, ATypedRecipientGoesAloneOverOneEntryAndNotWithoutANumber)
          "\\e[NZed\\e[D777\\e[R\\e[NACME\\e[D5550303\\e[R\\e[NJohn Smith\\e[D490305550202\\e[R"},
         // A company alone names the recipient.
         {"type 203 \"Initech\"\ntype 309 \"888\"\n", "\\e[NInitech\\e[D888\\e[R"},
-        // Without a fax number nobody is typed.
-        {"type 202 \"Zed\"\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         EXPECT_EQ(launch(std::string(c.script) + "click 1\n"), LaunchFax);
         EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) + c.job));
     }
+}
+
+TEST_F(AddressingTest, AFaxThatWouldReachNobodyIsToldAndTheDialogStaysOpen) {
+    const char* noDestination = "Select a destination in the list, or type a fax number.";
+    const char* needsNumber = "Needs a fax number in order to be defined.";
+    struct Case {
+        const char* script;
+        const char* message;
+        INT focus;
+    };
+    const Case cases[] = {
+        // Nothing chosen, nothing typed.
+        {"", noDestination, 206},
+        // The one selected entry typed over, then emptied.
+        {"select 206 \"Smith, John\"\ntype 202 \"\"\ntype 201 \"\"\ntype 312 \"\"\n"
+         "type 313 \"\"\ntype 309 \"\"\n",
+         noDestination, 206},
+        // A recipient typed without a number, alone or beside two entries.
+        {"type 202 \"Zed\"\n", needsNumber, 309},
+        {"select 206 \"ACME\"\nselect+ 206 \"Smith, John\"\ntype 203 \"Initech\"\n"
+         "type 309 \"\"\n",
+         needsNumber, 309},
+        // The one selected entry typed over without its number.
+        {"select 206 \"Smith, John\"\ntype 309 \"\"\n", needsNumber, 309},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(launch(std::string(c.script) + "click 1\nexpect message \"" + c.message +
+                         "\" exclamation ok\nanswer \"OK\"\nexpect dialog \"Quovel "
+                         "Vudododava\"\nexpect focus " +
+                         std::to_string(c.focus) + "\nkey Esc\n"),
+                  LaunchCancelled);
+    }
+    // A recipient another program poked while the dialog was open is one.
+    char poked[PokeNumberOffset + 8] = "Initech";
+    std::strcpy(poked + PokeNumberOffset, "5550404");
+    EXPECT_EQ(launch("click 1\n", "letter.txt", 1,
+                     [&poked] { DDEPOKEDESTINATION(poked, PokeNameAndNumber); }),
+              LaunchFax);
+    EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) + "\\e[NInitech\\e[D5550404\\e[R"));
 }
 
 TEST_F(AddressingTest, UpdateWritesTheTypedFieldsIntoTheShownPersonInItsSortedPlace) {
@@ -274,19 +312,22 @@ TEST_F(AddressingTest, ANoteDashJobAlwaysHasACoverPageAndIsNeverPrinted) {
 expect checked 209 true
 expect enabled 209 false
 expect enabled 212 false
+type 309 "5550101"
 click 1
 )",
                      "NoteDash"),
               LaunchFax);
-    EXPECT_EQ(dispatchAs("QVPS", "NoteDash"), commands(std::string("\\e[C \r\n") + ScheduledAt));
+    EXPECT_EQ(dispatchAs("QVPS", "NoteDash"),
+              commands(std::string("\\e[C \r\n") + ScheduledAt + "\\e[D5550101\\e[R"));
     // Other jobs take the cover page from DefaultCover, and can be printed.
     setSetting("DefaultCover", "1");
     EXPECT_EQ(launch("expect checked 209 true\nexpect enabled 209 true\n"
                      "expect enabled 212 true\nclick 2\n"),
               LaunchCancelled);
     // The applet's message-text jobs carry their cover text as such.
-    EXPECT_EQ(launch("click 1\n", "NDSH"), LaunchFax);
-    EXPECT_EQ(dispatchAs("QVPS", "NDSH"), commands(std::string("\\e[Q \r\n") + ScheduledAt));
+    EXPECT_EQ(launch("type 309 \"5550101\"\nclick 1\n", "NDSH"), LaunchFax);
+    EXPECT_EQ(dispatchAs("QVPS", "NDSH"),
+              commands(std::string("\\e[Q \r\n") + ScheduledAt + "\\e[D5550101\\e[R"));
 }
 
 TEST_F(AddressingTest, PrintDocumentIsOffWhereThePortAlreadyFaxes) {
