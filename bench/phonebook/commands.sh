@@ -48,9 +48,14 @@ best_ms() {
   echo "$best" # microseconds, shown as milliseconds by the caller
 }
 
-ms() { printf '%d.%01d' $(($1 / 1000)) $(($1 % 1000 / 100)); }
-per_item() { printf '%d.%01d' $(($1 / $2)) $(($1 * 10 / $2 % 10)); }
-ratio() { printf '%d.%01d' $(($1 / $2)) $(($1 * 10 / $2 % 10)); }
+# a / b to one decimal, rounded.
+tenths() {
+  local t=$((($1 * 10 + $2 / 2) / $2))
+  printf '%d.%d' $((t / 10)) $((t % 10))
+}
+ms() { tenths "$1" 1000; }
+per_item() { tenths "$1" "$2"; }
+ratio() { tenths "$1" "$2"; }
 
 printf '| persons | command | time ms | per item us | twin | twin ms | ratio |\n'
 printf '|---|---|---|---|---|---|---|\n'
