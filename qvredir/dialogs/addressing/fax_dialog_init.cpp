@@ -1,8 +1,9 @@
 // The addressing dialog's initialisation, step by step in the order the
 // dialog depends on: the help filter and the system menu first, the
-// settings into the fields, a first run's welcome (and Preferences), the
-// current phonebook into the list, its kind and rights, the sending time,
-// whether printing normally makes sense, the help topic and the focus.
+// settings into the fields, the configured system and personal
+// phonebooks, a first run's welcome (and Preferences), the current
+// phonebook into the list, its kind and rights, the sending time, whether
+// printing normally makes sense, the help topic and the focus.
 #include <cstring>
 #include <initializer_list>
 
@@ -10,6 +11,7 @@
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/fax_dialog_parts.h"
 #include "dialogs/addressing/help_filter.h"
+#include "dialogs/addressing/phonebook_access.h"
 #include "dialogs/addressing/phonebook_lists.h"
 #include "handoff/scheduled_time.h"
 #include "handoff/settings.h"
@@ -25,8 +27,6 @@ namespace {
 constexpr INT MenuTextSize = 32;
 constexpr INT SenderSize = 32;
 constexpr INT WelcomeSize = 256;
-constexpr INT PhoneBookDirectorySize = 64;
-constexpr INT PhoneBookNameSize = 16;
 constexpr INT ConfiguredPathSize = 96;
 constexpr INT KindNameSize = 16;
 constexpr UINT ConnectionNameSize = 64;
@@ -66,7 +66,8 @@ void SetUpCoverPage(HWND dialog) {
 }
 
 // A first run (no "PhoneBookPath" yet): the user is asked to check the fax
-// queue in the Preferences.
+// queue in the Preferences. They show what the rights on the phonebook
+// this run makes current allow, so those are worked out first.
 void WelcomeFirstRun(HWND dialog) {
     char directory[PhoneBookDirectorySize];
     ReadSettingText("PhoneBookPath", "", directory, sizeof directory);
@@ -78,6 +79,7 @@ void WelcomeFirstRun(HWND dialog) {
     LoadString(Shared.LibraryInstance, IDS_WELCOME_TEXT, text, sizeof text);
     LoadString(Shared.LibraryInstance, IDS_WELCOME_CAPTION, caption, sizeof caption);
     MessageBox(dialog, text, caption, MB_OK | MB_ICONSTOP);
+    CheckSystemPhoneBookAccess(dialog);
     OpenPreferences(dialog);
 }
 
@@ -129,11 +131,11 @@ void InitFaxDialog(HWND dialog) {
     }
     Shared.RedirectDisabled = ReadSettingInt("RedirectOFF", 0) != 0 ? 1 : 0;
     LimitEntryFields(dialog);
+    ReadSettingText("SysPhoneBook", "", Shared.SystemPhoneBookPath, ConfiguredPathSize);
+    ReadSettingText("PerPhoneBook", "", Shared.PersonalPhoneBookPath, ConfiguredPathSize);
     WelcomeFirstRun(dialog);
 
     ReloadDestinationList(GetDlgItem(dialog, IDC_DESTINATIONS));
-    ReadSettingText("SysPhoneBook", "", Shared.SystemPhoneBookPath, ConfiguredPathSize);
-    ReadSettingText("PerPhoneBook", "", Shared.PersonalPhoneBookPath, ConfiguredPathSize);
     char name[PhoneBookNameSize];
     ReadSettingText("PhoneBook", "default.pbf", name, sizeof name);
     SetDlgItemText(dialog, IDC_PHONEBOOK_NAME, name);

@@ -4,11 +4,17 @@
 #include <string>
 
 #include "handoff/settings.h"
+#include "handoff/shared_state.h"
 #include "platform/clock.h"
 #include "scripted_dialog.h"
 #include "win/kernel.h"
 
 namespace {
+
+// A network on which the user logged in, ALICE, is no member of FAX_ADMIN.
+constexpr const char* OutsideFaxAdmin = "[Shell]\nConnections=FS1\nCurrent=FS1\n[FS1]\n"
+                                        "User=ALICE\nUsers=BOB\nGroups=FAX_ADMIN\n"
+                                        "FAX_ADMIN=BOB\nQueues=FAXQ\n";
 
 class FirstRunTest : public ScriptedDialogTest {
   protected:
@@ -42,6 +48,37 @@ expect dialog "Quovel Vudododava"
               1);
 }
 
+// The first run's Preferences offer High Priority as the rights on the
+// phonebook that run makes current allow: a general one of the user's
+// own, or a system phonebook configured before the first run.
+TEST_F(FirstRunTest, TheFirstRunsPreferencesOfferHighPriorityByTheNewPhoneBooksRights) {
+    const struct {
+        const char* systemPhoneBook;
+        const char* preferences;
+        const char* storedPriority;
+        const char* job;
+    } cases[] = {
+        {"", "expect visible 806 true\nexpect checked 806 false\nclick 806\n", "1",
+         "\\e[T03/14/126 09:05\\e[P255\\e[NACME\\e[D5550303\\e[R"},
+        {"C:\\WINDOWS\\default.pbf", "expect visible 806 false\n", "-",
+         "\\e[T03/14/126 09:05\\e[NACME\\e[D5550303\\e[R"},
+    };
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.systemPhoneBook);
+        WritePrivateProfileString(Shared.SettingsSection, nullptr, nullptr, Shared.SettingsFile);
+        WriteSettingText("SysPhoneBook", run.systemPhoneBook);
+        // ALICE is no member of FAX_ADMIN.
+        restartWith("netware.ini", OutsideFaxAdmin);
+        // No phonebook has been current yet, as in a freshly started program.
+        Shared.CanEditPhoneBook = 0;
+        ASSERT_EQ(launchFax(std::string("answer \"OK\"\nexpect dialog \"Preferences\"\n") +
+                            run.preferences + "click 209\nclick 1\n" + FaxToAcme),
+                  1);
+        EXPECT_EQ(dispatch(), commands(run.job));
+        EXPECT_EQ(stored("DefaultPriority"), run.storedPriority);
+    }
+}
+
 TEST_F(FirstRunTest, ASavedHighPriorityHoldsForEveryJobUntilSwitchedOff) {
     WriteSettingText("PhoneBookPath", "C:\\WINDOWS");
     WriteSettingInt("DefaultPriority", 1);
@@ -72,9 +109,7 @@ TEST_F(FirstRunTest, ASavedHighPriorityWaitsWhileTheUserMayNotChangeThePhoneBook
     WriteSettingText("PhoneBookPath", "C:\\WINDOWS");
     WriteSettingText("SysPhoneBook", "C:\\WINDOWS\\default.pbf");
     WriteSettingInt("DefaultPriority", 1);
-    // ALICE is no member of FAX_ADMIN.
-    restartWith("netware.ini", "[Shell]\nConnections=FS1\nCurrent=FS1\n[FS1]\nUser=ALICE\n"
-                               "Users=BOB\nGroups=FAX_ADMIN\nFAX_ADMIN=BOB\nQueues=FAXQ\n");
+    restartWith("netware.ini", OutsideFaxAdmin);
     ASSERT_EQ(launchFax(std::string(R"(
 expect text 213 "System"
 sysmenu 150
