@@ -53,6 +53,19 @@ void ChildProcess::proceed() {
     [[maybe_unused]] ssize_t written = ::write(toChild_, &go, 1);
 }
 
+void ChildProcess::stop() {
+    int status = 0;
+    if (pid_ > 0 && ::kill(pid_, SIGSTOP) == 0) {
+        ::waitpid(pid_, &status, WUNTRACED);
+    }
+}
+
+void ChildProcess::resume() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGCONT);
+    }
+}
+
 ChildProcess::End ChildProcess::finish() {
     End end;
     if (pid_ <= 0) {

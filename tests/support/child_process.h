@@ -27,6 +27,10 @@ class ChildProcess {
     bool awaitStep();
     // Lets the child go on from the step it reached.
     void proceed();
+    // Stops the child where it is (as SIGSTOP does) and returns once it
+    // has stopped; resume lets it run on.
+    void stop();
+    void resume();
 
     struct End {
         bool killed = false; // by a signal

@@ -1,8 +1,10 @@
 // DOS files among processes: share modes judged against the handles of
-// another process, region locks (shared and exclusive, waiting, released
-// when the handle or its process goes), and deleting a file another
-// process holds open.
+// another process, region locks (shared and exclusive, waiting in turn,
+// released when the handle or its process goes), and deleting a file
+// another process holds open.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "child_process.h"
 #include "temp_workstation.h"
@@ -102,6 +104,88 @@ TEST_F(DosSharingTest, RegionLocksAmongHandlesAndProcesses) {
         << "the wait ends when the holder goes";
     EXPECT_EQ(child.finish().status, 0);
     _lclose(reader);
+}
+
+// A reader holds the region shared while a writer of another process
+// waits for it, and a handle that comes new looks on.
+class RegionTurnTest : public DosSharingTest {
+  protected:
+    void SetUp() override {
+        DosSharingTest::SetUp();
+        reader = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
+        newcomer = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
+        ASSERT_EQ(DosLockRegion(reader, REGION, 1, DOS_LOCK_SHARED, 0), 0);
+        writer.emplace(waitingWriter);
+        ASSERT_TRUE(writerInLine())
+            << "readers join a reader until a writer waits, then line up behind it";
+    }
+
+    void TearDown() override {
+        writer.reset();
+        _lclose(newcomer);
+        _lclose(reader);
+    }
+
+    // Waits for the region as a writer and, once it holds it, tells the
+    // test and holds it until the test lets it go.
+    static int waitingWriter(const ChildProcess::Step& step) {
+        const HFILE file = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
+        if (file == HFILE_ERROR) {
+            return 1;
+        }
+        step.reached();
+        if (DosLockRegion(file, REGION, 1, DOS_LOCK_EXCLUSIVE, 60000) != 0) {
+            return 2;
+        }
+        step.reached();
+        return 0;
+    }
+
+    // Lets the writer start waiting; true once the newcomer, as a reader,
+    // is sent behind it, as it is from the moment the writer waits (tried
+    // a great many times, so that only a lock that lets readers pass a
+    // waiting writer runs out of tries).
+    bool writerInLine() {
+        if (!writer->awaitStep()) {
+            return false;
+        }
+        writer->proceed();
+        constexpr int TRIES = 10000000;
+        for (int tries = 0; tries < TRIES; ++tries) {
+            if (DosLockRegion(newcomer, REGION, 1, DOS_LOCK_SHARED, 0) != 0) {
+                return true;
+            }
+            DosUnlockRegion(newcomer, REGION, 1);
+        }
+        return false;
+    }
+
+    HFILE reader = HFILE_ERROR;
+    HFILE newcomer = HFILE_ERROR;
+    std::optional<ChildProcess> writer;
+};
+
+TEST_F(RegionTurnTest, TheWaitingWriterGoesBeforeANewReader) {
+    EXPECT_EQ(DosUnlockRegion(reader, REGION, 1), 0);
+    ASSERT_TRUE(writer->awaitStep()) << "the writer takes the region once the reader goes";
+    EXPECT_EQ(DosLockRegion(newcomer, REGION, 1, DOS_LOCK_SHARED, 0), DOS_ERROR_LOCK_VIOLATION);
+    EXPECT_EQ(writer->finish().status, 0);
+    EXPECT_EQ(DosLockRegion(newcomer, REGION, 1, DOS_LOCK_SHARED, 0), 0)
+        << "nobody waits any more: the writer's place went with it";
+}
+
+TEST_F(RegionTurnTest, AWaiterThatStoppedHoldsNobodyBack) {
+    EXPECT_EQ(DosLockRegion(newcomer, REGION, 1, DOS_LOCK_EXCLUSIVE, 1000),
+              DOS_ERROR_LOCK_VIOLATION)
+        << "a second writer waits out its time behind the reader (and the first writer)";
+    writer->stop();
+    EXPECT_EQ(DosUnlockRegion(reader, REGION, 1), 0);
+    EXPECT_EQ(DosLockRegion(newcomer, REGION, 1, DOS_LOCK_EXCLUSIVE, 700), 0)
+        << "a free region is taken although a writer that waited longer is still there";
+    EXPECT_EQ(DosUnlockRegion(newcomer, REGION, 1), 0);
+    writer->resume();
+    ASSERT_TRUE(writer->awaitStep()) << "the stopped writer takes the region when it runs again";
+    EXPECT_EQ(writer->finish().status, 0);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // The open DOS files of the session and what the parts of the DOS file
 // services share about them: the handle table (dos_files.cpp), the sharing
-// of a file among the handles of every process and the region locks
-// (dos_sharing.cpp), the injected faults (dos_faults.cpp). Internal to the
-// platform.
+// of a file among the handles of every process (dos_sharing.cpp), the
+// region locks (dos_region_locks.cpp), the injected faults
+// (dos_faults.cpp). Internal to the platform.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include "win/types.h"
@@ -23,6 +24,11 @@ struct OpenFile {
 };
 
 OpenFile* findFile(HFILE file);
+
+// An OFD lock (or unlock, or query) of the bytes from `start`.
+struct flock regionOf(short type, off_t start, off_t length);
+// Whether a handle other than this descriptor's holds a lock in the range.
+bool heldElsewhere(int descriptor, off_t start, off_t length);
 
 // Takes the handle's sharing markers and looks for a handle of another
 // process (or another handle of this one) whose access or share mode

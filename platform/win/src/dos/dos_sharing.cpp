@@ -1,5 +1,5 @@
-// Sharing of a file among the handles of every process, and region locks:
-// DosLockRegion and DosUnlockRegion.
+// Sharing of a file among the handles of every process, and what the region
+// locks (dos_region_locks.cpp) stand on.
 //
 // Both stand on POSIX record locks of the open file description (the
 // Linux "OFD" locks): they belong to the handle's descriptor, not to the
@@ -16,16 +16,25 @@
 // opens that race and conflict neither wins, never both. A handle whose
 // descriptor cannot read holds no markers; a file system without locks
 // enforces no sharing across processes.
-#include <cerrno>
-#include <chrono>
-#include <thread>
-
-#include <fcntl.h>
-
 #include "dos_handles.h"
 #include "win/kernel.h"
 
 namespace platform::dos {
+
+struct flock regionOf(short type, off_t start, off_t length) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    return lock;
+}
+
+bool heldElsewhere(int descriptor, off_t start, off_t length) {
+    struct flock lock = regionOf(F_WRLCK, start, length);
+    return ::fcntl(descriptor, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 namespace {
 
 constexpr off_t MARKERS = off_t{1} << 40;
@@ -39,28 +48,13 @@ enum Marker : off_t {
     MARKER_COUNT = 6,
 };
 
-struct flock regionOf(short type, off_t start, off_t length) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = length;
-    return lock;
-}
-
 bool holdMarker(int descriptor, Marker marker) {
     struct flock lock = regionOf(F_RDLCK, MARKERS + marker, 1);
     return ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
 }
 
-// Whether a handle other than this descriptor's holds a lock in the range.
-bool heldElsewhere(int descriptor, off_t start, off_t length) {
-    struct flock lock = regionOf(F_WRLCK, start, length);
-    return ::fcntl(descriptor, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-}
-
 bool heldElsewhere(int descriptor, Marker marker) {
-    return heldElsewhere(descriptor, MARKERS + marker, 1);
+    return platform::dos::heldElsewhere(descriptor, MARKERS + marker, 1);
 }
 
 bool deniesRead(INT share) {
@@ -102,57 +96,3 @@ bool openInAnyProcess(int descriptor) {
 }
 
 } // namespace platform::dos
-
-using platform::dos::OpenFile;
-
-namespace {
-
-constexpr DWORD LONGEST_PAUSE_MS = 16;
-
-bool validRegion(DWORD offset, DWORD length) {
-    return length > 0 && static_cast<std::uint64_t>(offset) + length <= 0x100000000ULL;
-}
-
-} // namespace
-
-WORD DosLockRegion(HFILE file, DWORD offset, DWORD length, WORD kind, DWORD waitMilliseconds) {
-    const OpenFile* open = platform::dos::findFile(file);
-    if (open == nullptr) {
-        return DOS_ERROR_INVALID_HANDLE;
-    }
-    if (!validRegion(offset, length) || (kind != DOS_LOCK_SHARED && kind != DOS_LOCK_EXCLUSIVE)) {
-        return DOS_ERROR_INVALID_FUNCTION;
-    }
-    const bool shared = kind == DOS_LOCK_SHARED;
-    if (shared ? !open->readable || open->access == OF_WRITE
-               : !open->writable || open->access == OF_READ) {
-        return DOS_ERROR_ACCESS_DENIED;
-    }
-    struct flock lock = platform::dos::regionOf(shared ? F_RDLCK : F_WRLCK, offset, length);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
-    DWORD pause = 1;
-    while (::fcntl(open->descriptor, F_OFD_SETLK, &lock) != 0) {
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-            return DOS_ERROR_INVALID_FUNCTION;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return DOS_ERROR_LOCK_VIOLATION;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-        pause = pause * 2 > LONGEST_PAUSE_MS ? LONGEST_PAUSE_MS : pause * 2;
-    }
-    return 0;
-}
-
-WORD DosUnlockRegion(HFILE file, DWORD offset, DWORD length) {
-    const OpenFile* open = platform::dos::findFile(file);
-    if (open == nullptr) {
-        return DOS_ERROR_INVALID_HANDLE;
-    }
-    if (!validRegion(offset, length)) {
-        return DOS_ERROR_INVALID_FUNCTION;
-    }
-    struct flock lock = platform::dos::regionOf(F_UNLCK, offset, length);
-    return ::fcntl(open->descriptor, F_OFD_SETLK, &lock) == 0 ? 0 : DOS_ERROR_INVALID_FUNCTION;
-}
