@@ -213,10 +213,13 @@ TEST_F(LinksTest, ListingWithSkipAndMaximum) {
     EXPECT_EQ(ListGroupMembers(book, g, 0, 2, two.data()), 5);
     EXPECT_EQ(two, (Ids{p[0], p[1]}));
     EXPECT_EQ(ListGroupMembers(book, 999, 0, 2, two.data()), 0);
-    // Only the slots that hold an ID are skipped: slot 1 is empty now.
+    // Only the slots that hold an ID are skipped: slot 1 is empty now, so
+    // skipping two passes over p[0] and p[2].
     ASSERT_EQ(RemoveGroupMembers(book, g, 1, &p[1]), 1);
     EXPECT_EQ(ListGroupMembers(book, g, 1, 0x4000, buffer.data()), 3);
     EXPECT_EQ(Ids(buffer.begin(), buffer.begin() + 3), (Ids{p[2], p[3], p[4]}));
+    EXPECT_EQ(ListGroupMembers(book, g, 2, 0x4000, buffer.data()), 2);
+    EXPECT_EQ(Ids(buffer.begin(), buffer.begin() + 2), (Ids{p[3], p[4]}));
 }
 
 TEST_F(LinksTest, DeletingARecordLeavesNoLinkOnEitherSide) {

@@ -316,4 +316,33 @@ TEST_F(PhoneBookTest, AFailedWriteLeavesThePhoneBookReadable) {
     EXPECT_NE(AddPerson(book, "Jones"), 0);
 }
 
+// Without the journal (the measure the benchmark compares it with) each
+// write reaches the files at once: an add that fails at any one of its
+// writes still leaves every ordinal naming a whole record, as the record
+// is written before its index entry.
+TEST_F(PhoneBookTest, WrittenStraightIntoTheFilesAnAddPutsItsRecordFirst) {
+    struct StraightWrites {
+        StraightWrites() { SetPhoneBookJournal(FALSE); }
+        ~StraightWrites() { SetPhoneBookJournal(TRUE); }
+    } straight;
+    for (int after = 0;; ++after) {
+        ASSERT_LT(after, 100) << "the add never succeeds";
+        SCOPED_TRACE("write " + std::to_string(after + 1) + " failing");
+        PhoneBookHandle* book = Create();
+        const WORD smith = AddPerson(book, "Smith");
+        platform::faults::failNextWrites(1, after);
+        PersonRecord person = Person("Jones");
+        const bool added = WritePerson(book, &person) == 0;
+        platform::faults::clear();
+        book = Reopen(book);
+        ASSERT_NE(book, nullptr);
+        const Ids ordinals = PersonOrdinals(book); // each one read
+        EXPECT_EQ(ordinals, added ? (Ids{smith, person.Id}) : (Ids{smith}));
+        ClosePhoneBook(book);
+        if (added) {
+            break;
+        }
+    }
+}
+
 } // namespace
