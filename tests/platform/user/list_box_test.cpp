@@ -86,7 +86,8 @@ TEST_F(ListBoxTest, FindStringExactStartsAfterTheIndexAndWraps) {
             for (const Case& c :
                  {Case{static_cast<WPARAM>(-1), "ADAMS", 1}, Case{1, "adams", 2},
                   Case{2, "adams", 1}, Case{0, "[sales]", 0}, Case{4, "baker", 3},
-                  Case{0, "Adam", LB_ERR}, Case{99, "Adams", 1}, Case{6, "[sales]", 0}}) {
+                  Case{0, "Adam", LB_ERR}, Case{99, "Adams", 1}, Case{6, "[sales]", 0},
+                  Case{6, "adams", 1}}) { // past the end: from the top, not from 7 % 5
                 EXPECT_EQ(sendText(d, SingleList, LB_FINDSTRINGEXACT, c.start, c.text), c.found)
                     << c.text << " from " << static_cast<std::int16_t>(c.start);
             }
