@@ -1,5 +1,5 @@
 // Every change is whole or not at all: each writing operation is run with
-// its N-th write, read, open or allocation failing, for every N until it
+// its N-th write, read, seek (a size taken), open or allocation failing, for every N until it
 // succeeds, and in a child process killed at its N-th write. After each
 // run the pair, opened again, is byte for byte the pair before the
 // operation or the pair after it, it passes the checker, no journal is
@@ -91,7 +91,7 @@ const std::vector<SweptOperation>& Operations() {
     return operations;
 }
 
-enum class Fault { Write, Read, Open, Allocation };
+enum class Fault { Write, Read, Seek, Open, Allocation };
 
 void Arm(Fault fault, int after) {
     switch (fault) {
@@ -100,6 +100,9 @@ void Arm(Fault fault, int after) {
         break;
     case Fault::Read:
         platform::faults::failNextReads(1, after);
+        break;
+    case Fault::Seek:
+        platform::faults::failNextSeeks(1, after);
         break;
     case Fault::Open:
         platform::faults::failNextOpens(1, after);
@@ -111,7 +114,7 @@ void Arm(Fault fault, int after) {
 }
 
 const char* NameOf(Fault fault) {
-    static const char* names[] = {"write", "read", "open", "allocation"};
+    static const char* names[] = {"write", "read", "seek", "open", "allocation"};
     return names[static_cast<int>(fault)];
 }
 
@@ -260,8 +263,8 @@ const auto EveryOperation = testing::Range(0, static_cast<int>(Operations().size
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, FaultSweepTest,
                          testing::Combine(EveryOperation,
-                                          testing::Values(Fault::Write, Fault::Read, Fault::Open,
-                                                          Fault::Allocation)),
+                                          testing::Values(Fault::Write, Fault::Read, Fault::Seek,
+                                                          Fault::Open, Fault::Allocation)),
                          [](const testing::TestParamInfo<std::tuple<int, Fault>>& info) {
                              return TestNameOf(std::get<0>(info.param)) + "_" +
                                     NameOf(std::get<1>(info.param));
