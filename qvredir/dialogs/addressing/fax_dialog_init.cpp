@@ -60,8 +60,8 @@ void SetUpCoverPage(HWND dialog) {
     if (IsNoteDashJob()) {
         CheckDlgButton(dialog, IDC_INCLUDE_COVER, 1);
         EnableWindow(GetDlgItem(dialog, IDC_INCLUDE_COVER), FALSE);
-    } else if (ReadSettingInt("DefaultCover", 0) != 0) {
-        CheckDlgButton(dialog, IDC_INCLUDE_COVER, 1);
+    } else {
+        CheckDlgButton(dialog, IDC_INCLUDE_COVER, ReadSettingInt("DefaultCover", 0) != 0 ? 1 : 0);
     }
 }
 
@@ -81,6 +81,8 @@ void WelcomeFirstRun(HWND dialog) {
     MessageBox(dialog, text, caption, MB_OK | MB_ICONSTOP);
     CheckSystemPhoneBookAccess(dialog);
     OpenPreferences(dialog);
+    // The cover page follows the "Always Include Coverpage" just confirmed.
+    SetUpCoverPage(dialog);
 }
 
 void FillKindBox(HWND dialog) {

@@ -48,6 +48,29 @@ expect dialog "Quovel Vudododava"
               1);
 }
 
+TEST_F(FirstRunTest, TheFirstJobFollowsTheCoverPageChoiceTheWelcomesPreferencesLeft) {
+    const struct {
+        const char* preferences;
+        const char* included;
+        const char* job;
+    } cases[] = {
+        {"click 1\n", "true", "\\e[C \r\n\\e[T03/14/126 09:05\\e[NACME\\e[D5550303\\e[R"},
+        {"click 209\nclick 1\n", "false", "\\e[T03/14/126 09:05\\e[NACME\\e[D5550303\\e[R"},
+        // Cancelled, nothing is stored: no cover page by default.
+        {"click 2\n", "false", "\\e[T03/14/126 09:05\\e[NACME\\e[D5550303\\e[R"},
+    };
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.preferences);
+        WritePrivateProfileString(Shared.SettingsSection, nullptr, nullptr, Shared.SettingsFile);
+        ASSERT_EQ(launchFax(std::string("answer \"OK\"\nexpect dialog \"Preferences\"\n") +
+                            run.preferences +
+                            "expect dialog \"Quovel Vudododava\"\nexpect checked 209 " +
+                            run.included + "\n" + FaxToAcme),
+                  1);
+        EXPECT_EQ(dispatch(), commands(run.job));
+    }
+}
+
 // The first run's Preferences offer High Priority as the rights on the
 // phonebook that run makes current allow: a general one of the user's
 // own, or a system phonebook configured before the first run.
