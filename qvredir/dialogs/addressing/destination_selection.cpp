@@ -97,8 +97,8 @@ void OpenPhoneBookEditor(HWND dialog, WORD personId) {
     }
     ReloadDestinationList(DestinationList(dialog));
     SelectNewEntry(dialog);
-    SendDlgItemMessage(dialog, IDC_PHONEBOOK_KIND, CB_SETCURSEL, Shared.PhoneBookKind, 0);
-    EnableWindow(GetDlgItem(dialog, IDC_OPEN), !CheckSystemPhoneBookAccess(dialog));
+    // The editor may have made another phonebook current.
+    RefreshPhoneBookKind(dialog);
     EnableWindow(GetDlgItem(dialog, IDC_ADD), Shared.CanEditPhoneBook != 0);
 }
 

@@ -159,30 +159,44 @@ click 2
 TEST_F(PhoneBookKindTest, ThePhoneBookTheEditorMakesCurrentIsShownWithItsKindAndRights) {
     useNetwork(false);
     setSetting("SysPhoneBook", SystemPath);
-    // As the editor's Open does: the system phonebook made current.
-    childStep = [](const std::string& name) {
-        if (name == "PhoneBookDlg") {
-            WritePrivateProfileString(Shared.SettingsSection, "PhoneBookPath",
-                                      "F:", Shared.SettingsFile);
-            WritePrivateProfileString(Shared.SettingsSection, "PhoneBook", "SYSTEM.PBF",
-                                      Shared.SettingsFile);
-            Shared.PhoneBookKind = 2;
-        }
+    setSetting("PerPhoneBook", "C:\\WINDOWS\\TEAM.PBF");
+    // What the editor's Open leaves: the phonebook it made current (or the
+    // one it kept) in the settings, and its kind.
+    const struct {
+        const char* startKind;
+        const char* directory;
+        const char* name;
+        const char* kind;
+        WORD kindIndex;
+        const char* entry;
+        const char* openEnabled;
+        const char* addEnabled;
+    } cases[] = {
+        {"General", "F:", "SYSTEM.PBF", "System", 2, "Zulu, Zed", "false", "false"},
+        {"System", "C:\\WINDOWS", "TEAM.PBF", "Personal", 1, "Adams, Ann", "false", "true"},
+        {"Personal", "C:\\WINDOWS", "TEAM.PBF", "Personal", 1, "Adams, Ann", "false", "true"},
+        {"Personal", "C:\\WINDOWS", "OTHER.PBF", "General", 0, "", "true", "true"},
     };
-    EXPECT_EQ(launch(R"(
-expect text 213 "General"
-expect enabled 301 true
-expect enabled 207 true
-click 208
-expect dialog "PhoneBookDlg"
-click 1
-expect items 206 "Zulu, Zed"
-expect text 213 "System"
-expect enabled 301 false
-expect enabled 207 false
-click 2
-)"),
-              LaunchCancelled);
+    setSetting("PhoneBook", "OTHER.PBF");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.startKind) + " to " + c.name);
+        childStep = [&c](const std::string& name) {
+            if (name == "PhoneBookDlg") {
+                WritePrivateProfileString(Shared.SettingsSection, "PhoneBookPath", c.directory,
+                                          Shared.SettingsFile);
+                WritePrivateProfileString(Shared.SettingsSection, "PhoneBook", c.name,
+                                          Shared.SettingsFile);
+                Shared.PhoneBookKind = c.kindIndex;
+            }
+        };
+        const std::string items = c.entry[0] != '\0' ? std::string(" \"") + c.entry + "\"" : "";
+        EXPECT_EQ(launch(std::string("expect text 213 \"") + c.startKind +
+                         "\"\nclick 208\nexpect dialog \"PhoneBookDlg\"\nclick 1\n"
+                         "expect items 206" +
+                         items + "\nexpect text 213 \"" + c.kind + "\"\nexpect enabled 301 " +
+                         c.openEnabled + "\nexpect enabled 207 " + c.addEnabled + "\nclick 2\n"),
+                  LaunchCancelled);
+    }
 }
 
 TEST_F(PhoneBookKindTest, AnUnconfiguredKindLeavesTheCurrentPhoneBookAndItsRights) {
