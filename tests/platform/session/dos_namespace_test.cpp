@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "temp_workstation.h"
 
 namespace {
@@ -76,6 +79,36 @@ TEST_F(DosNamespaceTest, TheExactNameWinsOverOneThatDiffersInCase) {
     EXPECT_EQ(platform::hostPath("C:\\QUOVEL\\Phone.PBF"), drive("Quovel/Phone.PBF"));
     EXPECT_EQ(platform::hostPath("C:\\QUOVEL\\PHONE.PBF"), drive("Quovel/Phone.PBF"))
         << "otherwise the first in name order";
+}
+
+// The names of a folder that has not changed for a while are kept between
+// lookups; every change of its entries must still be seen at the next one.
+TEST_F(DosNamespaceTest, AMissingNameIsLookedForAgainAfterTheFolderChanges) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the folder settles
+    struct Step {
+        const char* made;    // made below drive_c before the lookup, or nullptr
+        const char* removed; // removed below drive_c before the lookup, or nullptr
+        std::string expected;
+    };
+    const Step steps[] = {
+        {nullptr, nullptr, "Quovel/PHONE.JNL"},
+        {nullptr, nullptr, "Quovel/PHONE.JNL"}, // nothing changed
+        {"Quovel/phone.jnl", nullptr, "Quovel/phone.jnl"},
+        {"Quovel/Phone.Jnl", nullptr, "Quovel/Phone.Jnl"}, // first in name order
+        {nullptr, "Quovel/Phone.Jnl", "Quovel/phone.jnl"},
+        {nullptr, "Quovel/phone.jnl", "Quovel/PHONE.JNL"},
+    };
+    for (const Step& step : steps) {
+        if (step.made != nullptr) {
+            workstation.writeFile(std::string("drive_c/") + step.made, "");
+        }
+        if (step.removed != nullptr) {
+            std::filesystem::remove(drive(step.removed));
+        }
+        EXPECT_EQ(platform::hostPath("C:\\QUOVEL\\PHONE.JNL"), drive(step.expected))
+            << (step.made != nullptr ? step.made : "")
+            << (step.removed != nullptr ? step.removed : "");
+    }
 }
 
 TEST_F(DosNamespaceTest, MappingAndUnmappingDrives) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../profile/text_case.h"
+#include "folder_names.h"
 #include "kernel_parts.h"
 #include "platform/host_files.h"
 
@@ -48,14 +49,18 @@ std::optional<std::string> findEntry(const std::filesystem::path& folder, std::s
     if (std::filesystem::exists(std::filesystem::symlink_status(folder / name, failure))) {
         return std::string(name);
     }
-    std::optional<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, failure)) {
-        const std::string entryName = entry.path().filename().string();
-        if (equalNoCase(entryName, name) && (!found || entryName < *found)) {
-            found = entryName;
-        }
+    return kernel::findNameNoCase(folder, name);
+}
+
+// The folder of `folder` named `name` without regard to case, as findEntry
+// finds it; nothing when that entry is no folder.
+std::optional<std::string> findFolder(const std::filesystem::path& folder, std::string_view name) {
+    std::error_code failure;
+    if (std::filesystem::is_directory(folder / name, failure)) {
+        return std::string(name);
     }
-    return found;
+    const auto found = findEntry(folder, name);
+    return found && std::filesystem::is_directory(folder / *found, failure) ? found : std::nullopt;
 }
 
 std::vector<std::string_view> splitDosPath(std::string_view path) {
@@ -81,6 +86,7 @@ bool isUnder(const std::filesystem::path& path, const std::filesystem::path& roo
 namespace kernel {
 void forgetDrives() {
     drives.fill(std::nullopt);
+    forgetFolderNames();
 }
 
 bool writableHere(const std::filesystem::path& host) {
@@ -146,9 +152,9 @@ std::optional<std::filesystem::path> hostPath(const std::string& dosPath) {
         for (const std::string& name : names) {
             folder /= name;
         }
-        const auto found = findEntry(folder, component);
         const bool last = index + 1 == components.size();
-        if (!last && (!found || !std::filesystem::is_directory(folder / *found))) {
+        const auto found = last ? findEntry(folder, component) : findFolder(folder, component);
+        if (!last && !found) {
             return std::nullopt;
         }
         names.push_back(found.value_or(std::string(component)));
