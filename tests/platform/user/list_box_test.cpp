@@ -92,6 +92,10 @@ TEST_F(ListBoxTest, FindStringExactStartsAfterTheIndexAndWraps) {
                     << c.text << " from " << static_cast<std::int16_t>(c.start);
             }
             EXPECT_EQ(sendText(d, SingleList, LB_FINDSTRING, static_cast<WPARAM>(-1), "ba"), 3);
+            // A start at the count itself is past the end too: lines 0 and 1
+            // match, and the search from the top finds line 0.
+            sendText(d, SingleList, LB_ADDSTRING, 0, "[sales]");
+            EXPECT_EQ(sendText(d, SingleList, LB_FINDSTRINGEXACT, 6, "[SALES]"), 0);
         }});
 }
 
