@@ -164,15 +164,22 @@ void RemoveGroup(HWND dialog, WORD groupId) {
 
 // With members selected they leave the group; without, the group itself
 // goes, once the user has agreed. The group is the one the combo box names.
+// Without memory for the selected members nothing changes: the user asked
+// to remove members, not the group.
 void RemoveMembersOrGroup(HWND dialog) {
     if (!Shared.CanEditPhoneBook) {
         return;
     }
     const WORD selected = SelectedLineCount(GetDlgItem(dialog, IDC_GROUP_MEMBERS));
     WORD fetched = 0;
-    WORD* lines = selected > 0
-                      ? FetchSelectedLines(GetDlgItem(dialog, IDC_GROUP_MEMBERS), selected, fetched)
-                      : nullptr;
+    WORD* lines = nullptr;
+    if (selected > 0) {
+        lines = FetchSelectedLines(GetDlgItem(dialog, IDC_GROUP_MEMBERS), selected, fetched);
+        if (lines == nullptr) {
+            ReportAllocationFailure();
+            return;
+        }
+    }
     char name[LookupTextSize] = "";
     GetDlgItemText(dialog, IDC_GROUP_NAME, name, sizeof name);
     const LRESULT line = LineOfName(dialog, name);

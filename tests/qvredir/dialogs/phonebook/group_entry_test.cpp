@@ -226,6 +226,26 @@ key Esc
     EXPECT_EQ(ListPersonGroups(Shared.CurrentPhoneBook, young, 0, 0, nullptr), 0);
 }
 
+TEST_F(GroupEntryTest, RemoveWithoutMemoryForTheSelectedMembersSaysSoAndChangesNothing) {
+    // Opening takes two blocks; Remove wants the third for the selection.
+    platform::faults::failNextAllocations(1, 2);
+    groups(R"(
+select 402 "Young, Yves"
+click 407
+expect message "error: Mem Alloc Failed!" stop ok
+answer "OK"
+expect dialog "Group Entry"
+expect items 406 "Board" "Sales"
+expect items 402 "Young, Yves"
+expect items 401 "Adams, Ann" "Baker, Bob" "Carter, Cy"
+key Esc
+)");
+    platform::faults::clear();
+    EXPECT_EQ(messageOwners(), std::vector<std::string>{"none"});
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"Sales", "Board"}));
+    EXPECT_EQ(ListPersonGroups(Shared.CurrentPhoneBook, young, 0, 0, nullptr), 1);
+}
+
 TEST_F(GroupEntryTest, TheRemovedGroupIsTheShownOneWhenAnotherDiffersOnlyInCase) {
     // New Group lets "sales" in beside "Sales"; whichever of the two is
     // shown is the one that goes.
