@@ -82,6 +82,8 @@ void ShowSelectedGroup(HWND dialog) {
 }
 
 void Initialize(HWND dialog) {
+    // A typed name stops where a group name ends.
+    SendToCombo(dialog, CB_LIMITTEXT, GroupNameSize - 1, 0);
     FillPersonList(GetDlgItem(dialog, IDC_AVAILABLE_MEMBERS), TRUE);
     FillGroupList(GetDlgItem(dialog, IDC_GROUP_NAME), TRUE, FALSE);
     if (SendToCombo(dialog, CB_GETCOUNT, 0, 0) > 0) {

@@ -58,7 +58,9 @@ BOOL WriteGroupOfSelection(GroupRecord* group, HWND destinations, WORD* lines, W
     return TRUE;
 }
 
-void OpenWithRight(HWND dialog) {
+// The name field takes what a name keeps, so typing stops where it ends.
+void OpenNewGroup(HWND dialog) {
+    SendDlgItemMessage(dialog, IDC_NEW_GROUP_NAME, EM_LIMITTEXT, TypedNameSize - 1, 0);
     EnableByEditRight(dialog, IDOK);
 }
 
@@ -104,5 +106,5 @@ void CreateGroup(HWND dialog) {
 } // namespace
 
 BOOL FNNEWGROUPDLG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    return HandleOkCancelDialog(dialog, message, wParam, OpenWithRight, CreateGroup);
+    return HandleOkCancelDialog(dialog, message, wParam, OpenNewGroup, CreateGroup);
 }

@@ -299,7 +299,10 @@ type 406 ""
 click 1
 expect dialog "Group Entry"
 expect beeps 1
+# Typing stops where a group name ends.
 type 406 "A group name of more than thirty-nine characters"
+expect text 406 "A group name of more than thirty-nine c"
+expect beeps 10
 click 1
 click 1
 )");

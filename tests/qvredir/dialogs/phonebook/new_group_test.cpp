@@ -103,8 +103,10 @@ click 1
     EXPECT_EQ(membersOf(groupNamed("board")), std::vector<WORD>{baker});
 }
 
-TEST_F(NewGroupTest, TheNameIsTakenWithAtMost31Characters) {
-    create("type 403 \"A group name longer than thirty-one characters\"\nclick 1\n");
+TEST_F(NewGroupTest, TheNameFieldTakesAtMost31Characters) {
+    // Each character past the 31st is refused with a beep.
+    create("type 403 \"A group name longer than thirty-one characters\"\n"
+           "expect text 403 \"A group name longer than thirty\"\nexpect beeps 15\nclick 1\n");
     EXPECT_NE(groupNamed("A group name longer than thirty"), 0);
 }
 
