@@ -210,6 +210,61 @@ click 2
     EXPECT_STREQ(readPerson(acme).FirstName, "Road Runner Deli");
 }
 
+// The phonebook fails once the dialog is open: the person typed over is
+// left as it was, in the phonebook and in the list.
+TEST_F(AddressingTest, AnUpdateThatCannotReadOrWriteThePersonIsToldAndChangesNothing) {
+    const struct {
+        void (*fault)();
+        const char* message;
+    } cases[] = {
+        {[] { platform::faults::failNextReads(100); }, "pb read failed miserably!\\r\\n"},
+        {[] { platform::faults::failNextWrites(1); }, "pb write failed miserably!\\r\\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(launch(std::string(R"(
+select 206 "Adams, Ann"
+type 202 "Young"
+click 208
+expect message ")") + c.message +
+                             R"(" noicon ok
+expect dialog "Error"
+answer "OK"
+expect items 206 "[Sales]" "ACME" "Adams, Ann" "Smith, John"
+expect selected 206 "Adams, Ann"
+expect caption 208 "&Edit"
+click 2
+)",
+                         "letter.txt", 1, c.fault),
+                  LaunchCancelled);
+        platform::faults::clear();
+        EXPECT_STREQ(readPerson(adams).LastName, "Adams");
+    }
+}
+
+// Another program released the job's buffer while the dialog was open,
+// and there is no memory for a new one: Fax Document says so and the
+// dialog stays open for another try.
+TEST_F(AddressingTest, FaxDocumentWithoutMemoryForTheCommandsIsToldAndCanBeTriedAgain) {
+    EXPECT_EQ(launch(R"(
+type 203 "Initech"
+type 309 "5550404"
+click 1
+expect message "Not enough memory to address the fax." stop ok
+expect dialog "Error"
+answer "OK"
+expect dialog "Quovel Vudododava"
+click 1
+)",
+                     "letter.txt", 1,
+                     [] {
+                         REGISTERDISPATCH("other", nullptr, nullptr);
+                         platform::faults::failNextAllocations(1);
+                     }),
+              LaunchFax);
+    EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) + "\\e[NInitech\\e[D5550404\\e[R"));
+}
+
 TEST_F(AddressingTest, FieldsAreStoredWholeAtTheirLimitsAndLongerShownTextIsKept) {
     openTeamPhoneBook();
     // A number longer than the field admits, as another program may store.
