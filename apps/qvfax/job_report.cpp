@@ -77,7 +77,7 @@ void printJob(const DecodedJob& job, std::ostream& out) {
     }
 }
 
-void printJobJson(const DecodedJob& job, std::ostream& out) {
+nlohmann::json jobJson(const DecodedJob& job) {
     nlohmann::json items = nlohmann::json::array();
     for (const JobItem& item : job.items) {
         nlohmann::json entry = {{"kind", itemKindName(item.kind)}, {"offset", item.offset}};
@@ -88,11 +88,14 @@ void printJobJson(const DecodedJob& job, std::ostream& out) {
         }
         items.push_back(entry);
     }
-    nlohmann::json report = {{"items", items},
-                             {"documentOffset", job.documentOffset},
-                             {"documentBytes", job.documentBytes},
-                             {"problems", job.problems}};
-    out << report.dump(2) << '\n';
+    return {{"items", items},
+            {"documentOffset", job.documentOffset},
+            {"documentBytes", job.documentBytes},
+            {"problems", job.problems}};
+}
+
+void printJobJson(const DecodedJob& job, std::ostream& out) {
+    out << jobJson(job).dump(2) << '\n';
 }
 
 } // namespace qvfax

@@ -12,6 +12,9 @@ namespace qvfax {
 
 void printJob(const DecodedJob& job, std::ostream& out);
 void printJobJson(const DecodedJob& job, std::ostream& out);
+// The JSON document printJobJson prints: items, documentOffset,
+// documentBytes, problems.
+nlohmann::json jobJson(const DecodedJob& job);
 
 // The recipients of a job for people: "ACME" 5551234, 49305551234 ...
 // ("(nobody)" when there is none).

@@ -96,18 +96,29 @@ void printListedJob(const ListedJob& listed) {
     }
 }
 
+nlohmann::json orNull(const std::string& text) {
+    return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
+}
+
+// What the queue knows of a job, as the text forms show it ("-", a value
+// the job's metadata lacks, is null).
+nlohmann::json queueEntryJson(const nwshell::QueueJob& job) {
+    return {{"job", jobName(job)},      {"number", job.number},     {"name", ansiToUtf8(job.name)},
+            {"user", orNull(job.user)}, {"time", orNull(job.time)}, {"port", orNull(job.port)}};
+}
+
 nlohmann::json listedJobJson(const ListedJob& listed) {
-    const nwshell::QueueJob& job = listed.job;
     nlohmann::json recipients = nlohmann::json::array();
     for (const JobItem& item : listed.decoded.items) {
         if (item.kind == JobItem::Kind::Recipient) {
             recipients.push_back(recipientJson(item.recipient));
         }
     }
-    return {
-        {"job", jobName(job)},   {"number", job.number},     {"name", ansiToUtf8(job.name)},
-        {"user", job.user},      {"time", job.time},         {"port", job.port},
-        {"bytes", listed.bytes}, {"recipients", recipients}, {"senders", senders(listed.decoded)}};
+    nlohmann::json entry = queueEntryJson(listed.job);
+    entry.update({{"bytes", listed.bytes},
+                  {"recipients", recipients},
+                  {"senders", senders(listed.decoded)}});
+    return entry;
 }
 
 void list(Host& host, const std::string& only, bool json) {
@@ -165,7 +176,9 @@ void show(Host& host, const std::string& name, bool json) {
     }
     const DecodedJob decoded = decodeJob(*bytes);
     if (json) {
-        printJobJson(decoded, std::cout);
+        nlohmann::json report = queueEntryJson(job);
+        report.update(jobJson(decoded));
+        std::cout << report.dump(2) << '\n';
     } else {
         std::cout << "job " << jobName(job) << "\nname \"" << ansiToUtf8(job.name) << "\"\nuser "
                   << orUnknown(job.user) << "\ntime " << orUnknown(job.time) << "\nport "

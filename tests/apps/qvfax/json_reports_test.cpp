@@ -2,6 +2,7 @@
 // what the text form shows is there too.
 #include <functional>
 #include <regex>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,33 @@ void collectKeys(const nlohmann::json& value, std::vector<std::string>& keys) {
             collectKeys(item, keys);
         }
     }
+}
+
+// The value of a line of a text form: a JSON-quoted text unquoted, "-"
+// (not known) as null.
+nlohmann::json textValue(const std::string& shown) {
+    if (shown.starts_with('"')) {
+        return nlohmann::json::parse(shown);
+    }
+    return shown == "-" ? nlohmann::json(nullptr) : nlohmann::json(shown);
+}
+
+// The "key value" lines of a text form, up to the first line that `end`
+// takes; keys in the JSON style ("fax-area" is faxArea).
+std::vector<std::pair<std::string, nlohmann::json>>
+textFields(const std::string& text, const std::string& separator,
+           const std::function<bool(const std::string&)>& end) {
+    std::vector<std::pair<std::string, nlohmann::json>> fields;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line) && !end(line);) {
+        const std::size_t split = line.find(separator);
+        std::string key;
+        for (std::size_t i = 0; i < split; ++i) {
+            key += line[i] == '-' ? static_cast<char>(std::toupper(line[++i])) : line[i];
+        }
+        fields.emplace_back(key, textValue(line.substr(split + separator.size())));
+    }
+    return fields;
 }
 
 TEST_F(JsonReports, EveryListingSpeaksOneKeyStyle) {
@@ -92,6 +120,41 @@ TEST_F(JsonReports, EveryListingSpeaksOneKeyStyle) {
     const nlohmann::json person = report({"phonebook", "show", "1"});
     EXPECT_EQ(person["faxArea"], "030");
     EXPECT_EQ(person["useCompany"], false);
+}
+
+// What a text form shows, the JSON form holds under the same names: the
+// head of `queue show` (job, name, user, time, port) and every field of
+// `phonebook show`.
+TEST_F(JsonReports, HoldWhatTheTextFormShows) {
+    succeeds({"phonebook", "add-person", "--last", "Smith", "--fax-area", "030", "--fax", "1"});
+    succeeds({"send", "--id", "1", "--sender", "Bob"}, "x");
+    const auto items = [](const std::string& line) {
+        return line.starts_with("recipient") || line.starts_with("sender");
+    };
+    const std::vector<std::pair<std::string, nlohmann::json>> head =
+        textFields(succeeds({"queue", "show", "FS1/FAXQ/1"}), " ", items);
+    const nlohmann::json job = report({"queue", "show", "FS1/FAXQ/1"});
+    ASSERT_EQ(head.size(), 5u);
+    for (const auto& [key, value] : head) {
+        EXPECT_EQ(job[key], value) << key;
+    }
+    EXPECT_EQ(job["job"], "FS1/FAXQ/1");
+    EXPECT_EQ(job["items"][0]["text"], "Bob");
+    EXPECT_EQ(job["items"][1]["dial"], "0301");
+
+    const nlohmann::json listed = report({"queue", "list", "FS1/FAXQ"})[0]["jobs"][0];
+    for (const auto& [key, value] : head) {
+        EXPECT_EQ(listed[key], value) << key;
+    }
+
+    const std::vector<std::pair<std::string, nlohmann::json>> fields = textFields(
+        succeeds({"phonebook", "show", "1"}), ": ", [](const std::string&) { return false; });
+    const nlohmann::json person = report({"phonebook", "show", "1"});
+    ASSERT_GT(fields.size(), 10u);
+    for (const auto& [key, value] : fields) {
+        EXPECT_TRUE(person.contains(key)) << key;
+    }
+    EXPECT_EQ(person.size(), fields.size());
 }
 
 } // namespace
