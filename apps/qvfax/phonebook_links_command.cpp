@@ -4,6 +4,8 @@
 #include <memory>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "phonebook/links.h"
 #include "phonebook_tools.h"
 #include "win/kernel.h"
@@ -16,6 +18,7 @@ struct LinkArguments {
     std::string group;
     std::vector<std::string> persons;
     bool all = false;
+    bool json = false;
 };
 
 std::vector<WORD> parseIds(const std::vector<std::string>& texts) {
@@ -37,15 +40,23 @@ WORD requireGroup(const Book& book, const std::string& text) {
     return id;
 }
 
-void printMembers(const Book& book, WORD group) {
+// The members as `list` lists entries: ID, kind, display text (JSON: a
+// member that is not in the phonebook has the text null).
+void printMembers(const Book& book, WORD group, bool json) {
+    nlohmann::json entries = nlohmann::json::array();
     for (WORD id : book.members(group)) {
-        std::cout << id << "\tperson\t";
-        if (book.isPerson(id)) {
-            std::cout << personText(book.person(id));
+        const std::optional<PersonRecord> person = book.findPerson(id);
+        if (json) {
+            entries.push_back({{"id", id},
+                               {"kind", "person"},
+                               {"text", person ? nlohmann::json(personText(*person)) : nullptr}});
         } else {
-            std::cout << "(no such person)";
+            std::cout << id << "\tperson\t" << (person ? personText(*person) : "(no such person)")
+                      << '\n';
         }
-        std::cout << '\n';
+    }
+    if (json) {
+        std::cout << entries.dump(2) << '\n';
     }
 }
 
@@ -106,9 +117,10 @@ void addLinkCommands(CLI::App& phonebook, Host& host, const std::string& bookOpt
 
     CLI::App* members = phonebook.add_subcommand("members", "The persons of a group");
     members->add_option("GROUP", arguments->group, "Group ID")->required();
+    members->add_flag("--json", arguments->json, "Print JSON");
     members->callback([&host, &bookOption, arguments] {
         const Book book(host, bookOption, OF_READ);
-        printMembers(book, requireGroup(book, arguments->group));
+        printMembers(book, requireGroup(book, arguments->group), arguments->json);
     });
 
     CLI::App* linkCommand =

@@ -63,6 +63,8 @@ TEST_F(JsonReports, EveryListingSpeaksOneKeyStyle) {
     succeeds({"phonebook", "add-person", "--last", "Smith", "--fax-area", "030", "--fax", "1"});
     succeeds({"send", "--id", "1", "--sender", "Bob"}, "x");
     succeeds({"capture", "begin", "LPT2"});
+    succeeds({"phonebook", "add-group", "Sales"});
+    succeeds({"phonebook", "link", "2", "1"});
     const std::vector<std::vector<std::string>> listings = {
         {"queue", "list"},
         {"queue", "show", "FS1/FAXQ/1"},
@@ -71,6 +73,7 @@ TEST_F(JsonReports, EveryListingSpeaksOneKeyStyle) {
         {"capture", "show"},
         {"phonebook", "list"},
         {"phonebook", "show", "1"},
+        {"phonebook", "members", "2"},
         {"job", "decode", (home / "queues/FS1/FAXQ/000001.prn").string()},
     };
     const std::regex camelCase("[a-z][a-zA-Z]*");
@@ -120,6 +123,10 @@ TEST_F(JsonReports, EveryListingSpeaksOneKeyStyle) {
     const nlohmann::json person = report({"phonebook", "show", "1"});
     EXPECT_EQ(person["faxArea"], "030");
     EXPECT_EQ(person["useCompany"], false);
+
+    const nlohmann::json entries = report({"phonebook", "list"});
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(report({"phonebook", "members", "2"}), nlohmann::json::array({entries[0]}));
 }
 
 // What a text form shows, the JSON form holds under the same names: the
