@@ -53,6 +53,28 @@ TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
     EXPECT_EQ(tool({"remove", "1"}).exitCode, 1);
 }
 
+// Groups come after the persons, by name without regard to case: neither
+// in the order they were added (their IDs) nor in the order of the bytes.
+TEST_F(PhoneBookToolTest, ListSortsGroupsByNameWithoutCase) {
+    run({"create"});
+    run({"add-group", "zeta"});
+    run({"add-person", "--last", "Smith", "--fax", "1"});
+    run({"add-group", "Beta"});
+    run({"add-group", "alpha"});
+    run({"add-group", "Émile"});
+    run({"add-group", "Eve"});
+    EXPECT_EQ(run({"list"}), "2\tperson\tSmith\n"
+                             "4\tgroup\t[alpha]\n"
+                             "3\tgroup\t[Beta]\n"
+                             "5\tgroup\t[Émile]\n"
+                             "6\tgroup\t[Eve]\n"
+                             "1\tgroup\t[zeta]\n");
+    const nlohmann::json listed = nlohmann::json::parse(run({"list", "--json"}));
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_EQ(listed[1]["text"], "[alpha]");
+    EXPECT_EQ(listed[5]["text"], "[zeta]");
+}
+
 TEST_F(PhoneBookToolTest, ManyAddsAtOnceEachGetTheirOwnId) {
     run({"create"});
     constexpr int Runs = 12;
