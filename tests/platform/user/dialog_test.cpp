@@ -4,6 +4,7 @@
 // WM_CTLCOLOR, subclassing, scroll bars, and the observable cursor and help.
 #include <algorithm>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "control_harness.h"
@@ -27,6 +28,17 @@ TEST_F(DialogTest, TemplatesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(events.front(), "WM_INITDIALOG 10");
     EXPECT_EQ(events.back(), "WM_DESTROY");
     EXPECT_EQ(DialogBox(module, "NoSuchDlg", 0, nullptr), -1);
+}
+
+// A step that never ran checked nothing: the harness fails the test.
+TEST_F(DialogTest, ADialogEndedWithStepsLeftFailsTheTest) {
+    INT result = 0;
+    bool secondRan = false;
+    EXPECT_NONFATAL_FAILURE(result = run("Controls", {[](HWND d) { EndDialog(d, IDOK); },
+                                                      [&](HWND) { secondRan = true; }}),
+                            "the dialog \"Controls\" ended with 1 of its steps left");
+    EXPECT_EQ(result, IDOK);
+    EXPECT_FALSE(secondRan);
 }
 
 TEST_F(DialogTest, InitDialogTrueFocusesTheFirstTabStop) {
