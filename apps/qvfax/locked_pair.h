@@ -6,6 +6,7 @@
 // the pair open see the new files.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "phonebook/file_pair.h"
@@ -29,6 +30,11 @@ class LockedPair {
     bool rolledBack() const { return rolledBack_; }
     // The data file's bytes.
     std::string data() const { return readAll(data_, dataName_); }
+    // The index file's bytes; nothing when it is missing.
+    std::optional<std::string> index() const {
+        return index_ == HFILE_ERROR ? std::nullopt
+                                     : std::optional<std::string>(readAll(index_, indexName_));
+    }
     // Writes the files in place and flushes them to the disk; a file that
     // is missing is created. Throws UserError.
     void write(const std::string* data, const std::string& index);

@@ -111,12 +111,25 @@ std::filesystem::path pairFile(const std::string& path, WORD kind) {
     return *file;
 }
 
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 // A change that never finished leaves its journal beside the pair: opening
 // the pair rolls it back, and check says so. While the files are read the
 // pair stays locked against writers (a change that writes nothing).
+//
+// Check makes no phonebook, not even the current one that the other
+// commands make on first use: a pair that is not there is told as `list`
+// tells it, and a lost index is a breach that repair mends.
 void check(Host& host, const std::string& bookOption) {
     const std::string path = resolveBookPath(host, bookOption);
+    if (!PhoneBookFilesPresent(path.c_str())) {
+        throw UserError("there is no phonebook " + shownBookPath(bookOption, path) +
+                        " (qvfax phonebook create makes an empty one)");
+    }
     const std::filesystem::path journal = pairFile(path, JournalFileKind);
+    const std::filesystem::path indexFile = pairFile(path, IndexFileKind);
     std::error_code ignored;
     const bool unfinished = std::filesystem::exists(journal, ignored);
     PhoneBookHandle* book = OpenPhoneBook(path.c_str(), OF_READWRITE);
@@ -128,10 +141,14 @@ void check(Host& host, const std::string& bookOption) {
     } else if (unfinished) {
         std::cout << journal.string() << ": a change that never finished was rolled back\n";
     }
-    const std::vector<std::string> found =
-        checkPhoneBookFiles(readInputFile(pairFile(path, DataFileKind).string()),
-                            readInputFile(pairFile(path, IndexFileKind).string()));
-    breaches.insert(breaches.end(), found.begin(), found.end());
+    if (std::filesystem::exists(indexFile, ignored)) {
+        const std::vector<std::string> found =
+            checkPhoneBookFiles(readInputFile(pairFile(path, DataFileKind).string()),
+                                readInputFile(indexFile.string()));
+        breaches.insert(breaches.end(), found.begin(), found.end());
+    } else {
+        breaches.push_back(indexFile.string() + ": the index file is missing");
+    }
     if (locked) {
         EndPhoneBookChange(book, FALSE);
     }
@@ -140,24 +157,29 @@ void check(Host& host, const std::string& bookOption) {
         std::cout << breach << '\n';
     }
     if (!breaches.empty()) {
-        throw UserError(shownBookPath(bookOption, path) + ": " + std::to_string(breaches.size()) +
-                        (breaches.size() == 1 ? " breach" : " breaches") +
+        throw UserError(shownBookPath(bookOption, path) + ": " +
+                        counted(breaches.size(), "breach", "breaches") +
                         " (qvfax phonebook repair rebuilds the index)");
     }
     std::cout << "ok\n";
 }
 
-// The file as it was, beside it as NAME.bak.
+// The file as it was, beside it as NAME.bak; a copy kept by an earlier
+// repair stays, and this one is NAME.bak2, NAME.bak3 ...
 std::filesystem::path keepCopy(const std::filesystem::path& file) {
-    const std::filesystem::path copy = file.string() + ".bak";
-    std::error_code error;
-    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error) {
-        throw UserError("cannot keep a copy of " + file.string() + ": " + error.message() +
-                        "; nothing was repaired");
+    for (int number = 1;; ++number) {
+        const std::filesystem::path copy =
+            file.string() + ".bak" + (number == 1 ? "" : std::to_string(number));
+        std::error_code error;
+        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, error);
+        if (error != std::errc::file_exists) {
+            if (error) {
+                throw UserError("cannot keep a copy of " + file.string() + ": " + error.message() +
+                                "; nothing was repaired");
+            }
+            return copy;
+        }
     }
-    return copy;
 }
 
 // The pair is held as a change of the store holds it (locked_pair.h), from
@@ -171,6 +193,11 @@ void repair(Host& host, const std::string& bookOption) {
                   << ": a change that never finished was rolled back\n";
     }
     const std::string data = pair.data();
+    const std::optional<std::string> index = pair.index();
+    if (index && checkPhoneBookFiles(data, *index).empty()) {
+        std::cout << shown << " is sound: nothing to repair\n";
+        return;
+    }
     const RepairedPair repaired = repairPhoneBookFiles(data);
     const std::filesystem::path dataFile = pairFile(path, DataFileKind);
     const std::filesystem::path indexFile = pairFile(path, IndexFileKind);
@@ -187,8 +214,9 @@ void repair(Host& host, const std::string& bookOption) {
     for (const std::string& note : repaired.notes) {
         std::cout << note << '\n';
     }
-    std::cout << "rebuilt the index of " << shown << ": " << repaired.persons << " persons, "
-              << repaired.groups << " groups";
+    std::cout << "rebuilt the index of " << shown << ": "
+              << counted(repaired.persons, "person", "persons") << ", "
+              << counted(repaired.groups, "group", "groups");
     for (const std::filesystem::path& copy : copies) {
         std::cout << (copy == copies.front() ? "; kept " : ", ") << copy.string();
     }
@@ -198,8 +226,8 @@ void repair(Host& host, const std::string& bookOption) {
         std::cerr << "qvfax: still: " << breach << '\n';
     }
     if (!breaches.empty()) {
-        throw UserError("the repaired phonebook still has " + std::to_string(breaches.size()) +
-                        " breaches");
+        throw UserError("the repaired phonebook still has " +
+                        counted(breaches.size(), "breach", "breaches"));
     }
 }
 
@@ -228,14 +256,17 @@ void addPhoneBookCommand(CLI::App& app, Host& host) {
     use->callback([&host, usedPath, create] { phonebook::use(host, *usedPath, *create); });
     auto mend = std::make_shared<bool>(false);
     CLI::App* checkCommand =
-        command->add_subcommand("check", "Verify the phonebook's files; exit 1 on a breach");
+        command->add_subcommand("check", "Verify the phonebook's files (it makes none); exit 1 "
+                                         "on a breach");
     checkCommand->add_flag("--repair", *mend, "Repair the phonebook instead (see repair)");
     checkCommand->callback([&host, mend] {
         *mend ? phonebook::repair(host, bookOption) : phonebook::check(host, bookOption);
     });
     command
-        ->add_subcommand("repair", "Rebuild the index from the data file's sound records; the "
-                                   "files replaced are kept as NAME.idx.bak and NAME.pbf.bak")
+        ->add_subcommand("repair",
+                         "Rebuild the index from the data file's sound records (a sound pair is "
+                         "left alone); the files replaced are kept as NAME.idx.bak and "
+                         "NAME.pbf.bak, or .bak2, .bak3 ... beside earlier copies")
         ->callback([&host] { phonebook::repair(host, bookOption); });
 
     phonebook::addRecordCommands(*command, host, bookOption);

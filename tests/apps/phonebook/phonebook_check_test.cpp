@@ -136,7 +136,7 @@ TEST_F(CheckTest, RepairRebuildsALostOrDamagedIndexFromTheSoundRecords) {
 
     // A lost index: rebuilt whole; nothing of the data file changes.
     std::filesystem::remove(indexFile());
-    EXPECT_EQ(run({"repair"}), "rebuilt the index of " + book + ": 2 persons, 1 groups\n");
+    EXPECT_EQ(run({"repair"}), "rebuilt the index of " + book + ": 2 persons, 1 group\n");
     EXPECT_EQ(readHostFile(indexFile()), soundIndex);
     EXPECT_EQ(readHostFile(dataFile()), soundData);
     EXPECT_EQ(run({"list"}), listed);
@@ -155,7 +155,7 @@ TEST_F(CheckTest, RepairRebuildsALostOrDamagedIndexFromTheSoundRecords) {
               std::string::npos)
         << repaired;
     EXPECT_NE(repaired.find("the 7 bytes behind them are dropped"), std::string::npos) << repaired;
-    EXPECT_NE(repaired.find(": 1 persons, 1 groups; kept " + indexFile().string() + ".bak, " +
+    EXPECT_NE(repaired.find(": 1 person, 1 group; kept " + indexFile().string() + ".bak, " +
                             dataFile().string() + ".bak\n"),
               std::string::npos)
         << repaired;
@@ -164,6 +164,61 @@ TEST_F(CheckTest, RepairRebuildsALostOrDamagedIndexFromTheSoundRecords) {
     EXPECT_EQ(run({"check"}), "ok\n");
     EXPECT_EQ(run({"list"}), "1\tperson\tOne\n3\tgroup\t[G]\n");
     EXPECT_EQ(run({"members", "3"}), "1\tperson\tOne\n");
+}
+
+// Check reads and never makes: no phonebook is told as list tells it, and
+// a lost index points to repair.
+TEST_F(CheckTest, AMissingPairOrIndexIsToldAndNothingIsMade) {
+    const std::filesystem::path windows = home / "drive_c" / "WINDOWS";
+    const ProgramResult fresh = qvfax({"phonebook", "check"});
+    EXPECT_EQ(fresh.exitCode, 1);
+    EXPECT_EQ(fresh.err, "qvfax: there is no phonebook C:\\WINDOWS\\default.pbf (qvfax phonebook "
+                         "create makes an empty one)\n");
+    EXPECT_FALSE(std::filesystem::exists(windows / "default.pbf"));
+    EXPECT_FALSE(std::filesystem::exists(windows / "default.idx"));
+    const ProgramResult named = tool({"check"});
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_EQ(named.err, "qvfax: there is no phonebook " + book +
+                             " (qvfax phonebook create makes an empty one)\n");
+    EXPECT_EQ(named.err, tool({"list"}).err);
+
+    buildSoundPair();
+    std::filesystem::remove(indexFile());
+    const ProgramResult lost = tool({"check"});
+    EXPECT_EQ(lost.exitCode, 1);
+    EXPECT_EQ(lost.out, indexFile().string() + ": the index file is missing\n");
+    EXPECT_EQ(lost.err,
+              "qvfax: " + book + ": 1 breach (qvfax phonebook repair rebuilds the index)\n");
+    EXPECT_FALSE(std::filesystem::exists(indexFile()));
+}
+
+// A sound pair is left alone; a copy an earlier repair kept is never
+// overwritten.
+TEST_F(CheckTest, RepairKeepsEveryCopyAndLeavesASoundPairAlone) {
+    buildSoundPair();
+    const std::string soundIndex = readHostFile(indexFile());
+    const std::string bak = indexFile().string() + ".bak";
+    const auto damage = [this, &soundIndex](unsigned id) {
+        std::string index = soundIndex;
+        put16(index, 8 + 4, id);
+        writeHostFile(indexFile(), index);
+        return index;
+    };
+    const std::string firstDamage = damage(9);
+    EXPECT_NE(run({"repair"}).find("; kept " + bak + "\n"), std::string::npos);
+    EXPECT_EQ(run({"check"}), "ok\n");
+
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(indexFile());
+    EXPECT_EQ(run({"repair"}), book + " is sound: nothing to repair\n");
+    EXPECT_EQ(std::filesystem::last_write_time(indexFile()), written);
+    EXPECT_EQ(readHostFile(bak), firstDamage);
+    EXPECT_FALSE(std::filesystem::exists(bak + "2"));
+
+    const std::string secondDamage = damage(10);
+    EXPECT_NE(run({"check", "--repair"}).find("; kept " + bak + "2\n"), std::string::npos);
+    EXPECT_EQ(readHostFile(bak), firstDamage);
+    EXPECT_EQ(readHostFile(bak + "2"), secondDamage);
+    EXPECT_EQ(readHostFile(indexFile()), soundIndex);
 }
 
 } // namespace
