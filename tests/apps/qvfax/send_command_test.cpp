@@ -271,9 +271,9 @@ TEST_F(SendCommandTest, StandardInputAndOutputAsDash) {
               "recipient dial \"1\"\ndocument 7 bytes\n");
 
     // On a terminal, send says that it waits for the document.
-    if (std::system("command -v script >/dev/null") != 0) {
-        GTEST_SKIP() << "no script(1) to run qvfax on a terminal";
-    }
+    ASSERT_EQ(std::system("command -v script >/dev/null"), 0)
+        << "no script(1) to run qvfax on a terminal (scripts/install-dependencies.sh installs "
+           "bsdutils)";
     const std::string out = (home / "job.prn").string();
     const ProgramResult typed = runProgram(
         "script",
