@@ -157,7 +157,7 @@ TEST_F(ListBoxTest, ExtendedSelectionByClicksAndKeys) {
                      },
                      [](HWND d) {
                          EXPECT_EQ(selection(d), (std::vector<INT>{1, 2, 3}));
-                         ui::pressKey(VK_END, ui::Control); // the caret only
+                         ui::pressKey(VK_DOWN, ui::Control); // the caret only
                      },
                      [](HWND d) {
                          EXPECT_EQ(selection(d), (std::vector<INT>{1, 2, 3}));
@@ -166,7 +166,7 @@ TEST_F(ListBoxTest, ExtendedSelectionByClicksAndKeys) {
                      },
                      [](HWND d) {
                          EXPECT_EQ(selection(d), (std::vector<INT>{1, 2, 3, 4}));
-                         // Every click and key of the user notified, also the Ctrl+End
+                         // Every click and key of the user notified, also the Ctrl+Down
                          // that moved only the caret.
                          EXPECT_EQ(notifications, std::vector<std::string>(9, "10:1"));
                      }});
@@ -231,6 +231,70 @@ TEST_F(ListBoxTest, KeysThatLeaveTheSingleSelectionInPlaceDoNotNotify) {
                          // Up moved to Baker, "s" back to smith, john.
                          EXPECT_EQ(notifications, (std::vector<std::string>{"11:1", "11:1"}));
                      }});
+}
+
+// A key tells LBN_SELCHANGE when it changes the selection; in an extended
+// list every arrow key tells, even one that changes nothing, and no other
+// key does then (the one selected line selected again by Home, End, the
+// page keys, a typed letter or Space).
+TEST_F(ListBoxTest, KeysNotifyOfChangesAndExtendedListsOfEveryArrow) {
+    struct Case {
+        INT list;
+        INT selected; // the one line selected by message before the key
+        WPARAM key;
+        unsigned modifiers;
+        char character;
+        bool notifies;
+    };
+    // [Sales] Adams adams Baker smith, john: the whole list fits.
+    const std::vector<Case> cases = {
+        {ExtendedList, 4, VK_DOWN, ui::NoModifier, 0, true},
+        {ExtendedList, 4, VK_DOWN, ui::Shift, 0, true},
+        {ExtendedList, 0, VK_UP, ui::NoModifier, 0, true},
+        {ExtendedList, 2, VK_DOWN, ui::Control, 0, true},
+        {ExtendedList, 4, VK_END, ui::NoModifier, 0, false},
+        {ExtendedList, 4, VK_END, ui::Shift, 0, false},
+        {ExtendedList, 4, VK_END, ui::Control, 0, false},
+        {ExtendedList, 0, VK_HOME, ui::NoModifier, 0, false},
+        {ExtendedList, 0, VK_PRIOR, ui::NoModifier, 0, false},
+        {ExtendedList, 4, VK_NEXT, ui::NoModifier, 0, false},
+        {ExtendedList, 4, 'S', ui::NoModifier, 's', false},
+        {ExtendedList, 4, VK_SPACE, ui::NoModifier, ' ', false},
+        {ExtendedList, 4, VK_SPACE, ui::Control, ' ', true},
+        {ExtendedList, 3, VK_END, ui::NoModifier, 0, true},
+        {ExtendedList, 1, VK_HOME, ui::Shift, 0, true},
+        {SingleList, 4, VK_DOWN, ui::NoModifier, 0, false},
+        {SingleList, 0, VK_UP, ui::NoModifier, 0, false},
+        {SingleList, 0, VK_HOME, ui::NoModifier, 0, false},
+        {SingleList, 4, VK_NEXT, ui::NoModifier, 0, false},
+        {SingleList, 3, VK_NEXT, ui::NoModifier, 0, true},
+    };
+    std::vector<Step> steps = {[](HWND d) {
+        fill(d, ExtendedList);
+        fill(d, SingleList);
+    }};
+    for (const Case& c : cases) {
+        steps.push_back([c](HWND d) {
+            notifications.clear();
+            if (c.list == ExtendedList) {
+                send(d, ExtendedList, LB_SETSEL, FALSE, MAKELONG(static_cast<WORD>(-1), 0));
+                send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(c.selected, 0));
+            } else {
+                send(d, SingleList, LB_SETCURSEL, static_cast<WPARAM>(c.selected));
+            }
+            SetFocus(GetDlgItem(d, c.list));
+            ui::pressKey(c.key, c.modifiers, c.character);
+        });
+        steps.push_back([c](HWND) {
+            SCOPED_TRACE("list " + std::to_string(c.list) + ", line " + std::to_string(c.selected) +
+                         ", key " + std::to_string(c.key) + ", modifiers " +
+                         std::to_string(c.modifiers));
+            const std::string told = std::to_string(c.list) + ":1";
+            EXPECT_EQ(notifications,
+                      c.notifies ? std::vector<std::string>{told} : std::vector<std::string>{});
+        });
+    }
+    run("Controls", steps);
 }
 
 TEST_F(ListBoxTest, ClicksOnLinesScrolledIntoViewHitThem) {

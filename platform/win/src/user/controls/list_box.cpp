@@ -4,13 +4,15 @@
 // and the selection (Shift extends it, Ctrl moves only the caret; Space
 // selects the caret's line). The anchor is the line clicked, Ctrl+clicked
 // or selected by key last, or the line LB_SETSEL (LB_SETCURSEL in a single
-// selection) named last, so Shift extends from there. LBN_SELCHANGE (with LBS_NOTIFY) follows every
-// click of the user, also on the line that was already selected, and every
-// key of the user that moves the selection (in an extended list every
-// arrow key, even one that moves only the caret); never a selection made
+// selection) named last, so Shift extends from there. LBN_SELCHANGE (with
+// LBS_NOTIFY) follows every click of the user, also on the line that was
+// already selected, and every key of the user that changes the selection;
+// in an extended list also every arrow key that changes nothing (Down on
+// the last line, Ctrl+Down moving only the caret); never a selection made
 // by message. An index past the end answers LB_ERR.
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "../user_internal.h"
 #include "builtin_classes.h"
@@ -301,17 +303,27 @@ class ListBox final : public Control {
         userChanged();
     }
 
-    void moveTo(int index) {
+    std::vector<bool> selectionFlags() const {
+        std::vector<bool> flags;
+        for (const ListItem& i : items_.items()) {
+            flags.push_back(i.selected);
+        }
+        return flags;
+    }
+
+    // An arrow key in an extended list tells even when it changes nothing
+    // (Down on the last line, Ctrl+Down); any other key tells only of a
+    // selection it changed (Home on the one selected first line does not).
+    enum class Key { Arrow, Other };
+
+    void moveTo(int index, Key key) {
         if (count() == 0) {
             return;
         }
         index = std::clamp(index, 0, count() - 1);
         const bool shift = GetKeyState(VK_SHIFT) < 0;
         const bool control = GetKeyState(VK_CONTROL) < 0;
-        // A key that leaves the one selected line where it is (Up on the
-        // first line) changes nothing and tells nothing; an extended list
-        // tells of every key.
-        const bool unchanged = !extended() && current() == index;
+        const std::vector<bool> before = selectionFlags();
         caret_ = index;
         if (!extended() || (!shift && !control)) {
             selectOnly(index);
@@ -319,10 +331,10 @@ class ListBox final : public Control {
         } else if (shift) {
             selectRange(anchor_ >= 0 ? anchor_ : index, index);
         }
-        if (unchanged) {
-            scrollIntoView(caret_);
-        } else {
+        if ((extended() && key == Key::Arrow) || selectionFlags() != before) {
             userChanged();
+        } else {
+            scrollIntoView(caret_);
         }
     }
 
@@ -330,29 +342,32 @@ class ListBox final : public Control {
         const int at = caret_ >= 0 ? caret_ : 0;
         switch (key) {
         case VK_UP:
-            moveTo(caret_ >= 0 ? at - 1 : 0);
+            moveTo(caret_ >= 0 ? at - 1 : 0, Key::Arrow);
             break;
         case VK_DOWN:
-            moveTo(caret_ >= 0 ? at + 1 : 0);
+            moveTo(caret_ >= 0 ? at + 1 : 0, Key::Arrow);
             break;
         case VK_PRIOR:
-            moveTo(at - visibleRows() + 1);
+            moveTo(at - visibleRows() + 1, Key::Other);
             break;
         case VK_NEXT:
-            moveTo(at + visibleRows() - 1);
+            moveTo(at + visibleRows() - 1, Key::Other);
             break;
         case VK_HOME:
-            moveTo(0);
+            moveTo(0, Key::Other);
             break;
         case VK_END:
-            moveTo(count() - 1);
+            moveTo(count() - 1, Key::Other);
             break;
         case VK_SPACE:
             if (extended() && caret_ >= 0) {
                 ListItem& i = items_.at(caret_);
+                const bool was = i.selected;
                 i.selected = GetKeyState(VK_CONTROL) < 0 ? !i.selected : true;
                 anchor_ = caret_;
-                userChanged();
+                if (i.selected != was) {
+                    userChanged();
+                }
             }
             break;
         default:
@@ -367,7 +382,7 @@ class ListBox final : public Control {
         }
         const LRESULT found = items_.find(caret_, std::string(1, c), false);
         if (found != LB_ERR) {
-            moveTo(found);
+            moveTo(static_cast<int>(found), Key::Other);
         }
     }
 
