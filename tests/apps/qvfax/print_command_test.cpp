@@ -1,6 +1,7 @@
 // qvfax print, run as a user runs it: the addressing dialog on a script
-// desktop, then a fax into the fax queue, a plain print to the port, or
-// nothing for a cancelled job.
+// desktop, then a fax into the fax queue (or to the port when the port is
+// not captured), a plain print to the port, or nothing for a cancelled
+// job; and with no terminal and no --ui, the batch desktop.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,44 @@ click 1
     EXPECT_NE(captures.out.find("LPT1  not captured"), std::string::npos) << captures.out;
 }
 
+// A fax that does not go through the fax queue goes to the port as it
+// stands: asked for with --no-capture (the home's fax queue is there), or
+// with a warning when the capture fails (no fax queue set, which the
+// capture tells in its box).
+TEST_F(PrintCommandTest, AFaxNotCapturedToTheFaxQueueGoesToThePort) {
+    const struct {
+        const char* faxQueue;
+        const char* option;
+        const char* afterDialog;
+        const char* warning;
+    } cases[] = {
+        {"FS1/FAXQ", "--no-capture", "", ""},
+        {"", "--port=LPT1",
+         "expect message \"Couldn't locate preferred fax queue\\r\\n"
+         "Check the [FaxQueue] section of Quovel.ini\"\nanswer \"OK\"\n",
+         "qvfax: warning: the job does not reach the fax queue: FaxQueue is not set "
+         "(qvfax settings set FaxQueue FS1/FAXQ)\n"},
+    };
+    int printed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        ASSERT_EQ(qvfax({"settings", "set", "FaxQueue", c.faxQueue}).exitCode, 0);
+        const std::string script =
+            file("fax.txt",
+                 std::string("type 202 \"ACME\"\ntype 309 \"5551234\"\nclick 1\n") + c.afterDialog);
+        const ProgramResult run = qvfax({"--ui", "script:" + script, "print", c.option, letter});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, c.warning);
+        const std::string job = "ports/LPT1/00000" + std::to_string(++printed) + ".prn";
+        EXPECT_NE(run.out.find("Fax job \"letter.txt\" written to "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(job), std::string::npos) << run.out;
+        const std::string written = readHostFile(home / job);
+        ASSERT_GE(written.size(), 18U);
+        EXPECT_EQ(written.substr(18), "\x1b[NACME\x1b[D5551234\x1b[RDear ACME,\n");
+    }
+    EXPECT_TRUE(jobsIn("queues/FS1/FAXQ").empty());
+}
+
 TEST_F(PrintCommandTest, PrintDocumentPrintsTheBareDocumentToThePort) {
     const std::string script = file("plain.txt", "type 202 \"ACME\"\nclick 212\n");
     ProgramResult printed =
@@ -97,6 +136,21 @@ TEST_F(PrintCommandTest, ACancelledJobPrintsNothing) {
         << unattended.err;
     EXPECT_TRUE(jobsIn("ports/LPT1").empty());
     EXPECT_TRUE(jobsIn("queues/FS1/FAXQ").empty());
+}
+
+TEST_F(PrintCommandTest, WithoutATerminalTheDialogsGoToTheBatchDesktop) {
+    // A first run: the welcome is told and answered, each dialog cancelled.
+    ASSERT_EQ(qvfax({"settings", "set", "PhoneBookPath", ""}).exitCode, 0);
+    const ProgramResult unattended = qvfax({"print", letter});
+    EXPECT_EQ(unattended.exitCode, 1);
+    EXPECT_EQ(unattended.err,
+              "Welcome: Welcome to the Quovel Vudododava.\nIn order to insure error free "
+              "operation,\nverify that your preferred fax queue\nis correct.\n"
+              "qvfax: the dialog \"Preferences\" needs a user; it was cancelled\n"
+              "qvfax: the dialog \"Quovel Vudododava\" needs a user; it was cancelled\n"
+              "qvfax: the addressing dialog needs a person (run print in a terminal, or give "
+              "--ui script:FILE); the job \"letter.txt\" was cancelled, nothing was printed\n");
+    EXPECT_EQ(unattended.out, "");
 }
 
 TEST_F(PrintCommandTest, AFaxFromStandardInputCanGoToAFile) {
