@@ -102,4 +102,67 @@ TEST_F(ComboBoxTest, KeysThatLeaveTheSelectionInPlaceDoNotNotify) {
          }});
 }
 
+// Home and End pick the first and last item of a drop-down list, PgUp and
+// PgDn move by the list's rows less one (it shows four: by three), open or
+// closed, telling CBN_SELCHANGE when the selection moves; in a drop-down
+// Home and End move in the field and leave the selection alone.
+TEST_F(ComboBoxTest, HomeEndAndThePageKeysPickItems) {
+    struct Case {
+        INT combo;
+        INT selected; // by CB_SETCURSEL before the key; -1 for none
+        bool dropped;
+        WPARAM key;
+        INT expected;
+        bool notifies;
+    };
+    const std::vector<Case> cases = {
+        {DropList, 0, false, VK_END, 7, true},    {DropList, 7, false, VK_HOME, 0, true},
+        {DropList, -1, false, VK_HOME, 0, true},  {DropList, -1, false, VK_END, 7, true},
+        {DropList, 7, false, VK_END, 7, false},   {DropList, 0, false, VK_HOME, 0, false},
+        {DropList, 0, false, VK_NEXT, 3, true},   {DropList, 6, false, VK_NEXT, 7, true},
+        {DropList, 7, false, VK_NEXT, 7, false},  {DropList, 5, false, VK_PRIOR, 2, true},
+        {DropList, 0, false, VK_PRIOR, 0, false}, {DropList, 2, true, VK_END, 7, true},
+        {DropList, 4, true, VK_HOME, 0, true},    {DropList, 2, true, VK_PRIOR, 0, true},
+        {EditCombo, 0, false, VK_NEXT, 3, true},  {EditCombo, 7, true, VK_PRIOR, 4, true},
+        {EditCombo, 2, false, VK_END, 2, false},  {EditCombo, 2, true, VK_HOME, 2, false},
+    };
+    std::vector<Step> steps = {[](HWND d) {
+        for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+            sendText(d, DropList, CB_ADDSTRING, 0, name);
+            sendText(d, EditCombo, CB_ADDSTRING, 0, name);
+        }
+    }};
+    for (const Case& c : cases) {
+        steps.push_back([c](HWND d) {
+            notifications.clear();
+            send(d, c.combo, CB_SETCURSEL, static_cast<WPARAM>(c.selected));
+            SetFocus(GetDlgItem(d, c.combo));
+            send(d, c.combo, CB_SHOWDROPDOWN, c.dropped ? TRUE : FALSE);
+            ui::pressKey(c.key, ui::NoModifier);
+        });
+        steps.push_back([c](HWND d) {
+            SCOPED_TRACE("combo " + std::to_string(c.combo) + ", item " +
+                         std::to_string(c.selected) + (c.dropped ? " dropped" : " closed") +
+                         ", key " + std::to_string(c.key));
+            EXPECT_EQ(send(d, c.combo, CB_GETCURSEL), c.expected);
+            EXPECT_EQ(send(d, c.combo, CB_GETDROPPEDSTATE), c.dropped ? TRUE : FALSE);
+            const std::string told = std::to_string(c.combo) + ":1";
+            EXPECT_EQ(notifications,
+                      c.notifies ? std::vector<std::string>{told} : std::vector<std::string>{});
+        });
+    }
+    steps.push_back([](HWND d) {
+        // The drop-down's Home and End moved the caret in its field ("c").
+        send(d, EditCombo, CB_SETCURSEL, 2);
+        SetFocus(GetDlgItem(d, EditCombo));
+        ui::pressKey(VK_END, ui::NoModifier);
+    });
+    steps.push_back([](HWND d) {
+        EXPECT_EQ(send(d, EditCombo, CB_GETEDITSEL), MAKELONG(1, 1));
+        ui::pressKey(VK_HOME, ui::NoModifier);
+    });
+    steps.push_back([](HWND d) { EXPECT_EQ(send(d, EditCombo, CB_GETEDITSEL), MAKELONG(0, 0)); });
+    run("Controls", steps);
+}
+
 } // namespace

@@ -3,7 +3,10 @@
 // the list). The template's height includes the dropped list, which shows
 // under the first line. The user opens the list by clicking the arrow (or
 // the whole box of a drop-down list) or with Alt+Down or F4, and picks an
-// item by clicking it or with the arrow keys. CBN_SELCHANGE follows each
+// item by clicking it or by key, open or closed: the arrow keys, PgUp and
+// PgDn, and in a drop-down list Home and End (the first and last item) and
+// a typed letter; in a drop-down, Home and End move in the field.
+// CBN_SELCHANGE follows each
 // click on a line and each key that moves the selection, CBN_EDITCHANGE
 // each change the user makes to the edit field's text; neither follows a
 // change made by message.
@@ -149,6 +152,9 @@ class ComboBox final : public Control {
     bool editable() const { return (window_.style & CBS_TYPEMASK) == CBS_DROPDOWN; }
     int listRows() const { return std::max(1, rowsOf(window_.rect) - 1); }
     int count() const { return items_.count(); }
+    // PgUp and PgDn move by the dropped list's rows less one, so that the
+    // line at the edge stays in view; by one line at least.
+    int pageStep() const { return std::max(1, listRows() - 1); }
 
     LRESULT added(int index) {
         if (index < 0) {
@@ -250,6 +256,12 @@ class ComboBox final : public Control {
         case VK_DOWN:
             userSelects(selected_ + 1, By::Key);
             return;
+        case VK_PRIOR:
+            userSelects(selected_ - pageStep(), By::Key);
+            return;
+        case VK_NEXT:
+            userSelects(selected_ + pageStep(), By::Key);
+            return;
         case VK_RETURN:
         case VK_ESCAPE:
             dropped_ = false;
@@ -258,6 +270,13 @@ class ComboBox final : public Control {
             break;
         }
         if (!editable()) {
+            // Home and End pick the first and last item; in a drop-down
+            // they move in the field instead.
+            if (key == VK_HOME) {
+                userSelects(0, By::Key);
+            } else if (key == VK_END) {
+                userSelects(count() - 1, By::Key);
+            }
             return;
         }
         const bool shift = GetKeyState(VK_SHIFT) < 0;
