@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "desktops/ansi_code_page.h"
+#include "platform/cell_geometry.h"
 #include "platform/desktop.h"
 
 namespace desktops {
@@ -88,8 +89,8 @@ class ScriptDesktop final : public platform::ui::Desktop {
     std::string error_;
     std::ostream* output_ = nullptr;
     int beeps_ = 0; // since the script was loaded
-    int width_ = 80;
-    int height_ = 30;
+    int width_ = platform::cells::ScreenColumns;
+    int height_ = platform::cells::ScreenRows;
 };
 
 // Installs a script desktop that runs the given file; false with the error

@@ -173,35 +173,47 @@ TEST_F(ListBoxTest, ExtendedSelectionByClicksAndKeys) {
 }
 
 // The line LB_SETSEL names becomes the anchor the user's Shift+arrows
-// extend from (selecting every line leaves it where it was); in a single
-// selection LB_SETCURSEL moves it, and Shift+arrows only move the line.
+// extend from (selecting every line leaves it where it was, and so does
+// LB_SETCARETINDEX); in a single selection LB_SETCURSEL moves it, and
+// Shift+arrows only move the line.
 TEST_F(ListBoxTest, ShiftArrowsExtendFromTheLineSelectedByMessage) {
-    run("Controls", {[](HWND d) {
-                         fill(d, ExtendedList);
-                         fill(d, SingleList);
-                         send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(1, 0));
-                         SetFocus(GetDlgItem(d, ExtendedList));
-                         ui::pressKey(VK_DOWN, ui::Shift);
-                         ui::pressKey(VK_DOWN, ui::Shift);
-                     },
-                     [](HWND d) {
-                         EXPECT_EQ(selection(d), (std::vector<INT>{1, 2, 3}));
-                         send(d, ExtendedList, LB_SETSEL, FALSE,
-                              MAKELONG(static_cast<WORD>(-1), 0));
-                         send(d, ExtendedList, LB_SETSEL, FALSE, MAKELONG(4, 0));
-                         send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(static_cast<WORD>(-1), 0));
-                         ui::pressKey(VK_UP, ui::Shift);
-                     },
-                     [](HWND d) {
-                         EXPECT_EQ(selection(d), (std::vector<INT>{3, 4}));
-                         send(d, SingleList, LB_SETCURSEL, 2);
-                         SetFocus(GetDlgItem(d, SingleList));
-                         ui::pressKey(VK_DOWN, ui::Shift);
-                     },
-                     [](HWND d) {
-                         EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 3);
-                         EXPECT_EQ(send(d, SingleList, LB_GETSELCOUNT), LB_ERR);
-                     }});
+    run("Controls",
+        {[](HWND d) {
+             fill(d, ExtendedList);
+             fill(d, SingleList);
+             send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(1, 0));
+             SetFocus(GetDlgItem(d, ExtendedList));
+             ui::pressKey(VK_DOWN, ui::Shift);
+             ui::pressKey(VK_DOWN, ui::Shift);
+         },
+         [](HWND d) {
+             EXPECT_EQ(selection(d), (std::vector<INT>{1, 2, 3}));
+             send(d, ExtendedList, LB_SETSEL, FALSE, MAKELONG(static_cast<WORD>(-1), 0));
+             send(d, ExtendedList, LB_SETSEL, FALSE, MAKELONG(4, 0));
+             send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(static_cast<WORD>(-1), 0));
+             ui::pressKey(VK_UP, ui::Shift);
+         },
+         [](HWND d) {
+             EXPECT_EQ(selection(d), (std::vector<INT>{3, 4}));
+             send(d, SingleList, LB_SETCURSEL, 2);
+             SetFocus(GetDlgItem(d, SingleList));
+             ui::pressKey(VK_DOWN, ui::Shift);
+         },
+         [](HWND d) {
+             EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 3);
+             EXPECT_EQ(send(d, SingleList, LB_GETSELCOUNT), LB_ERR);
+             // LB_SETCARETINDEX moves the caret only: Shift+Down
+             // extends from the anchor LB_SETSEL left at line 1.
+             send(d, ExtendedList, LB_SETSEL, FALSE, MAKELONG(static_cast<WORD>(-1), 0));
+             send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(1, 0));
+             send(d, ExtendedList, LB_SETCARETINDEX, 2);
+             SetFocus(GetDlgItem(d, ExtendedList));
+             ui::pressKey(VK_DOWN, ui::Shift);
+         },
+         [](HWND d) {
+             EXPECT_EQ(selection(d), (std::vector<INT>{1, 2, 3}));
+             EXPECT_EQ(send(d, ExtendedList, LB_GETCARETINDEX), 3);
+         }});
 }
 
 TEST_F(ListBoxTest, ClickingTheSelectedLineAgainNotifies) {
