@@ -74,6 +74,17 @@ std::string didYouMean(const std::string& word, const std::vector<std::string>& 
     return nearest.empty() ? "" : "; did you mean " + nearest + "?";
 }
 
+// A one-letter option is one slip away from every other one: none is
+// offered, but --version for -v and -V, which many programs take for it.
+std::string didYouMeanOption(const std::string& name, const std::vector<std::string>& options) {
+    if (name.size() != 2) {
+        return didYouMean(name, options);
+    }
+    const bool version = (name == "-v" || name == "-V") &&
+                         std::find(options.begin(), options.end(), "--version") != options.end();
+    return version ? "; did you mean --version?" : "";
+}
+
 // The first argument that no command took, named as the user sees it.
 void refuseLeftOverArguments(const CLI::App& app) {
     std::vector<std::string> left = app.remaining(true);
@@ -88,7 +99,7 @@ void refuseLeftOverArguments(const CLI::App& app) {
     if (argument.size() > 1 && argument.front() == '-') {
         const std::string name = argument.substr(0, argument.find('='));
         throw UsageError("unknown option '" + name + "'" + where +
-                         didYouMean(name, optionNames(command)));
+                         didYouMeanOption(name, optionNames(command)));
     }
     if (isGroup(command)) {
         throw UsageError("unknown command '" + argument + "'" +

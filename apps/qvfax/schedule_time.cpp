@@ -10,8 +10,6 @@ namespace qvfax {
 
 namespace {
 
-constexpr const char* Forms = "HH:MM, YYYY-MM-DD HH:MM, now or now + N minutes|hours|days|weeks";
-
 [[noreturn]] void refuse(const std::string& typed, const std::string& why) {
     throw UsageError("--at \"" + typed + "\": " + why);
 }
@@ -93,7 +91,7 @@ std::time_t typedMoment(const std::string& typed, std::time_t now) {
         }
         return moment;
     }
-    refuse(typed, std::string("not a time; the forms are ") + Forms);
+    refuse(typed, std::string("not a time; the forms are ") + ScheduleForms);
 }
 
 } // namespace

@@ -14,6 +14,11 @@
 
 namespace qvfax {
 
+// The typed forms, for help and messages.
+inline constexpr const char* ScheduleForms =
+    "HH:MM, YYYY-MM-DD HH:MM (or YYYY-MM-DDTHH:MM), now, now + N UNIT "
+    "(minutes, hours, days, weeks; also min, h, d and the singular)";
+
 // Throws UsageError for a text of no known form, a date or time that does
 // not exist, or a moment before `now`.
 std::string scheduleText(const std::string& typed, std::time_t now);

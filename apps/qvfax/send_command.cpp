@@ -16,6 +16,7 @@
 #include "job_recipients.h"
 #include "port_capture.h"
 #include "print_job.h"
+#include "schedule_time.h"
 #include "send_addressing.h"
 #include "text_conversion.h"
 
@@ -108,16 +109,17 @@ void addSendCommand(CLI::App& app, Host& host) {
         ->allow_extra_args(false);
     send->add_option("--sender", options->sender, "The sender (default: the From setting)")
         ->allow_extra_args(false);
-    send->add_option("--at", options->at,
-                     "The sending time: HH:MM, YYYY-MM-DD HH:MM, now + N minutes|hours|days")
+    send->add_option("--at", options->at, std::string("The sending time: ") + ScheduleForms)
         ->type_name("TIME")
         ->allow_extra_args(false);
     send->add_option("--cover", options->cover, "Cover page text")->allow_extra_args(false);
     send->add_option("--id", options->ids,
-                     "A person of the current phonebook, by ID or display text (\"Smith, John\")")
+                     "A person of the current phonebook, by ID or display text (\"Smith, John\"), "
+                     "whole or its beginning, without regard to case (digits alone are an ID)")
         ->type_name("ID|TEXT")
         ->allow_extra_args(false);
-    send->add_option("--group", options->groups, "A group of the current phonebook, by ID or name")
+    send->add_option("--group", options->groups,
+                     "A group of the current phonebook, by ID or name, whole or its beginning")
         ->type_name("ID|NAME")
         ->allow_extra_args(false);
     send->add_option("--commands", options->commands,

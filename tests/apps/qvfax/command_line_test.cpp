@@ -26,6 +26,13 @@ TEST_F(CommandLine, UsageErrorsNameTheMistakeAndExitWithTwo) {
         {{"phonebook", "list", "--bok=x"},
          "qvfax: unknown option '--bok' for 'qvfax phonebook list'; did you mean --book?\n"
          "See 'qvfax phonebook list --help'.\n"},
+        {{"-v"},
+         "qvfax: unknown option '-v' for 'qvfax'; did you mean --version?\n"
+         "See 'qvfax --help'.\n"},
+        {{"-V"},
+         "qvfax: unknown option '-V' for 'qvfax'; did you mean --version?\n"
+         "See 'qvfax --help'.\n"},
+        {{"send", "-x"}, "qvfax: unknown option '-x' for 'qvfax send'\nSee 'qvfax send --help'.\n"},
         {{"queue", "list", "--zzz"},
          "qvfax: unknown option '--zzz' for 'qvfax queue list'\nSee 'qvfax queue list --help'.\n"},
         {{"phonebook", "show", "1", "2"},
@@ -191,6 +198,32 @@ TEST_F(CommandLine, TheManualPageDescribesEveryCommand) {
           ".SS qvfax send [OPTIONS] [FILE...]\n", ".SS qvfax phonebook update [OPTIONS] ID\n",
           "\\fB\\-\\-sender\\fR TEXT\n", ".SS qvfax queue rm [OPTIONS] JOB\n"}) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
+    }
+}
+
+// Every form that --at takes, the help and the manual page name.
+TEST_F(CommandLine, TheHelpOfAtNamesEveryFormItTakes) {
+    std::string page = succeeds({"help", "--man"});
+    for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) {
+        page.erase(at, 1);
+    }
+    const std::string help = succeeds({"send", "--help"});
+    const std::pair<const char*, const char*> forms[] = {
+        {"23:59", "HH:MM,"},
+        {"2099-12-24 08:00", "YYYY-MM-DD HH:MM"},
+        {"2099-12-24T08:00", "YYYY-MM-DDTHH:MM"},
+        {"now", "now,"},
+        {"now + 2 weeks", "weeks"},
+        {"now + 5 min", "min,"},
+        {"now + 1 h", " h,"},
+        {"now + 1 d", " d and"},
+        {"now + 1 hour", "singular"},
+    };
+    for (const auto& [typed, named] : forms) {
+        SCOPED_TRACE(typed);
+        succeeds({"send", "--to", "1", "--at", typed, "--out", (home / "job.prn").string()}, "");
+        EXPECT_NE(help.find(named), std::string::npos) << help;
+        EXPECT_NE(page.find(named), std::string::npos);
     }
 }
 
