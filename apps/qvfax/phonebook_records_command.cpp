@@ -176,6 +176,10 @@ void requireNewGroupName(const Book& book, const GroupRecord& group) {
 
 // A record by ID, or a person by display text, else a group by name.
 WORD entryNamed(const Book& book, const std::string& text) {
+    if (text.empty()) {
+        throw UsageError("ENTRY is empty: give a phonebook ID, a person's display text or a "
+                         "group's name");
+    }
     if (const std::optional<WORD> person = book.lookUpPerson(text)) {
         return *person;
     }
@@ -225,7 +229,8 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
     auto shown = std::make_shared<std::string>();
     CLI::App* show = phonebook.add_subcommand("show", "Every field of a person or group");
     show->add_option("ENTRY", *shown,
-                     "Phonebook ID, a person's display text (\"Smith, John\") or a group's name")
+                     "Phonebook ID, a person's display text (\"Smith, John\") or a group's name, "
+                     "whole or its beginning, without regard to case (digits alone are an ID)")
         ->required();
     show->add_flag("--json", *json, "Print JSON");
     show->callback([&host, &bookOption, shown, json] {

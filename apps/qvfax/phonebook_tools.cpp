@@ -11,6 +11,7 @@
 #include "platform/dos_namespace.h"
 #include "text_conversion.h"
 #include "win/kernel.h"
+#include "win/strings.h"
 
 namespace qvfax::phonebook {
 
@@ -122,26 +123,25 @@ bool isNumber(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// Equal without regard to the case of ASCII letters.
-bool sameLetters(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// The IDs of the entries whose text matches: whole (no regard to case), or
-// else those that begin with it.
+// The IDs of the entries whose text matches: whole, or else those that
+// begin with it; without regard to case, as lstrcmpi compares (in the ANSI
+// code page: "MÜLLER" is "Müller"). A text with a character the code page
+// lacks matches nothing.
 std::optional<WORD> lookUpByText(const std::string& text,
                                  const std::vector<std::pair<WORD, std::string>>& entries,
                                  const char* kind) {
+    const std::optional<std::string> typed = strictUtf8ToAnsi(text);
+    if (!typed) {
+        return std::nullopt;
+    }
     const auto matching = [&](bool whole) {
         std::vector<std::pair<WORD, std::string>> found;
         for (const auto& entry : entries) {
-            const std::string& shown = entry.second;
-            const bool matches = whole ? sameLetters(shown, text)
-                                       : shown.size() > text.size() &&
-                                             sameLetters(shown.substr(0, text.size()), text);
+            const std::string shown = utf8ToAnsi(entry.second, {"", true});
+            const bool matches =
+                whole ? lstrcmpi(shown.c_str(), typed->c_str()) == 0
+                      : shown.size() > typed->size() &&
+                            lstrcmpi(shown.substr(0, typed->size()).c_str(), typed->c_str()) == 0;
             if (matches) {
                 found.push_back(entry);
             }

@@ -109,6 +109,11 @@ JobPoke typedRecipient(const std::string& value, bool lossy) {
     if (equals == std::string::npos && !dialable) {
         throw UsageError(source + ": give NUMBER or NAME=NUMBER");
     }
+    // An empty number is told with the other recipients that dial nothing.
+    if (!number.empty() && !dialable) {
+        throw UsageError(source + ": \"" + number + "\" is not a fax number (digits and " +
+                         DialCharacters + ")");
+    }
     const std::string ansiName = utf8ToAnsiForOem(name, {"--to", lossy});
     const std::string ansiNumber = utf8ToAnsi(number, {"--to", lossy});
     requireAtMost(ansiName.size(), NameLimit, "the name", source);
@@ -146,6 +151,10 @@ std::optional<JobPoke> defaultSender(Host& host, bool lossy) {
 
 JobEntry phonebookEntry(const phonebook::Book& book, const GivenOption& option) {
     const bool group = option.name == "--group";
+    if (option.value.empty()) {
+        throw UsageError(option.name + " is empty: give a phonebook ID or " +
+                         (group ? "a group's name" : "a person's display text"));
+    }
     return {describe(option.name, option.value),
             group ? book.lookUpGroup(option.value) : book.lookUpPerson(option.value), group};
 }

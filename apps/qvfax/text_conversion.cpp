@@ -169,6 +169,15 @@ std::string checkedConversion(const std::string& text, Conversion conversion,
     return converted.text;
 }
 
+// The text in the code page; nothing when it lacks a character.
+std::optional<std::string> strictConversion(const std::string& text, Conversion conversion) {
+    Converted converted = convertText(text, conversion);
+    if (!converted.firstMissing.empty()) {
+        return std::nullopt;
+    }
+    return std::move(converted.text);
+}
+
 } // namespace
 
 std::string utf8ToOem(const std::string& text, const TextField& field) {
@@ -194,12 +203,12 @@ std::string ansiToUtf8(std::string_view text) {
     return convertText(text, Conversion::AnsiToUtf8).text;
 }
 
+std::optional<std::string> strictUtf8ToAnsi(const std::string& text) {
+    return strictConversion(text, Conversion::Utf8ToAnsi);
+}
+
 std::optional<std::string> strictAnsiToUtf8(const std::string& text) {
-    Converted converted = convertText(text, Conversion::AnsiToUtf8);
-    if (!converted.firstMissing.empty()) {
-        return std::nullopt;
-    }
-    return std::move(converted.text);
+    return strictConversion(text, Conversion::AnsiToUtf8);
 }
 
 std::string oemToUtf8(std::string_view text) {

@@ -31,6 +31,8 @@ std::string utf8ToOem(const std::string& text, const TextField& field);
 std::string utf8ToAnsiForOem(const std::string& text, const TextField& field);
 // For ANSI text that stays ANSI (settings, job names, DOS paths).
 std::string utf8ToAnsi(const std::string& text, const TextField& field);
+// Nothing when the text holds a character the ANSI code page lacks.
+std::optional<std::string> strictUtf8ToAnsi(const std::string& text);
 
 // Refuses a text the user gave that holds ESC, which would start a fax
 // command of its own in the job, or any other control character (with

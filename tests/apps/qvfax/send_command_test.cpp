@@ -213,6 +213,43 @@ TEST_F(SendCommandTest, PhoneBookEntriesByDisplayText) {
                                  "\x1b[NJohn Smith\x1b[D1\x1b[R");
 }
 
+// Case is ignored as the workstation's collation ignores it, accented
+// letters too; an empty text names nobody and is a usage error.
+TEST_F(SendCommandTest, PhoneBookTextsMatchWithoutCaseAndNeverEmpty) {
+    succeeds({"phonebook", "add-person", "--last", "Müller", "--first", "René", "--fax", "1"});
+    succeeds({"phonebook", "add-group", "Éclair"});
+    succeeds({"phonebook", "link", "2", "1"});
+    const std::string out = (home / "job.prn").string();
+    const std::string job = "\x1b[NRen\x82 M\x81ller\x1b[D1\x1b[R"; // in code page 437
+    for (const char* text : {"MÜLLER, RENÉ", "müller, rené", "MÜL"}) {
+        SCOPED_TRACE(text);
+        succeeds({"send", "--id", text, "--out", out}, "");
+        EXPECT_EQ(readHostFile(out), job);
+        EXPECT_EQ(succeeds({"phonebook", "show", text}).rfind("id: 1\n", 0), 0u);
+    }
+    succeeds({"send", "--group", "éCLAIR", "--out", out}, "");
+    EXPECT_EQ(readHostFile(out), job);
+    EXPECT_EQ(qvfax({"phonebook", "show", "MULLER"}).exitCode, 1) << "an accent is no case";
+
+    std::filesystem::remove(out);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> empty = {
+        {{"send", "--id", "", "--out", out},
+         "qvfax: --id is empty: give a phonebook ID or a person's display text\n"},
+        {{"send", "--group", "", "--out", out},
+         "qvfax: --group is empty: give a phonebook ID or a group's name\n"},
+        {{"phonebook", "show", ""},
+         "qvfax: ENTRY is empty: give a phonebook ID, a person's display text or a group's "
+         "name\n"},
+    };
+    for (const auto& [arguments, error] : empty) {
+        const ProgramResult refused = qvfax(arguments, "");
+        EXPECT_EQ(refused.exitCode, 2) << error;
+        EXPECT_EQ(refused.err.substr(0, error.size()), error);
+        EXPECT_EQ(refused.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 TEST_F(SendCommandTest, PersonFileIsOneRecord) {
     std::string record(294, '\0');
     record.replace(2, 5, "Smith");
@@ -236,6 +273,9 @@ TEST_F(SendCommandTest, BadInputIsReportedWithANonZeroExit) {
     };
     const Case cases[] = {
         {{"send", "--to", "no-number"}, "--to \"no-number\": give NUMBER or NAME=NUMBER"},
+        {{"send", "--to", "ACME=555l234"},
+         "--to \"ACME=555l234\": \"555l234\" is not a fax number"},
+        {{"send", "--to", "ACME=--"}, "--to \"ACME=--\": \"--\" is not a fax number"},
         {{"send", "--to", "1", "--at", "25:00"}, "--at \"25:00\": no such date or time"},
         {{"send", "--to", "A=1", "--port", "COM1"}, "LPT1, LPT2 or LPT3"},
         {{"send", "--to", "A=1", "/no/such/file"}, "cannot read /no/such/file"},
