@@ -6,12 +6,12 @@
 // area code is empty or local.
 #include "job_recipients.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
 
+#include "handoff/local_area.h"
 #include "handoff/qvredir.h"
 #include "job_decoder.h"
 #include "phonebook_tools.h"
@@ -21,20 +21,15 @@ namespace qvfax {
 
 namespace {
 
-// The library reads at most this much of LOCALAREA.
-constexpr std::size_t LocalAreaLength = 7;
-
 struct ExpectedRecipient {
     std::string who;
     bool dialsNothing;
 };
 
-bool dialsNothing(const PersonRecord& person) {
-    const char* local = std::getenv("LOCALAREA");
-    const std::string localArea =
-        std::string(local != nullptr ? local : "").substr(0, LocalAreaLength);
+bool dialsNothing(const PersonRecord& person, const LocalArea& localArea) {
     const std::string area = phonebook::storedText(person.FaxAreaCode);
-    return phonebook::storedText(person.FaxNumber).empty() && (area.empty() || area == localArea);
+    return phonebook::storedText(person.FaxNumber).empty() &&
+           (area.empty() || area == localArea.Text);
 }
 
 class RecipientCheck {
@@ -75,7 +70,7 @@ class RecipientCheck {
             std::cerr << "qvfax: warning: " << who << " gets the fax more than once ("
                       << first->second << ", " << source << ")\n";
         }
-        recipients_.push_back({who + " (" + source + ")", dialsNothing(person)});
+        recipients_.push_back({who + " (" + source + ")", dialsNothing(person, localArea_)});
     }
 
     void addEntry(const phonebook::Book& book, const JobEntry& entry) {
@@ -104,11 +99,13 @@ class RecipientCheck {
         } else if (poke.kind == PokePersonRecord) {
             PersonRecord person;
             std::memcpy(&person, poke.data.data(), sizeof person);
-            recipients_.push_back({poke.source, dialsNothing(person)});
+            recipients_.push_back({poke.source, dialsNothing(person, localArea_)});
         }
     }
 
     const JobAddressing& addressing_;
+    // As the library reads it when it writes the job.
+    const LocalArea localArea_ = ReadLocalArea();
     std::vector<ExpectedRecipient> recipients_;
     std::map<WORD, std::string> sourceOf_; // the first entry that named each person
 };

@@ -40,22 +40,6 @@ template <std::size_t N> struct FieldText {
 
 } // namespace
 
-LocalArea ReadLocalArea() {
-    LocalArea localArea;
-    localArea.Text[0] = '\0';
-    for (const char* entry = GetDOSEnvironment(); entry != nullptr && *entry != '\0';
-         entry += std::strlen(entry) + 1) {
-        if (std::strncmp(entry, LocalAreaName, LocalAreaNameLength) != 0) {
-            continue;
-        }
-        // A string too short to have a value has an empty one.
-        const char* value =
-            std::strlen(entry) > LocalAreaValueOffset ? entry + LocalAreaValueOffset : "";
-        CopyText(localArea.Text, value, sizeof localArea.Text);
-    }
-    return localArea;
-}
-
 void AppendEmbed(LPCSTR format, ...) {
     char command[FormatLimit];
     va_list arguments;

@@ -6,6 +6,7 @@
 // when there is one), dial string (always), end of recipient.
 #pragma once
 
+#include "handoff/local_area.h"
 #include "phonebook/records.h"
 #include "win/types.h"
 
@@ -21,16 +22,6 @@ constexpr const char* ScheduleCommand = ESC "[T%02d/%02d/%02d %02d:%02d";
 constexpr const char* ScheduleTextCommand = ESC "[T%s";
 constexpr const char* PriorityCommand = ESC "[P255";
 #undef ESC
-
-// The local area code comes from the DOS environment string LOCALAREA: the
-// first LocalAreaNameLength characters of a string name it (compared with
-// regard to case, so a longer name matches too), its value starts at
-// LocalAreaValueOffset, behind the name and its "=", and is cut to
-// LocalAreaLength characters.
-constexpr char LocalAreaName[] = "LOCALAREA";
-constexpr WORD LocalAreaNameLength = sizeof LocalAreaName - 1;
-constexpr WORD LocalAreaValueOffset = LocalAreaNameLength + 1;
-constexpr WORD LocalAreaLength = 7;
 
 // Formats in the manner of wvsprintf (so a command is at most 1023
 // characters) and appends the result to the text in EmbedBuffer, which must
@@ -49,12 +40,6 @@ void AppendCommand(LPCSTR format, LPCSTR argument);
 void WriteCommand(LPCSTR format, LPCSTR argument);
 // Writes text of the given length into the job through SpoolTarget.
 void WriteJobBytes(LPCSTR text, WORD length);
-// The value of the last LOCALAREA string of the environment; empty when
-// there is none. Read once for a run of recipients.
-struct LocalArea {
-    char Text[LocalAreaLength + 1];
-};
-LocalArea ReadLocalArea();
 // Writes one recipient group for the person.
 void EmitPersonDestination(const PersonRecord* person, const LocalArea& localArea);
 // Leaves the number to dial for the person in ScratchText.

@@ -250,6 +250,35 @@ TEST_F(SendCommandTest, PhoneBookTextsMatchWithoutCaseAndNeverEmpty) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// A person whose area code is the local one and who has no number dials
+// nothing; the local area is read as the library reads it: the last
+// string of the environment whose first nine letters are LOCALAREA, its
+// value behind the tenth character.
+TEST_F(SendCommandTest, TheLocalAreaIsReadAsTheLibraryReadsIt) {
+    succeeds({"phonebook", "import", "-"}, "last,fax-area\nEquals,=030\nLocal,030\n");
+    const std::string out = (home / "job.prn").string();
+    struct Case {
+        const char* variable;
+        const char* person;
+        bool dialsNothing;
+    };
+    const Case cases[] = {
+        {"LOCALAREA", "Local", true},
+        {"LOCALAREA", "Equals", false},
+        {"LOCALAREA1", "Equals", true}, // "LOCALAREA1=030": the local area is "=030"
+        {"LOCALAREA1", "Local", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + " " + c.person);
+        setenv(c.variable, "030", 1);
+        const ProgramResult sent = qvfax({"send", "--id", c.person, "--out", out}, "");
+        unsetenv(c.variable);
+        EXPECT_EQ(sent.exitCode, c.dialsNothing ? 1 : 0) << sent.err;
+        EXPECT_EQ(sent.err.find("has no fax number to dial") != std::string::npos, c.dialsNothing)
+            << sent.err;
+    }
+}
+
 TEST_F(SendCommandTest, PersonFileIsOneRecord) {
     std::string record(294, '\0');
     record.replace(2, 5, "Smith");
