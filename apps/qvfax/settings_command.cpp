@@ -77,7 +77,11 @@ std::string checkedValue(const Setting& setting, const std::string& value) {
         if (value.find_first_of("\r\n") != std::string::npos) {
             throw UsageError("a setting is one line of text");
         }
-        return utf8ToAnsi(value, {setting.key});
+        // The sender goes into each job in the OEM code page, so From must
+        // be in both; no setting takes "?" for a character (no --lossy).
+        const TextField field{setting.key, false, false};
+        return lstrcmpi(setting.key, "From") == 0 ? utf8ToAnsiForOem(value, field)
+                                                  : utf8ToAnsi(value, field);
     }
     int number = 0;
     const char* end = value.data() + value.size();

@@ -163,8 +163,8 @@ std::string checkedConversion(const std::string& text, Conversion conversion,
     if (!converted.firstMissing.empty() && !field.lossy) {
         throw UserError(field.name + " \"" + text + "\": \"" + converted.firstMissing +
                         "\" is not in the code page " +
-                        converters().codePageOf(conversion).substr(2) +
-                        " of the workstation (--lossy sends \"?\" for it)");
+                        converters().codePageOf(conversion).substr(2) + " of the workstation" +
+                        (field.offersLossy ? " (--lossy sends \"?\" for it)" : ""));
     }
     return converted.text;
 }

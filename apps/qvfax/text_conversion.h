@@ -20,6 +20,7 @@ namespace qvfax {
 struct TextField {
     std::string name;
     bool lossy = false;
+    bool offersLossy = true; // whether the refusal may point to --lossy
 };
 
 // For text that the fax server or a phonebook file reads in the OEM code

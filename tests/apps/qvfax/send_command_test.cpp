@@ -92,6 +92,22 @@ TEST_F(SendCommandTest, TheSenderIsTheFromSettingUnlessGiven) {
     EXPECT_EQ(readHostFile(out), "\x1b[SAnn \x99rn\x1b[D5551234\x1b[Rx") << "a bare number";
     succeeds({"send", "--to", "5551234", "--sender", "Bob", "--out", out}, "x");
     EXPECT_EQ(readHostFile(out), "\x1b[SBob\x1b[D5551234\x1b[Rx");
+
+    // The From setting must be one that every send can carry: in both code
+    // pages, as the sender goes into the job in the OEM one; settings take
+    // no --lossy, and the refusal does not offer it.
+    const std::pair<const char*, const char*> refused[] = {
+        {"Zoë €", "qvfax: From \"Zoë €\": \"€\" is not in the code page 437 of the workstation\n"},
+        {"山田", "qvfax: From \"山田\": \"山\" is not in the code page 437 of the workstation\n"},
+    };
+    for (const auto& [value, error] : refused) {
+        const ProgramResult set = qvfax({"settings", "set", "From", value});
+        EXPECT_EQ(set.exitCode, 1);
+        EXPECT_EQ(set.err, error);
+    }
+    EXPECT_EQ(succeeds({"settings", "get", "From"}), "Ann Örn\n");
+    const ProgramResult path = qvfax({"settings", "set", "PhoneBookPath", "C:\\€"});
+    EXPECT_EQ(path.exitCode, 0) << "other settings stay ANSI: " << path.err;
 }
 
 TEST_F(SendCommandTest, NothingIsCutOrDroppedOnItsWay) {
