@@ -1,12 +1,20 @@
 // The addressing dialog's phonebooks: the kind box (General, Personal,
 // System), the system phonebook that only members of FAX_ADMIN may change,
-// and what typing over an entry may do there.
+// what typing over an entry may do there, and the Open dialog that picks a
+// phonebook file.
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "fax_dialog_fixture.h"
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
+#include "platform/modules.h"
+#include "resources/module_definition.h"
+#include "resources/module_resources.h"
+#include "resources/string_ids.h"
 #include "win/kernel.h"
 
 namespace {
@@ -243,6 +251,79 @@ expect items 206 "Young, Ann"
 click 2
 )"),
               LaunchCancelled);
+}
+
+TEST_F(PhoneBookKindTest, OpenStartsInThePhoneBookFolderAndListsPhoneBookFilesOnly) {
+    ClosePhoneBook(CreatePhoneBook("C:\\OLD.PBF"));
+    workstation.writeFile("drive_c/notes.txt", "not a phonebook\n");
+    workstation.writeFile("drive_c/WINDOWS/notes.txt", "not a phonebook\n");
+    struct Case {
+        bool pathRemoved; // by another program, once the dialog is open
+        const char* folder;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {false, "c:\\\\windows", "team"},
+        {true, "c:\\\\", "old"},
+    };
+    for (const Case& c : cases) {
+        openTeamPhoneBook();
+        closeTeamPhoneBook();
+        std::function<void()> removePath;
+        if (c.pathRemoved) {
+            removePath = [this] { setSetting("PhoneBookPath", nullptr); };
+        }
+        const std::string chosen = c.chosen;
+        // One type, from the string whose last character separates its parts.
+        const std::string script = std::string(R"s(
+click 301
+expect dialog "Open"
+expect text 1088 ")s") + c.folder + R"s("
+expect items 1136 "Phonebook Files(*.PBF)"
+expect text 1136 "Phonebook Files(*.PBF)"
+expect items 1120 ")s" + chosen + R"s(.pbf"
+type 1152 ")s" + chosen + R"s("
+key Enter
+expect text 205 ")s" + chosen + R"s(.pbf"
+click 2
+)s";
+        EXPECT_EQ(launch(script, "letter.txt", 1, removePath), LaunchCancelled) << c.folder;
+        EXPECT_EQ(setting("PhoneBookPath"), c.pathRemoved ? "c:" : "c:\\windows");
+        EXPECT_EQ(setting("PhoneBook"), chosen + ".pbf");
+    }
+}
+
+// The library as loaded from a module whose string table lacks the Open
+// dialog's file types.
+const ModuleDefinition* ModuleWithoutTheFilterString() {
+    static std::vector<ModuleResource> resources(ResourceTable, ResourceTable + ResourceTableCount);
+    static ModuleDefinition module = QvredirModule;
+    std::erase_if(resources, [](const ModuleResource& resource) {
+        return resource.type == RT_STRING && resource.id == IDS_PHONEBOOK_FILTER;
+    });
+    module.resources = resources.data();
+    module.resourceCount = resources.size();
+    return &module;
+}
+
+TEST_F(PhoneBookKindTest, WithoutItsFileTypesOpenShowsNoDialogAndChangesNothing) {
+    FreeLibrary(library);
+    platform::modules::registerBuiltin(ModuleWithoutTheFilterString());
+    library = LoadLibrary("QVREDIR");
+    ASSERT_GE(library, 32);
+    openTeamPhoneBook();
+    closeTeamPhoneBook();
+    EXPECT_EQ(launch(R"(
+click 301
+expect dialog "Quovel Vudododava"
+expect text 205 "TEAM.PBF"
+expect items 206 "Adams, Ann"
+expect enabled 301 true
+click 2
+)"),
+              LaunchCancelled);
+    EXPECT_EQ(setting("PhoneBookPath"), "C:\\WINDOWS");
+    EXPECT_EQ(setting("PhoneBook"), "TEAM.PBF");
 }
 
 } // namespace
