@@ -1,6 +1,7 @@
 // qvfax queue list [SERVER/QUEUE], queue show JOB and queue rm JOB: the
 // jobs that reached the print queues of the network, as the fax server
 // finds them. A job is named SERVER/QUEUE/NUMBER, as the list shows it.
+#include <cstdio>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -147,7 +148,13 @@ void list(Host& host, const std::string& only, bool json) {
     }
 }
 
-nwshell::QueueJob findJob(const std::string& text) {
+// SERVER/QUEUE/NUMBER as a user gives it.
+struct JobName {
+    QueueName queue;
+    unsigned long number = 0;
+};
+
+JobName parseJobName(const std::string& text) {
     const std::size_t slash = text.rfind('/');
     if (slash == std::string::npos) {
         throw UsageError("a job is named SERVER/QUEUE/NUMBER, got \"" + text + "\"");
@@ -158,13 +165,48 @@ nwshell::QueueJob findJob(const std::string& text) {
         number.find_first_not_of("0123456789") != std::string::npos) {
         throw UsageError("not a job number: \"" + number + "\"");
     }
-    const unsigned long wanted = std::stoul(number);
-    for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
-        if (job.number == wanted) {
+    return {queue, std::stoul(number)};
+}
+
+[[noreturn]] void noSuchJob(const JobName& name) {
+    throw UserError("no job " + std::to_string(name.number) + " in " + name.queue.text() +
+                    " (see qvfax queue list)");
+}
+
+std::optional<nwshell::QueueJob> jobNamed(const JobName& name) {
+    for (const nwshell::QueueJob& job : nwshell::queueJobs(name.queue.server, name.queue.queue)) {
+        if (job.number == name.number) {
             return job;
         }
     }
-    throw UserError("no job " + number + " in " + queue.text() + " (see qvfax queue list)");
+    return std::nullopt;
+}
+
+nwshell::QueueJob findJob(const std::string& text) {
+    const JobName name = parseJobName(text);
+    const std::optional<nwshell::QueueJob> job = jobNamed(name);
+    if (!job) {
+        noSuchJob(name);
+    }
+    return *job;
+}
+
+// The metadata of a job whose bytes are gone (removed by hand), which no
+// list shows; it goes as the job would have gone.
+void removeLeftMetadata(const JobName& name) {
+    char file[32];
+    std::snprintf(file, sizeof file, "%06lu.inf", name.number);
+    const std::filesystem::path metadata =
+        nwshell::queueFolder(name.queue.server, name.queue.queue) / file;
+    std::error_code error;
+    if (!std::filesystem::remove(metadata, error)) {
+        if (error) {
+            throw UserError("cannot remove " + metadata.string() + ": " + error.message());
+        }
+        noSuchJob(name);
+    }
+    std::cout << "removed what was left of " << name.queue.text() << "/" << name.number
+              << " (its metadata; the job file was gone)\n";
 }
 
 void show(Host& host, const std::string& name, bool json) {
@@ -191,9 +233,15 @@ void show(Host& host, const std::string& name, bool json) {
 }
 
 // The job leaves the queue: its bytes and its metadata beside them.
-void remove(Host& host, const std::string& name) {
+void remove(Host& host, const std::string& text) {
     host.ensureSession();
-    const nwshell::QueueJob job = findJob(name);
+    const JobName name = parseJobName(text);
+    const std::optional<nwshell::QueueJob> found = jobNamed(name);
+    if (!found) {
+        removeLeftMetadata(name);
+        return;
+    }
+    const nwshell::QueueJob& job = *found;
     std::error_code error;
     std::filesystem::remove(job.file, error);
     if (error) {

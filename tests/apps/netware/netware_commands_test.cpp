@@ -241,6 +241,14 @@ TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
         EXPECT_EQ(refused.exitCode, wrong.exitCode) << wrong.arguments.back();
         EXPECT_FALSE(refused.err.empty());
     }
+
+    // A job file removed by hand leaves its metadata, which no list shows:
+    // rm takes it too.
+    std::filesystem::remove(home / "queues/FS1/FAXQ/000002.prn");
+    EXPECT_EQ(succeeds({"queue", "rm", "FS1/FAXQ/2"}),
+              "removed what was left of FS1/FAXQ/2 (its metadata; the job file was gone)\n");
+    EXPECT_FALSE(std::filesystem::exists(home / "queues/FS1/FAXQ/000002.inf"));
+    EXPECT_EQ(qvfax({"queue", "rm", "FS1/FAXQ/2"}).exitCode, 1);
 }
 
 TEST_F(NetwareCommandsTest, SettingsOfTheLibrary) {
