@@ -88,8 +88,10 @@ class RecipientCheck {
             }
         }
         if (recipients_.size() == before) {
+            const bool emptyGroup = entry.id && entry.group && book.isGroup(*entry.id);
             std::cerr << "qvfax: warning: " << entry.source
-                      << " names nobody in the current phonebook\n";
+                      << (emptyGroup ? " has no members" : " names nobody in the current phonebook")
+                      << '\n';
         }
     }
 

@@ -173,7 +173,7 @@ TEST_F(SendCommandTest, AJobThatWouldReachNobodyIsRefusedUnlessForced) {
          "qvfax: the job has no recipient (give --to, --person, --id or --group); nothing was "
          "written (--force sends it anyway)\n"},
         {{"--group", "Empty", "--sender", "Bob"},
-         "qvfax: warning: --group \"Empty\" names nobody in the current phonebook\n"
+         "qvfax: warning: --group \"Empty\" has no members\n"
          "qvfax: the job has no recipient"},
         {{"--to", "ACME="}, "qvfax: --to \"ACME=\" has no fax number to dial; nothing was written"},
         {{"--id", "Doe"}, "qvfax: Doe (--id \"Doe\") has no fax number to dial; nothing was"},
