@@ -187,12 +187,34 @@ void RemoveSelectedPerson(HWND dialog) {
     ClearPersonFields(dialog);
 }
 
+// The settings that name the current phonebook, kept whole.
+struct PhoneBookSettings {
+    char name[PhoneBookPathSize];
+    char directory[PhoneBookPathSize];
+};
+
+PhoneBookSettings ReadPhoneBookSettings() {
+    PhoneBookSettings settings{};
+    ReadSettingText("PhoneBook", "default.pbf", settings.name, sizeof settings.name);
+    ReadSettingText("PhoneBookPath", "", settings.directory, sizeof settings.directory);
+    return settings;
+}
+
+void WritePhoneBookSettings(const PhoneBookSettings& settings) {
+    WriteSettingText("PhoneBook", settings.name);
+    WriteSettingText("PhoneBookPath", settings.directory);
+}
+
 // The chosen file becomes the current phonebook: "PhoneBookPath" takes
-// its directory and "PhoneBook" its file name, whether or not it opens.
+// its directory and "PhoneBook" its file name. When it does not open, the
+// settings name again the phonebook the dialog still shows, and that one
+// is opened again (opening closed it), so that the list keeps working on
+// the file it came from.
 void OpenOtherPhoneBook(HWND dialog) {
     if (!BrowsePhoneBook(dialog)) {
         return;
     }
+    const PhoneBookSettings shown = ReadPhoneBookSettings();
     char* lastBackslash = std::strrchr(Shared.ScratchText, '\\');
     if (lastBackslash != nullptr) {
         *lastBackslash = '\0';
@@ -208,6 +230,10 @@ void OpenOtherPhoneBook(HWND dialog) {
         ClearPersonFields(dialog);
         Editor.PhoneBookSwitched = TRUE;
         Shared.PhoneBookKind = ApplyPhoneBookRights(dialog);
+    } else {
+        WritePhoneBookSettings(shown);
+        BuildPhoneBookPath(path);
+        OpenCurrentPhoneBook(dialog, path);
     }
     SetEditMode(dialog, FALSE);
 }

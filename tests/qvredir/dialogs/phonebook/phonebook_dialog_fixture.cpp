@@ -50,6 +50,11 @@ INT PhoneBookDialogTest::underScript(const std::string& script, const std::funct
 }
 
 bool PhoneBookDialogTest::OwnerNotingDesktop::supplyInput(HWND dialog) {
+    if (beforeInput) {
+        auto step = std::move(beforeInput);
+        beforeInput = nullptr;
+        step();
+    }
     if (!platform::ui::describeWindow(dialog).isMessageBox) {
         lastBox_ = 0;
     } else if (dialog != lastBox_) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktops/script_desktop.h"
@@ -29,6 +30,9 @@ class PhoneBookDialogTest : public LibraryTest {
     // Makes TEAM.PBF the current phonebook again, as the addressing dialog
     // leaves none open once it is cancelled.
     void reopenPhoneBook();
+    // Runs `step` once, when the next run's dialog first waits for the user
+    // (as another program would act while the dialog is open).
+    void beforeFirstInput(std::function<void()> step) { owners_.beforeInput = std::move(step); }
     // A dialog procedure of the library, found by its mixed-case name.
     DLGPROC procedure(LPCSTR name) const;
     // What `dump` printed during the last run.
@@ -53,7 +57,8 @@ class PhoneBookDialogTest : public LibraryTest {
     desktops::ScriptDesktop desktop;
 
   private:
-    // The script desktop's input, noting whose each message box is.
+    // The script desktop's input, noting whose each message box is, after
+    // the test's step for the first input.
     class OwnerNotingDesktop : public platform::ui::Desktop {
       public:
         explicit OwnerNotingDesktop(desktops::ScriptDesktop& script) : script_(script) {}
@@ -61,6 +66,7 @@ class PhoneBookDialogTest : public LibraryTest {
         void beep() override { script_.beep(); }
 
         std::vector<std::string> seen;
+        std::function<void()> beforeInput;
 
       private:
         desktops::ScriptDesktop& script_;

@@ -1,7 +1,8 @@
 // The phonebook editor driven by scripts: the person shown first (by ID),
 // the selection and the Edit button's two captions, Add, Edit and Remove
-// through the store, the results and NewEntryName, Open, and the rights
-// on the system phonebook.
+// through the store, the results and NewEntryName, Open (and a file that
+// does not open), a person that cannot be read, and the rights on the
+// system phonebook.
 #include <cstring>
 
 #include "dialogs/addressing/phonebook_access.h"
@@ -422,6 +423,71 @@ key Esc
     char name[16] = "";
     ReadSettingText("PhoneBook", "", name, sizeof name);
     EXPECT_STREQ(name, "TEAM.PBF");
+}
+
+// A chosen file that does not open leaves the phonebook the dialog shows
+// current, in the settings too, and the list working on it.
+TEST_F(PhoneBookEditorTest, APhoneBookThatDoesNotOpenLeavesTheShownOneCurrent) {
+    workstation.writeFile("drive_c/WINDOWS/BROKEN.PBF", "not a phonebook");
+    HWND parent = standInParent();
+    Shared.PhoneBookKind = PhoneBookGeneral;
+    for (const char* chosen : {"C:\\\\NOWHERE\\\\OTHER.PBF", "broken"}) {
+        SCOPED_TRACE(chosen);
+        const INT result = run("PhoneBookDlg", "fnPhoneBookDlg", std::string(R"(
+select 302 "Baker, Bob"
+click 301
+type 1152 ")") + chosen + R"("
+key Enter
+expect message "Can't open phonebook!\nCheck the [QVRedir] section of Quovel.ini!\nPath=SERVER/VOLUME:PATH" stop ok
+answer "OK"
+expect dialog "Edit PhoneBook Information"
+expect items 302 "Adams, Ann" "Baker, Bob" "Young, Yves"
+expect text 205 "TEAM.PBF"
+expect caption 208 "E&dit"
+expect enabled 301 true
+select 302 "Young, Yves"
+expect text 202 "Young"
+type 303 "B-9"
+click 208
+click 1
+)",
+                               0, parent);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(messageOwners(), std::vector<std::string>{"Edit PhoneBook Information"});
+        char setting[96] = "";
+        ReadSettingText("PhoneBook", "", setting, sizeof setting);
+        EXPECT_STREQ(setting, "TEAM.PBF");
+        ReadSettingText("PhoneBookPath", "", setting, sizeof setting);
+        EXPECT_STREQ(setting, "C:\\WINDOWS");
+        GetDlgItemText(parent, IDC_PHONEBOOK_NAME, setting, sizeof setting);
+        EXPECT_STREQ(setting, "TEAM.PBF");
+        ASSERT_NE(Shared.CurrentPhoneBook, nullptr);
+        EXPECT_STREQ(readPerson(young).BillingCode, "B-9");
+        EXPECT_EQ(Shared.PhoneBookKind, PhoneBookGeneral);
+    }
+}
+
+// A person that cannot be read is not shown: the fields keep what they
+// showed, and the line counts as shown (a second click empties them).
+TEST_F(PhoneBookEditorTest, APersonThatCannotBeReadLeavesTheFieldsAsTheyWere) {
+    beforeFirstInput([] { platform::faults::failNextReads(1); });
+    const INT result = edit(R"(
+expect text 202 "Adams"
+select 302 "Baker, Bob"
+expect selected 302 "Baker, Bob"
+expect text 202 "Adams"
+expect text 203 "ACME"
+select 302 "Baker, Bob"
+expect selected 302
+expect text 202 ""
+select 302 "Baker, Bob"
+expect text 202 "Baker"
+key Esc
+)",
+                            adams);
+    platform::faults::clear();
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(messageOwners().empty());
 }
 
 } // namespace
