@@ -328,10 +328,9 @@ class Importer {
         linkNewMembers(progress);
     }
 
+    // The same line for every mode, so that a plain import reads as the
+    // others do.
     std::string summary() const {
-        if (mode_ == ImportMode::Add) {
-            return std::to_string(added_);
-        }
         return std::to_string(added_) + " added, " + std::to_string(updated_) + " updated, " +
                std::to_string(removed_) + " removed";
     }

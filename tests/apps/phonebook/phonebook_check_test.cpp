@@ -39,7 +39,7 @@ TEST_F(CheckTest, SoundPairsPass) {
     for (int i = 0; i < 70; ++i) {
         csv += "P" + std::to_string(i) + ",G\n";
     }
-    EXPECT_EQ(run({"import", file("many.csv", csv)}), "70\n");
+    EXPECT_EQ(run({"import", file("many.csv", csv)}), "70 added, 0 updated, 0 removed\n");
     const std::string members = run({"members", "3"});
     EXPECT_EQ(std::count(members.begin(), members.end(), '\n'), 71);
     run({"remove", "2"});

@@ -27,7 +27,7 @@ TEST_F(PhoneBookToolTest, ExportedPersonsImportIntoAnotherPhoneBook) {
 
     book = (home / "books" / "Copy.PBF").string();
     run({"create"});
-    EXPECT_EQ(run({"import", file("people.csv", exported)}), "2\n");
+    EXPECT_EQ(run({"import", file("people.csv", exported)}), "2 added, 0 updated, 0 removed\n");
     // Groups are made as the rows name them, and listed by name.
     EXPECT_EQ(run({"list"}), "1\tperson\tSmith, John\n4\tperson\tÄrzte GmbH\n"
                              "2\tgroup\t[Sales]\n3\tgroup\t[Support]\n");
@@ -44,7 +44,8 @@ TEST_F(PhoneBookToolTest, ExportedPersonsImportIntoAnotherPhoneBook) {
 
 TEST_F(PhoneBookToolTest, AGroupNamedTwiceInARowLinksEveryRowOnce) {
     run({"create"});
-    EXPECT_EQ(run({"import", file("twice.csv", "last,fax,groups\nA,1,G;G\nB,2,G\n")}), "2\n");
+    EXPECT_EQ(run({"import", file("twice.csv", "last,fax,groups\nA,1,G;G\nB,2,G\n")}),
+              "2 added, 0 updated, 0 removed\n");
     EXPECT_EQ(run({"members", "2"}), "1\tperson\tA\n3\tperson\tB\n");
     EXPECT_EQ(run({"check"}), "ok\n");
 
@@ -90,7 +91,7 @@ TEST_F(PhoneBookToolTest, ALongImportShowsItsProgress) {
     }
     const ProgramResult imported = tool({"import", file("many.csv", csv)});
     ASSERT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_EQ(imported.out, "2500\n");
+    EXPECT_EQ(imported.out, "2500 added, 0 updated, 0 removed\n");
     EXPECT_EQ(imported.err, "imported 1000 of 2500 persons\nimported 2000 of 2500 persons\n");
     const std::string members = run({"members", "2"});
     EXPECT_EQ(std::count(members.begin(), members.end(), '\n'), 2500);
@@ -123,7 +124,8 @@ TEST_F(PhoneBookToolTest, AnImportThatWouldRunOutOfIdsWritesNothing) {
     EXPECT_EQ(readHostFile(dataFile()), data);
 
     // Every ID that is left can be used.
-    EXPECT_EQ(run({"import", file("fits.csv", csv + "Last,G\n")}), "14\n");
+    EXPECT_EQ(run({"import", file("fits.csv", csv + "Last,G\n")}),
+              "14 added, 0 updated, 0 removed\n");
     const std::string members = run({"members", "65520"});
     EXPECT_EQ(std::count(members.begin(), members.end(), '\n'), 14);
     EXPECT_EQ(run({"check"}), "ok\n");

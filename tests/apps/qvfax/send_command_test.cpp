@@ -161,7 +161,7 @@ TEST_F(SendCommandTest, AJobThatWouldReachNobodyIsRefusedUnlessForced) {
     // Persons without a fax number come only from elsewhere, as from a CSV file.
     EXPECT_EQ(
         succeeds({"phonebook", "import", "-"}, "last,first,fax-area\nSmith,Jane,030\nDoe,,\n"),
-        "2\n");
+        "2 added, 0 updated, 0 removed\n");
     EXPECT_EQ(succeeds({"phonebook", "add-group", "Empty"}), "4\n");
     struct Case {
         std::vector<std::string> arguments;
