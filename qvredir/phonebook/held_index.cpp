@@ -107,6 +107,33 @@ void MapWrite(HeldPair& held, DWORD offset, const BYTE* bytes, UINT count) {
     }
 }
 
+// Makes the map that MapHeldIndex left to the first lookup.
+void MakeDueMap(const PhoneBookHandle* book, HeldPair& held) {
+    held.MapDue = false;
+    if (held.EntryOfId == nullptr) {
+        if (!AllocateBlock(held.Map, IdCount * sizeof(DWORD))) {
+            return; // no memory for it: looked up by scanning
+        }
+        held.EntryOfId = static_cast<DWORD*>(held.Map.Bytes);
+    }
+    std::memset(held.EntryOfId, 0, IdCount * sizeof(DWORD));
+    const DWORD size = held.IndexSize;
+    const DWORD groupStart = book->GroupSectionOffset;
+    held.Mapped = groupStart >= NewGroupSectionOffset && size >= groupStart + sizeof(IndexEntry) &&
+                  (size - PersonSectionOffset) % sizeof(IndexEntry) == 0 &&
+                  MapSection(held, PersonSectionOffset, groupStart, book->PersonCount) &&
+                  MapSection(held, groupStart, size, book->GroupCount);
+}
+
+// The held pair when its index is mapped, the map made first when due.
+const HeldPair* MappedPair(PhoneBookHandle* book) {
+    HeldPair* held = book->Held;
+    if (held != nullptr && held->MapDue && held->IndexHeld) {
+        MakeDueMap(book, *held);
+    }
+    return held != nullptr && held->Mapped ? held : nullptr;
+}
+
 } // namespace
 
 bool HoldIndex(PhoneBookHandle* book, DWORD size) {
@@ -116,6 +143,7 @@ bool HoldIndex(PhoneBookHandle* book, DWORD size) {
     }
     held->IndexHeld = false;
     held->Mapped = false;
+    held->MapDue = false;
     if (!MakeRoom(*held, size)) {
         return true;
     }
@@ -137,23 +165,17 @@ bool HoldIndex(PhoneBookHandle* book, DWORD size) {
 }
 
 void MapHeldIndex(PhoneBookHandle* book) {
-    HeldPair* held = book->Held;
-    if (held == nullptr || !held->IndexHeld) {
-        return;
+    if (HeldPair* held = book->Held) {
+        held->Mapped = false;
+        held->MapDue = held->IndexHeld;
     }
-    std::memset(held->EntryOfId, 0, IdCount * sizeof(DWORD));
-    const DWORD size = held->IndexSize;
-    const DWORD groupStart = book->GroupSectionOffset;
-    held->Mapped = groupStart >= NewGroupSectionOffset && size >= groupStart + sizeof(IndexEntry) &&
-                   (size - PersonSectionOffset) % sizeof(IndexEntry) == 0 &&
-                   MapSection(*held, PersonSectionOffset, groupStart, book->PersonCount) &&
-                   MapSection(*held, groupStart, size, book->GroupCount);
 }
 
 void ForgetHeldIndex(PhoneBookHandle* book) {
     if (HeldPair* held = book->Held) {
         held->IndexHeld = false;
         held->Mapped = false;
+        held->MapDue = false;
     }
 }
 
@@ -172,6 +194,15 @@ bool ReadHeldIndex(const PhoneBookHandle* book, DWORD offset, void* buffer, UINT
     }
     std::memcpy(buffer, IndexBytes(held) + offset, count);
     return true;
+}
+
+const IndexEntry* HeldEntries(const PhoneBookHandle* book, DWORD offset, DWORD count) {
+    if (!IndexIsHeld(book) ||
+        static_cast<std::uint64_t>(offset) + std::uint64_t{count} * sizeof(IndexEntry) >
+            book->Held->IndexSize) {
+        return nullptr;
+    }
+    return reinterpret_cast<const IndexEntry*>(IndexBytes(*book->Held) + offset);
 }
 
 void NoteIndexWrite(PhoneBookHandle* book, DWORD offset, const void* buffer, UINT count) {
@@ -196,10 +227,10 @@ void NoteIndexWrite(PhoneBookHandle* book, DWORD offset, const void* buffer, UIN
     held->IndexSize = std::max(held->IndexSize, end);
 }
 
-MapAnswer FindMappedEntry(const PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry,
+MapAnswer FindMappedEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry,
                           DWORD& offset) {
-    const HeldPair* held = book->Held;
-    if (held == nullptr || !held->Mapped) {
+    const HeldPair* held = MappedPair(book);
+    if (held == nullptr) {
         return MapAnswer::Unmapped;
     }
     const DWORD number = held->EntryOfId[id];
@@ -215,9 +246,9 @@ MapAnswer FindMappedEntry(const PhoneBookHandle* book, WORD kind, WORD id, Index
     return entry.Id == id ? MapAnswer::Found : MapAnswer::Absent;
 }
 
-MapAnswer FindMappedFreeEntry(const PhoneBookHandle* book, WORD kind, DWORD& offset) {
-    const HeldPair* held = book->Held;
-    if (held == nullptr || !held->Mapped) {
+MapAnswer FindMappedFreeEntry(PhoneBookHandle* book, WORD kind, DWORD& offset) {
+    const HeldPair* held = MappedPair(book);
+    if (held == nullptr) {
         return MapAnswer::Unmapped;
     }
     const bool persons = kind == RecordKindPerson;

@@ -19,7 +19,10 @@
 // when it cannot be read; true also when there is no memory to hold it.
 bool HoldIndex(PhoneBookHandle* book, DWORD size);
 // Maps the IDs of the held index: after HoldIndex, once the handle's
-// GroupSectionOffset and counts are those of the index.
+// GroupSectionOffset and counts are those of the index. The map is made at
+// the first lookup that asks it (an operation looks up before it writes the
+// index, so the index is then in order), from the index as it is then: a
+// handle that only reads by ordinal never pays for it.
 void MapHeldIndex(PhoneBookHandle* book);
 // The held index is not the one the handle sees any more (a change was
 // dropped, or an operation of it failed after writing): the index is read
@@ -31,6 +34,10 @@ bool HeldIndexForgotten(const PhoneBookHandle* book);
 bool IndexIsHeld(const PhoneBookHandle* book);
 // A read of the held index: false when it runs past the index's end.
 bool ReadHeldIndex(const PhoneBookHandle* book, DWORD offset, void* buffer, UINT count);
+// The `count` entries from `offset` of the held index, in place; nullptr
+// when the index is not held or they run past its end. Good until the
+// next write of the index.
+const IndexEntry* HeldEntries(const PhoneBookHandle* book, DWORD offset, DWORD count);
 // Takes a write of the index, which the change has kept, into the held one.
 void NoteIndexWrite(PhoneBookHandle* book, DWORD offset, const void* buffer, UINT count);
 
@@ -38,7 +45,7 @@ void NoteIndexWrite(PhoneBookHandle* book, DWORD offset, const void* buffer, UIN
 // section is to be scanned).
 enum class MapAnswer { Unmapped, Found, Absent };
 // The entry of the live record with the ID in the kind's section.
-MapAnswer FindMappedEntry(const PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry,
+MapAnswer FindMappedEntry(PhoneBookHandle* book, WORD kind, WORD id, IndexEntry& entry,
                           DWORD& offset);
 // The first free entry of the kind's section.
-MapAnswer FindMappedFreeEntry(const PhoneBookHandle* book, WORD kind, DWORD& offset);
+MapAnswer FindMappedFreeEntry(PhoneBookHandle* book, WORD kind, DWORD& offset);

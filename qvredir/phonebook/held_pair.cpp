@@ -1,32 +1,27 @@
-// The memory a handle holds of its pair: one block for the record, the map
-// of IDs and the read-ahead buffers, and one for the index, which grows.
+// The memory a handle holds of its pair: one block for the record and the
+// read-ahead buffers, one for the index, which grows, and one for the map
+// of IDs, asked for when the map is first made (held_index.cpp).
 #include "phonebook/held_pair.h"
 
 #include "phonebook/file_format.h"
 
 namespace {
 
-constexpr DWORD IdCount = 0x10000;
-constexpr DWORD MapBytes = IdCount * sizeof(DWORD);
 constexpr DWORD FirstReadAheadSpan = 4096;
-
-static_assert(sizeof(HeldPair) % alignof(DWORD) == 0);
 
 } // namespace
 
 void HoldPair(PhoneBookHandle* book) {
     MemoryBlock self;
-    if (book->Held != nullptr ||
-        !AllocateBlock(self, sizeof(HeldPair) + MapBytes + 2 * ReadAheadSize)) {
+    if (book->Held != nullptr || !AllocateBlock(self, sizeof(HeldPair) + 2 * ReadAheadSize)) {
         return;
     }
     auto* held = static_cast<HeldPair*>(self.Bytes);
     *held = {};
     held->Self = self;
     BYTE* rest = static_cast<BYTE*>(self.Bytes) + sizeof(HeldPair);
-    held->EntryOfId = reinterpret_cast<DWORD*>(rest);
-    held->Buffers[DataFileKind] = rest + MapBytes;
-    held->Buffers[IndexFileKind] = rest + MapBytes + ReadAheadSize;
+    held->Buffers[DataFileKind] = rest;
+    held->Buffers[IndexFileKind] = rest + ReadAheadSize;
     for (ReadWindow& window : held->Windows) {
         window.Span = FirstReadAheadSpan;
     }
@@ -40,6 +35,7 @@ void ReleaseHeldPair(PhoneBookHandle* book) {
     }
     book->Held = nullptr;
     ReleaseBlock(held->Index);
+    ReleaseBlock(held->Map);
     MemoryBlock self = held->Self;
     ReleaseBlock(self);
 }

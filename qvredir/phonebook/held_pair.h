@@ -3,7 +3,8 @@
 // last stretch read of each file (read_ahead.h). All of it is a help only:
 // without the memory for it the handle reads the files as it would
 // otherwise, and every answer stays the same. The memory is asked for when
-// the pair is opened, and for the index again only when it grows.
+// the pair is opened, for the index again only when it grows, and for the
+// map when it is first made.
 #pragma once
 
 #include "phonebook/memory_block.h"
@@ -27,6 +28,8 @@ struct HeldPair {
     DWORD IndexCapacity; // bytes of the Index block
     bool IndexHeld;      // Index holds the index file
     bool Mapped;         // the index is in the format's order: EntryOfId answers lookups
+    bool MapDue;         // EntryOfId is to be made from the index at the first lookup
+    MemoryBlock Map;     // EntryOfId's memory, once it was made
     DWORD* EntryOfId;    // for each ID, its entry's number + 1, or 0
     // The files read ahead, by PhoneBookFileKind.
     BYTE* Buffers[2];

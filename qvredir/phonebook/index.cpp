@@ -39,8 +39,14 @@ UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset) 
     if (scan.Next >= scan.Limit || scan.Limit - scan.Next < sizeof(IndexEntry)) {
         return 0;
     }
-    const DWORD wanted =
-        std::min<DWORD>(IndexScanEntries, (scan.Limit - scan.Next) / sizeof(IndexEntry));
+    const DWORD left = (scan.Limit - scan.Next) / sizeof(IndexEntry);
+    if (const IndexEntry* held = HeldEntries(scan.Book, scan.Next, left)) {
+        entries = held; // the rest of the scan in one block, read in place
+        offset = scan.Next;
+        scan.Next += left * sizeof(IndexEntry);
+        return static_cast<UINT>(left);
+    }
+    const DWORD wanted = std::min<DWORD>(IndexScanEntries, left);
     if (!ReadAt(scan.Book, IndexFileKind, scan.Next, scan.Buffer,
                 static_cast<UINT>(wanted * sizeof(IndexEntry)))) {
         // A section that runs past the end of the file ends there; a read

@@ -30,7 +30,8 @@ bool SectionLimit(PhoneBookHandle* book, WORD kind, DWORD& limit);
 void BeginIndexScan(IndexScan& scan, PhoneBookHandle* book, DWORD start, DWORD limit);
 // Reads the next block of whole entries: their count, 0 at the limit or
 // when nothing could be read (then Failed tells whether a read failed).
-// The first one lies at `offset`.
+// The first one lies at `offset`. From an index the handle holds, the
+// block is the rest of the scan, in the held index itself.
 UINT TakeIndexBlock(IndexScan& scan, const IndexEntry*& entries, DWORD& offset);
 
 // The index entry of the live record with the ID, read from the start of

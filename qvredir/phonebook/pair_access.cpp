@@ -122,33 +122,42 @@ struct IndexSummary {
     WORD LeadingLive[2]; // live entries in front of each section's first other entry
 };
 
-bool SummariseIndex(PhoneBookHandle* book, DWORD indexSize, IndexSummary& summary) {
-    summary = {};
-    bool runOpen[2] = {true, true};
+// Adds the section's entries, from `start` to `limit`, to the summary.
+bool SummariseSection(PhoneBookHandle* book, int section, DWORD start, DWORD limit,
+                      IndexSummary& summary) {
+    WORD highest = summary.HighestId;
+    DWORD freeEntries = summary.FreeEntries;
+    DWORD leadingLive = 0;
+    bool runOpen = true;
     IndexScan scan;
-    BeginIndexScan(scan, book, PersonSectionOffset, indexSize);
+    BeginIndexScan(scan, book, start, limit);
     const IndexEntry* entries;
     DWORD first;
     while (const UINT count = TakeIndexBlock(scan, entries, first)) {
-        for (UINT i = 0; i < count; ++i) {
-            const IndexEntry& entry = entries[i];
-            const DWORD offset = first + i * sizeof(IndexEntry);
-            const int section =
-                offset < book->GroupSectionOffset ? RecordKindPerson : RecordKindGroup;
-            const WORD id = entry.Id;
-            if (id == FreeEntryId) {
-                ++summary.FreeEntries;
-            } else {
-                summary.HighestId = std::max(summary.HighestId, id);
-            }
-            if (runOpen[section] && IsLiveEntry(entry)) {
-                ++summary.LeadingLive[section];
-            } else {
-                runOpen[section] = false;
-            }
+        UINT i = 0;
+        for (; runOpen && i < count && IsLiveEntry(entries[i]); ++i) {
+            const WORD id = entries[i].Id; // a copy: the entry is packed
+            highest = std::max(highest, id);
+        }
+        leadingLive += i;
+        runOpen = runOpen && i == count;
+        for (; i < count; ++i) {
+            const WORD id = entries[i].Id;
+            freeEntries += id == FreeEntryId ? 1 : 0;
+            highest = std::max(highest, id == FreeEntryId ? WORD{0} : id);
         }
     }
+    summary.HighestId = highest;
+    summary.FreeEntries = freeEntries;
+    summary.LeadingLive[section] = static_cast<WORD>(std::min<DWORD>(leadingLive, 0xFFFF));
     return !scan.Failed;
+}
+
+bool SummariseIndex(PhoneBookHandle* book, DWORD indexSize, IndexSummary& summary) {
+    summary = {};
+    const DWORD groupStart = book->GroupSectionOffset;
+    return SummariseSection(book, RecordKindPerson, PersonSectionOffset, groupStart, summary) &&
+           SummariseSection(book, RecordKindGroup, groupStart, indexSize, summary);
 }
 
 // Takes in the pair when another handle changed it; an index that the

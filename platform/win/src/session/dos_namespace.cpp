@@ -10,6 +10,7 @@
 // ">", "|", quotes, control characters) resolves to nothing.
 #include "platform/dos_namespace.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -92,12 +93,14 @@ void forgetDrives() {
 bool writableHere(const std::filesystem::path& host) {
     const std::filesystem::path real = followLinks(host);
     std::error_code failure;
-    for (const auto& drive : drives) {
-        if (drive && isUnder(real, std::filesystem::weakly_canonical(*drive, failure))) {
-            return true;
-        }
-    }
-    return false;
+    const auto insideDrive = [&](bool holdingHost) {
+        return std::ranges::any_of(drives, [&](const auto& drive) {
+            return drive && isUnder(host, *drive) == holdingHost &&
+                   isUnder(real, std::filesystem::weakly_canonical(*drive, failure));
+        });
+    };
+    // The drives whose folders hold the path are the likely ones: first.
+    return insideDrive(true) || insideDrive(false);
 }
 } // namespace kernel
 
