@@ -2,6 +2,7 @@
 #include "phonebook/read_ahead.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "phonebook/file_io.h"
@@ -20,12 +21,14 @@ bool Covers(const ReadWindow& window, DWORD offset, UINT count) {
 }
 
 // Reads the stretch from `offset` on: longer while the reads go on
-// forward, short again after a jump.
+// forward, short again after a jump. A read a little behind the stretch
+// goes on forward too.
 bool Fill(PhoneBookHandle* book, WORD file, DWORD offset, UINT count) {
     HeldPair& held = *book->Held;
     ReadWindow& window = held.Windows[file];
-    const bool onward = window.Length > 0 && offset >= window.Start &&
-                        offset - window.Start <= window.Length + window.Span;
+    const std::uint64_t start = window.Start;
+    const bool onward = window.Length > 0 && offset + std::uint64_t{FirstSpan} >= start &&
+                        offset <= start + window.Length + window.Span;
     window.Span = onward ? std::min<DWORD>(window.Span * 2, ReadAheadSize) : FirstSpan;
     const auto asked = static_cast<UINT>(std::max<DWORD>(window.Span, count));
     const UINT read = RawReadUpTo(FileOf(book, file), offset, held.Buffers[file], asked);

@@ -5,7 +5,10 @@
 // forgotten. A read ahead starts small (a record and the header behind it
 // fit) and doubles while the reads go on forward through the file, up to
 // ReadAheadSize, so an enumeration or a long list of members reads the
-// files in large blocks and a single lookup reads little.
+// files in large blocks and a single lookup reads little. A read a little
+// behind the stretch counts as going on forward, so that reads that step
+// back a little now and then (an enumeration in ordinal order does) still
+// go in large blocks.
 #pragma once
 
 #include "phonebook/store.h"
