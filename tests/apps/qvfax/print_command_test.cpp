@@ -1,7 +1,9 @@
 // qvfax print, run as a user runs it: the addressing dialog on a script
 // desktop, then a fax into the fax queue (or to the port when the port is
 // not captured), a plain print to the port, or nothing for a cancelled
-// job; and with no terminal and no --ui, the batch desktop.
+// job; and without --ui, the terminal desktop when standard input and output
+// are a terminal, the batch desktop otherwise.
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,44 @@ TEST_F(PrintCommandTest, WithoutATerminalTheDialogsGoToTheBatchDesktop) {
               "qvfax: the addressing dialog needs a person (run print in a terminal, or give "
               "--ui script:FILE); the job \"letter.txt\" was cancelled, nothing was printed\n");
     EXPECT_EQ(unattended.out, "");
+}
+
+// script(1) runs qvfax on a terminal of its own and types the keys given:
+// Alt+L, the name, Alt+F and two tabs to the fax line, the number, Enter.
+// Where a stream is redirected only Esc is typed, which would end a dialog
+// shown there by mistake.
+TEST_F(PrintCommandTest, OnATerminalTheDialogsAreShownThereUnlessAStreamIsRedirected) {
+    ASSERT_EQ(std::system("command -v script >/dev/null"), 0)
+        << "no script(1) to run qvfax on a terminal (scripts/install-dependencies.sh installs "
+           "bsdutils)";
+    const std::string out = (home / "job.prn").string();
+    const std::string command = "TERM=xterm '" + std::string(QVFAX_BINARY) + "' --home '" +
+                                home.string() + "' print --out '" + out + "' '" + letter + "'";
+    const struct {
+        const char* redirection;
+        bool terminal;
+    } cases[] = {{"", true}, {" | cat", false}, {" < /dev/null", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.redirection);
+        std::filesystem::remove(out);
+        const ProgramResult run =
+            runProgram("script", {"-qec", command + c.redirection, "/dev/null"},
+                       c.terminal ? "\x1blACME\x1b"
+                                    "f\t\t5550303\r"
+                                  : "\x1b");
+        // The terminal desktop takes the terminal's whole screen.
+        EXPECT_EQ(run.out.find("\x1b[?1049h") != std::string::npos, c.terminal) << run.out;
+        EXPECT_EQ(run.out.find("the addressing dialog needs a person") == std::string::npos,
+                  c.terminal)
+            << run.out;
+        EXPECT_EQ(std::filesystem::exists(out), c.terminal);
+        if (c.terminal) {
+            EXPECT_EQ(run.exitCode, 0) << run.out;
+            const std::string decoded = qvfax({"job", "decode", out}).out;
+            EXPECT_NE(decoded.find("recipient name \"ACME\" dial \"5550303\"\n"), std::string::npos)
+                << decoded;
+        }
+    }
 }
 
 TEST_F(PrintCommandTest, AFaxFromStandardInputCanGoToAFile) {

@@ -3,6 +3,7 @@
 // queue list of every attached server, and the library-wide flags.
 #include <string>
 
+#include "dialogs/preferences/fax_queue_list.h"
 #include "dialogs/preferences/preferences_dialog.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
@@ -147,6 +148,25 @@ TEST_F(PreferencesDialogTest, AStoredQueueOfAServerNotAttachedIsKept) {
     restartWith("netware.ini", "[Shell]\nConnections=\n");
     run("expect items 801\nclick 1\n");
     EXPECT_EQ(stored("FaxQueue"), "FS9/GONE");
+}
+
+// The attached servers list each queue once, in capitals; a list that held
+// the stored queue more than once, in any case, shows the last of them.
+TEST_F(PreferencesDialogTest, OfQueuesEqualButForCaseTheLastIsSelected) {
+    const struct {
+        const char* stored;
+        LRESULT selected;
+    } cases[] = {{"fs1/FAXQ", 3}, {"FS1/PRINTQ", 1}, {"FS1/FAX", CB_ERR}, {"", CB_ERR}};
+    for (const auto& c : cases) {
+        HWND queues =
+            CreateWindow("COMBOBOX", "", CBS_DROPDOWNLIST, 0, 0, 80, 40, 0, 0, 0, nullptr);
+        for (const char* queue : {"FS1/FAXQ", "FS1/PRINTQ", "fs1/faxq", "Fs1/FaxQ", "FS2/FAXQ"}) {
+            SendMessage(queues, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(queue));
+        }
+        SelectFaxQueue(queues, c.stored);
+        EXPECT_EQ(SendMessage(queues, CB_GETCURSEL, 0, 0), c.selected) << c.stored;
+        DestroyWindow(queues);
+    }
 }
 
 TEST_F(PreferencesDialogTest, TheAboutBoxEndsWithTwoEitherWay) {
