@@ -1,6 +1,10 @@
 // Finding, opening and showing the current phonebook.
 #include "dialogs/addressing/phonebook_access.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "netware/netware.h"
 #include "phonebook/store.h"
@@ -14,6 +18,24 @@ namespace {
 constexpr UINT MessageSize = 128;
 constexpr const char* EditorsGroup = "FAX_ADMIN";
 constexpr const char* EditorsProperty = "GROUP_MEMBERS";
+
+// The settings that name the current phonebook, kept whole.
+struct PhoneBookSettings {
+    char name[PhoneBookPathSize];
+    char directory[PhoneBookPathSize];
+};
+
+PhoneBookSettings ReadPhoneBookSettings() {
+    PhoneBookSettings settings{};
+    ReadSettingText("PhoneBook", "default.pbf", settings.name, sizeof settings.name);
+    ReadSettingText("PhoneBookPath", "", settings.directory, sizeof settings.directory);
+    return settings;
+}
+
+void WritePhoneBookSettings(const PhoneBookSettings& settings) {
+    WriteSettingText("PhoneBook", settings.name);
+    WriteSettingText("PhoneBookPath", settings.directory);
+}
 
 } // namespace
 
@@ -34,6 +56,37 @@ BOOL OpenCurrentPhoneBook(HWND owner, LPCSTR path) {
         return FALSE;
     }
     return TRUE;
+}
+
+void NameCurrentPhoneBook(LPCSTR fullPath) {
+    char directory[PhoneBookPathSize] = "";
+    const char* slash = std::strrchr(fullPath, '\\');
+    if (slash != nullptr) {
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(slash - fullPath), sizeof directory - 1);
+        std::memcpy(directory, fullPath, length);
+    }
+    WriteSettingText("PhoneBook", slash != nullptr ? slash + 1 : fullPath);
+    WriteSettingText("PhoneBookPath", directory);
+}
+
+BOOL OpenChosenPhoneBook(HWND owner, LPCSTR fullPath) {
+    const PhoneBookSettings shown = ReadPhoneBookSettings();
+    const bool shownIsOpen = Shared.CurrentPhoneBook != nullptr;
+    NameCurrentPhoneBook(fullPath);
+    char path[PhoneBookPathSize];
+    BuildPhoneBookPath(path);
+    if (OpenCurrentPhoneBook(owner, path)) {
+        return TRUE;
+    }
+    // Opening closed the phonebook shown; one that did not open either is
+    // not tried again, which would only tell the same failure twice.
+    WritePhoneBookSettings(shown);
+    if (shownIsOpen) {
+        BuildPhoneBookPath(path);
+        OpenCurrentPhoneBook(owner, path);
+    }
+    return FALSE;
 }
 
 BOOL IsFaxAdministrator() {

@@ -26,6 +26,18 @@ void BuildPhoneBookPath(LPSTR path);
 // phonebook is open, else 0.
 BOOL OpenCurrentPhoneBook(HWND owner, LPCSTR path);
 
+// Names the phonebook at `fullPath` in the settings: "PhoneBook" := the
+// part after its last backslash, "PhoneBookPath" := the part before it
+// (empty without a backslash).
+void NameCurrentPhoneBook(LPCSTR fullPath);
+// Makes the phonebook file the user chose at `fullPath` the current one:
+// names it (NameCurrentPhoneBook) and opens what the settings then name.
+// When that does not open (OpenCurrentPhoneBook has told so over `owner`),
+// the settings name again the phonebook that was current, and that one,
+// when it was open, is opened again, so that the phonebook a dialog shows
+// stays the current one. 1 when the chosen phonebook is open, else 0.
+BOOL OpenChosenPhoneBook(HWND owner, LPCSTR fullPath);
+
 // Whether UserName is a member of the NetWare group FAX_ADMIN; any failure
 // of the network counts as no membership.
 BOOL IsFaxAdministrator();

@@ -3,8 +3,10 @@
 //
 // A phonebook becomes current by writing its file name to "PhoneBook" and
 // its directory to "PhoneBookPath" and opening it; the destination list is
-// then filled from it. CanEditPhoneBook always follows the phonebook that
-// is current: a switch that fails or is abandoned leaves it as it was.
+// then filled from it. A file chosen by Open (or General) that does not
+// open leaves the phonebook shown current (OpenChosenPhoneBook).
+// CanEditPhoneBook always follows the phonebook that is current: a switch
+// that fails or is abandoned leaves it as it was.
 #include <cstring>
 
 #include "dialogs/addressing/fax_dialog_ids.h"
@@ -31,21 +33,6 @@ template <std::size_t Size> void CopyText(char (&buffer)[Size], LPCSTR text) {
     buffer[length] = '\0';
 }
 
-// "PhoneBook" := the part after the last backslash, "PhoneBookPath" := the
-// part before it.
-void WritePhoneBookSettings(LPCSTR fullPath) {
-    char directory[PhoneBookPathSize];
-    CopyText(directory, fullPath);
-    char* slash = std::strrchr(directory, '\\');
-    const char* name = directory;
-    if (slash != nullptr) {
-        *slash = '\0';
-        name = slash + 1;
-    }
-    WriteSettingText("PhoneBook", name);
-    WriteSettingText("PhoneBookPath", slash != nullptr ? directory : "");
-}
-
 void ShowPhoneBookName(HWND dialog) {
     char name[PhoneBookNameSize];
     ReadSettingText("PhoneBook", "default.pbf", name, sizeof name);
@@ -67,7 +54,7 @@ void EnableAdd(HWND dialog) {
 // Makes the configured system or personal phonebook current. False when it
 // does not open (OpenCurrentPhoneBook has told the user).
 bool OpenConfiguredPhoneBook(HWND dialog, LPCSTR path) {
-    WritePhoneBookSettings(path);
+    NameCurrentPhoneBook(path);
     if (!OpenCurrentPhoneBook(dialog, path)) {
         return false;
     }
@@ -148,15 +135,8 @@ void RefreshPhoneBookKind(HWND dialog) {
 }
 
 void OnOpenPhoneBook(HWND dialog) {
-    if (BrowsePhoneBook(dialog)) {
-        char chosen[ScratchTextSize];
-        CopyText(chosen, Shared.ScratchText);
-        WritePhoneBookSettings(chosen);
-        char path[PhoneBookPathSize];
-        BuildPhoneBookPath(path);
-        if (OpenCurrentPhoneBook(dialog, path)) {
-            ShowOpenedPhoneBook(dialog);
-        }
+    if (BrowsePhoneBook(dialog) && OpenChosenPhoneBook(dialog, Shared.ScratchText)) {
+        ShowOpenedPhoneBook(dialog);
     }
     RefreshPhoneBookKind(dialog);
     EnableAdd(dialog);

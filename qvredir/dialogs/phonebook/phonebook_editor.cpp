@@ -5,8 +5,6 @@
 // "Up&date" once the user changes a field of the shown person, and "E&dit"
 // again after each command. Every change goes to the store at once; the
 // list follows only what the store accepted.
-#include <cstring>
-
 #include "dialogs/addressing/phonebook_access.h"
 #include "dialogs/addressing/phonebook_browse.h"
 #include "dialogs/addressing/phonebook_lists.h"
@@ -187,53 +185,16 @@ void RemoveSelectedPerson(HWND dialog) {
     ClearPersonFields(dialog);
 }
 
-// The settings that name the current phonebook, kept whole.
-struct PhoneBookSettings {
-    char name[PhoneBookPathSize];
-    char directory[PhoneBookPathSize];
-};
-
-PhoneBookSettings ReadPhoneBookSettings() {
-    PhoneBookSettings settings{};
-    ReadSettingText("PhoneBook", "default.pbf", settings.name, sizeof settings.name);
-    ReadSettingText("PhoneBookPath", "", settings.directory, sizeof settings.directory);
-    return settings;
-}
-
-void WritePhoneBookSettings(const PhoneBookSettings& settings) {
-    WriteSettingText("PhoneBook", settings.name);
-    WriteSettingText("PhoneBookPath", settings.directory);
-}
-
-// The chosen file becomes the current phonebook: "PhoneBookPath" takes
-// its directory and "PhoneBook" its file name. When it does not open, the
-// settings name again the phonebook the dialog still shows, and that one
-// is opened again (opening closed it), so that the list keeps working on
-// the file it came from.
+// The chosen file becomes the current phonebook; when it does not open,
+// the one the dialog shows stays current (see OpenChosenPhoneBook).
 void OpenOtherPhoneBook(HWND dialog) {
-    if (!BrowsePhoneBook(dialog)) {
-        return;
-    }
-    const PhoneBookSettings shown = ReadPhoneBookSettings();
-    char* lastBackslash = std::strrchr(Shared.ScratchText, '\\');
-    if (lastBackslash != nullptr) {
-        *lastBackslash = '\0';
-        WriteSettingText("PhoneBook", lastBackslash + 1);
-        WriteSettingText("PhoneBookPath", Shared.ScratchText);
-    }
-    char path[PhoneBookPathSize];
-    BuildPhoneBookPath(path);
-    if (OpenCurrentPhoneBook(dialog, path)) {
+    if (BrowsePhoneBook(dialog) && OpenChosenPhoneBook(dialog, Shared.ScratchText)) {
         FillPersonList(GetDlgItem(dialog, IDC_PERSON_LIST), TRUE);
         ShowPhoneBookName(dialog);
         ShowPhoneBookName(GetParent(dialog));
         ClearPersonFields(dialog);
         Editor.PhoneBookSwitched = TRUE;
         Shared.PhoneBookKind = ApplyPhoneBookRights(dialog);
-    } else {
-        WritePhoneBookSettings(shown);
-        BuildPhoneBookPath(path);
-        OpenCurrentPhoneBook(dialog, path);
     }
     SetEditMode(dialog, FALSE);
 }
