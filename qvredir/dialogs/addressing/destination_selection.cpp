@@ -3,12 +3,11 @@
 // place, and the editor, Add Entry and group dialogs opened from here.
 //
 // ShownEntryIndex and ManualEntry form a small state machine over the
-// fields: nothing shown (-1, 0), also once the list has been refilled; an
-// entry shown (its index, 0), after a selection change, Edit/Update or
-// SelectNewEntry; typed by hand (1), after the user typed into a recipient
-// field. The dialog's own filling of the
-// fields raises EN_CHANGE as typing does, so whatever fills them clears
-// ManualEntry and gives the Edit button back its caption afterwards.
+// fields: nothing shown (-1, 0), also once the list has been refilled or
+// when the person selected cannot be read; an entry shown (its index, 0),
+// after a selection change, Edit/Update or SelectNewEntry; typed by hand (1), after the user typed
+// into a recipient field. The dialog's own filling of the fields raises EN_CHANGE as typing does,
+// so whatever fills them clears ManualEntry and gives the Edit button back its caption afterwards.
 #include "dialogs/addressing/entry_fields.h"
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/fax_dialog_parts.h"
@@ -124,8 +123,16 @@ void OnDestinationSelectionChange(HWND dialog) {
         Shared.ShownEntryIndex = first;
         WORD id = 0;
         PersonRecord person;
-        if (PersonEntryAt(list, first, id) && ReadPersonById(id, person)) {
-            ShowRecipientFields(dialog, &person);
+        if (PersonEntryAt(list, first, id)) {
+            if (ReadPersonById(id, person)) {
+                ShowRecipientFields(dialog, &person);
+            } else {
+                // The entry stays selected but is not shown: nothing of the
+                // entry shown before stays where Update would write it over
+                // this person.
+                Shared.ShownEntryIndex = -1;
+                ClearRecipientFields(dialog);
+            }
         }
     }
     BackToEditMode(dialog);

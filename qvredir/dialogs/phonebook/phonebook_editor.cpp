@@ -1,7 +1,9 @@
 // The phonebook editor; see phonebook_dialogs.h.
 //
 // The fields show the person of one list line, ShownIndex; clicking that
-// line again deselects it and empties the fields. The Edit button reads
+// line again deselects it and empties the fields, as does selecting a line
+// whose person cannot be read (nothing of the person shown before may
+// stay under a line where Edit would write it over the one selected). The Edit button reads
 // "Up&date" once the user changes a field of the shown person, and "E&dit"
 // again after each command. Every change goes to the store at once; the
 // list follows only what the store accepted.
@@ -113,6 +115,8 @@ void ShowSelectedPerson(HWND dialog) {
     PersonRecord person{};
     person.Id = IdOfLine(dialog, line);
     if (ReadPerson(Shared.CurrentPhoneBook, FALSE, &person, nullptr) != 0) {
+        ClearPersonFields(dialog);
+        SetEditMode(dialog, FALSE);
         return;
     }
     ShowPersonFields(dialog, &person);

@@ -242,6 +242,58 @@ click 2
     }
 }
 
+// A person that cannot be read as it is selected is not shown: its entry
+// stays selected (it still goes with the fax), the fields of the person
+// shown before are emptied, and the entry does not count as shown, so a
+// click on it alone reads it again.
+TEST_F(AddressingTest, APersonThatCannotBeReadIsNotShownAndNothingOfTheOneBeforeIsWrittenOverIt) {
+    // The phonebook fails once the first person has been shown.
+    childStep = [](const std::string&) { platform::faults::failNextReads(1); };
+    EXPECT_EQ(launch(R"(
+select 206 "Smith, John"
+type 303 "B-17"
+click 208
+expect dialog "PhoneBookDlg"
+click 2
+select 206 "Adams, Ann"
+expect selected 206 "Adams, Ann"
+expect text 202 ""
+expect text 201 ""
+expect text 312 ""
+expect text 313 ""
+expect text 309 ""
+expect text 303 "B-17"
+expect caption 208 "&Edit"
+select 206 "Adams, Ann"
+expect selected 206 "Adams, Ann"
+expect text 202 "Adams"
+click 2
+)"),
+              LaunchCancelled);
+    platform::faults::clear();
+    // Typed over after a failed read, the person takes what the fields
+    // show and nothing of the person shown before.
+    EXPECT_EQ(launch(R"(
+select 206 "Smith, John"
+click 208
+expect dialog "PhoneBookDlg"
+click 2
+select 206 "Adams, Ann"
+type 202 "Young"
+click 208
+expect items 206 "[Sales]" "ACME" "Smith, John" "Young"
+click 2
+)"),
+              LaunchCancelled);
+    platform::faults::clear();
+    const PersonRecord young = readPerson(adams);
+    EXPECT_STREQ(young.LastName, "Young");
+    EXPECT_STREQ(young.FirstName, "");
+    EXPECT_STREQ(young.FaxCountryCode, "");
+    EXPECT_STREQ(young.FaxAreaCode, "");
+    EXPECT_STREQ(readPerson(smith).LastName, "Smith");
+}
+
 // Another program released the job's buffer while the dialog was open,
 // and there is no memory for a new one: Fax Document says so and the
 // dialog stays open for another try.

@@ -1,8 +1,8 @@
 // The phonebook editor driven by scripts: the person shown first (by ID),
 // the selection and the Edit button's two captions, Add, Edit and Remove
 // through the store, the results and NewEntryName, Open (and a file that
-// does not open), a person that cannot be read, and the rights on the
-// system phonebook.
+// does not open), a person that cannot be read (and an Edit after it), and
+// the rights on the system phonebook.
 #include <cstring>
 
 #include "dialogs/addressing/phonebook_access.h"
@@ -467,20 +467,23 @@ click 1
     }
 }
 
-// A person that cannot be read is not shown: the fields keep what they
-// showed, and the line counts as shown (a second click empties them).
-TEST_F(PhoneBookEditorTest, APersonThatCannotBeReadLeavesTheFieldsAsTheyWere) {
+// A person that cannot be read is not shown: the fields are emptied and
+// the line is not selected, so a second click reads it again.
+TEST_F(PhoneBookEditorTest, APersonThatCannotBeReadEmptiesTheFieldsAndIsNotSelected) {
     beforeFirstInput([] { platform::faults::failNextReads(1); });
     const INT result = edit(R"(
 expect text 202 "Adams"
-select 302 "Baker, Bob"
-expect selected 302 "Baker, Bob"
-expect text 202 "Adams"
-expect text 203 "ACME"
+type 201 "Anne"
+expect caption 208 "Up&date"
 select 302 "Baker, Bob"
 expect selected 302
 expect text 202 ""
+expect text 201 ""
+expect text 203 ""
+expect text 309 ""
+expect caption 208 "E&dit"
 select 302 "Baker, Bob"
+expect selected 302 "Baker, Bob"
 expect text 202 "Baker"
 key Esc
 )",
@@ -488,6 +491,30 @@ key Esc
     platform::faults::clear();
     EXPECT_EQ(result, 2);
     EXPECT_TRUE(messageOwners().empty());
+}
+
+// Edit after a failed read has no line to write to: nothing of the person
+// shown before, nor what was typed since, reaches the person selected.
+TEST_F(PhoneBookEditorTest, EditAfterAFailedReadWritesNothingOverTheSelectedPerson) {
+    beforeFirstInput([] { platform::faults::failNextReads(1); });
+    const INT result = edit(R"(
+select 302 "Baker, Bob"
+type 309 "5550000"
+click 208
+expect items 302 "Adams, Ann" "Baker, Bob" "Young, Yves"
+expect selected 302
+key Esc
+)",
+                            adams);
+    platform::faults::clear();
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(messageOwners().empty());
+    const PersonRecord stored = readPerson(baker);
+    EXPECT_STREQ(stored.LastName, "Baker");
+    EXPECT_STREQ(stored.FirstName, "Bob");
+    EXPECT_STREQ(stored.Company, "");
+    EXPECT_STREQ(stored.FaxNumber, "555");
+    EXPECT_STREQ(readPerson(adams).LastName, "Adams");
 }
 
 } // namespace
