@@ -2,6 +2,7 @@
 #include "csv_text.h"
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 
 #include "host.h"
@@ -36,12 +37,14 @@ bool isUtf8(const std::string& text) {
     return true;
 }
 
-std::string utf8Text(const std::string& bytes, const std::string& file) {
+// The text of the bytes in UTF-8: the bytes themselves, or `converted`.
+std::string_view utf8Text(const std::string& bytes, const std::string& file,
+                          std::string& converted) {
     if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) {
         throw UserError(file + " is UTF-16 text; save it as UTF-8 CSV");
     }
     if (bytes.rfind(Utf8Mark, 0) == 0) {
-        return bytes.substr(3);
+        return std::string_view(bytes).substr(3);
     }
     if (isUtf8(bytes)) {
         return bytes;
@@ -53,12 +56,13 @@ std::string utf8Text(const std::string& bytes, const std::string& file) {
     }
     std::cerr << "qvfax: warning: " << file
               << " is not UTF-8; read as text in the workstation's ANSI code page\n";
-    return *ansi;
+    converted = *ansi;
+    return converted;
 }
 
 // The separator the header row uses: the one of "," and ";" that stands
 // there more often outside quotes.
-char separatorOf(const std::string& text) {
+char separatorOf(std::string_view text) {
     std::size_t commas = 0;
     std::size_t semicolons = 0;
     bool quoted = false;
@@ -77,50 +81,80 @@ char separatorOf(const std::string& text) {
 
 } // namespace
 
-std::vector<CsvRow> readCsv(const std::string& bytes, const std::string& file) {
-    const std::string text = utf8Text(bytes, file);
+CsvTable::CsvTable(const std::string& bytes, const std::string& file) {
+    std::string converted;
+    const std::string_view text = utf8Text(bytes, file, converted);
     const char separator = separatorOf(text);
-    std::vector<CsvRow> rows;
+    std::array<bool, 256> special{};
+    for (const char c : {'"', separator, '\n', '\r'}) {
+        special[static_cast<unsigned char>(c)] = true;
+    }
+    // A value is never longer than its text, so the buffer never moves and
+    // the views stay good.
+    values_text_.reserve(text.size());
+    const auto endValue = [&](std::size_t& valueStart) {
+        values_.emplace_back(values_text_.data() + valueStart, values_text_.size() - valueStart);
+        valueStart = values_text_.size();
+    };
     std::size_t at = 0;
     std::size_t line = 1;
     while (at < text.size()) {
-        CsvRow row{line, {}};
-        std::string value;
+        const Row begun{line, values_.size(), 0};
+        std::size_t valueStart = values_text_.size();
         bool quoted = false;
         bool rowEnded = false;
-        for (; at < text.size() && !rowEnded; ++at) {
-            const char c = text[at];
+        while (at < text.size() && !rowEnded) {
             if (quoted) {
-                if (c == '"' && at + 1 < text.size() && text[at + 1] == '"') {
-                    value += '"';
-                    ++at;
-                } else if (c == '"') {
+                const std::size_t quote = std::min(text.find('"', at), text.size());
+                line += static_cast<std::size_t>(
+                    std::count(text.begin() + at, text.begin() + quote, '\n'));
+                values_text_.append(text.substr(at, quote - at));
+                at = quote;
+                if (at + 1 < text.size() && text[at + 1] == '"') {
+                    values_text_ += '"';
+                    at += 2;
+                } else if (at < text.size()) {
                     quoted = false;
-                } else {
-                    line += c == '\n';
-                    value += c;
+                    ++at;
                 }
-            } else if (c == '"') {
+                continue;
+            }
+            std::size_t stop = at;
+            while (stop < text.size() && !special[static_cast<unsigned char>(text[stop])]) {
+                ++stop;
+            }
+            values_text_.append(text.substr(at, stop - at));
+            at = stop;
+            if (at == text.size()) {
+                break;
+            }
+            const char c = text[at++];
+            if (c == '"') {
                 quoted = true;
             } else if (c == separator) {
-                row.values.push_back(std::move(value));
-                value.clear();
+                endValue(valueStart);
             } else if (c == '\n') {
                 ++line;
                 rowEnded = true;
-            } else if (c != '\r') {
-                value += c;
-            }
+            } // a CR is left out
         }
         if (quoted) {
-            throw UserError("line " + std::to_string(row.line) + ": a quoted value never ends");
+            throw UserError("line " + std::to_string(begun.line) + ": a quoted value never ends");
         }
-        row.values.push_back(std::move(value));
-        if (!(row.values.size() == 1 && row.values[0].empty())) {
-            rows.push_back(std::move(row));
+        endValue(valueStart);
+        const std::size_t count = values_.size() - begun.firstValue;
+        if (count == 1 && values_.back().empty()) {
+            values_.pop_back();
+        } else {
+            rows_.push_back({begun.line, begun.firstValue, count});
         }
     }
-    return rows;
+}
+
+CsvRow CsvTable::row(std::size_t row) const {
+    const Row& found = rows_.at(row);
+    return {found.line,
+            std::span<const std::string_view>(values_).subspan(found.firstValue, found.valueCount)};
 }
 
 void CsvWriter::value(std::string_view value) {

@@ -5,22 +5,44 @@
 // code page.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qvfax {
 
+// One row of a CsvTable; its values are views into the table.
 struct CsvRow {
     std::size_t line; // where the row starts
-    std::vector<std::string> values;
+    std::span<const std::string_view> values;
 };
 
-// The rows of a file's bytes in UTF-8; `file` names it in messages.
-// Throws UserError for text that is neither UTF-8 nor in the ANSI code
-// page (UTF-16 among it) and for a quoted value that never ends; warns on
-// stderr when the file is read as ANSI.
-std::vector<CsvRow> readCsv(const std::string& bytes, const std::string& file);
+// The rows of a file's bytes in UTF-8, every value a view into one buffer
+// the table holds; `file` names it in messages. Throws UserError for text
+// that is neither UTF-8 nor in the ANSI code page (UTF-16 among it) and for
+// a quoted value that never ends; warns on stderr when the file is read as
+// ANSI. The views point into the table, so it neither moves nor copies.
+class CsvTable {
+  public:
+    CsvTable(const std::string& bytes, const std::string& file);
+    CsvTable(const CsvTable&) = delete;
+    CsvTable& operator=(const CsvTable&) = delete;
+
+    std::size_t rows() const { return rows_.size(); }
+    CsvRow row(std::size_t row) const;
+
+  private:
+    struct Row {
+        std::size_t line;
+        std::size_t firstValue;
+        std::size_t valueCount;
+    };
+
+    std::string values_text_; // the values one after the other, quotes undone
+    std::vector<std::string_view> values_;
+    std::vector<Row> rows_;
+};
 
 // CSV text written a value at a time: comma-separated, quoted where needed.
 class CsvWriter {

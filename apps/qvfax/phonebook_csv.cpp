@@ -61,13 +61,13 @@ std::vector<std::string> knownColumns() {
 
 // The group names of a row, each once: a person listed twice for one
 // group would make the library link none of the group's new members.
-std::vector<std::string> splitGroups(const std::string& text) {
-    std::vector<std::string> names;
+std::vector<std::string_view> splitGroups(std::string_view text) {
+    std::vector<std::string_view> names;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find(GroupSeparator, start), text.size());
-        std::string name = text.substr(start, end - start);
+        const std::string_view name = text.substr(start, end - start);
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
-            names.push_back(std::move(name));
+            names.push_back(name);
         }
         start = end + 1;
     }
@@ -131,14 +131,33 @@ std::string exportCsv(const Book& book) {
     return std::move(csv.text());
 }
 
-// The columns of the header in the names the import knows; "" for one it
-// skips.
-std::vector<std::string> readHeader(const CsvRow& header) {
+// What a column of the file holds.
+struct Column {
+    enum class Kind { Skipped, Id, UseCompany, Groups, Field };
+    Kind kind;
+    const PersonField* field; // for a Field
+};
+
+Column columnNamed(const std::string& name) {
+    if (name == IdColumn) {
+        return {Column::Kind::Id, nullptr};
+    }
+    if (name == UseCompanyColumn) {
+        return {Column::Kind::UseCompany, nullptr};
+    }
+    if (name == GroupsColumn) {
+        return {Column::Kind::Groups, nullptr};
+    }
+    return {Column::Kind::Field, findPersonField(name)};
+}
+
+// The columns of the header; a column the import does not know is skipped.
+std::vector<Column> readHeader(const CsvRow& header) {
     const std::vector<std::string> known = knownColumns();
-    std::vector<std::string> columns;
+    std::vector<Column> columns;
     std::set<std::string> seen;
     std::string skipped;
-    for (const std::string& title : header.values) {
+    for (const std::string_view title : header.values) {
         std::string column;
         for (char c : title) {
             if (c != ' ') {
@@ -146,15 +165,15 @@ std::vector<std::string> readHeader(const CsvRow& header) {
             }
         }
         if (std::find(known.begin(), known.end(), column) == known.end()) {
-            skipped += (skipped.empty() ? "\"" : ", \"") + title + "\"";
-            columns.emplace_back();
+            skipped += (skipped.empty() ? "\"" : ", \"") + std::string(title) + "\"";
+            columns.push_back({Column::Kind::Skipped, nullptr});
             continue;
         }
         if (!seen.insert(column).second) {
             throw UserError("line " + std::to_string(header.line) + ": column \"" + column +
                             "\" given twice");
         }
-        columns.push_back(column);
+        columns.push_back(columnNamed(column));
     }
     if (!skipped.empty()) {
         std::string names;
@@ -171,69 +190,98 @@ std::vector<std::string> readHeader(const CsvRow& header) {
 struct ImportedRow {
     std::size_t line;
     std::optional<WORD> id;
-    std::map<const PersonField*, std::string> fields; // checked, as the record holds them
+    PersonRecord fields; // the fields of the file's columns, checked, as the record holds them
     std::optional<bool> useCompany;
-    std::optional<std::vector<std::string>> groups;
+    std::optional<std::vector<std::size_t>> groups; // indexes into Import::groupNames
 };
 
-// `goodGroupNames`: the group names checked so far, so that each name is
-// checked once however many rows give it.
-ImportedRow readRow(const std::vector<std::string>& columns, const CsvRow& row, bool lossy,
-                    std::set<std::string>& goodGroupNames) {
+// A file read and checked whole.
+struct Import {
+    std::vector<const PersonField*> fields; // the person fields that it has columns for
+    std::vector<std::string> groupNames;    // each that a row gives, once, in the order read
+    std::vector<ImportedRow> rows;
+};
+
+// The rows' group names, each checked once however many rows give it.
+class GroupNameList {
+  public:
+    explicit GroupNameList(std::vector<std::string>& names) : names_(names) {}
+
+    std::size_t indexOf(std::string_view name, const std::string& where, bool lossy) {
+        std::string key(name);
+        const auto found = indexes_.find(key);
+        if (found != indexes_.end()) {
+            return found->second;
+        }
+        GroupRecord group = {};
+        setGroupName(group, key, where, lossy);
+        names_.push_back(key);
+        return indexes_[std::move(key)] = names_.size() - 1;
+    }
+
+  private:
+    std::vector<std::string>& names_;
+    std::unordered_map<std::string, std::size_t> indexes_;
+};
+
+ImportedRow readRow(const std::vector<Column>& columns, const CsvRow& row, bool lossy,
+                    GroupNameList& groupNames) {
     const std::string where = "line " + std::to_string(row.line) + ": ";
     if (row.values.size() != columns.size()) {
         throw UserError(where + std::to_string(row.values.size()) + " values under " +
                         std::to_string(columns.size()) + " columns");
     }
     ImportedRow imported{row.line, std::nullopt, {}, std::nullopt, std::nullopt};
-    PersonRecord check = {};
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::string& column = columns[i];
-        const std::string& value = row.values[i];
-        if (column.empty()) {
-            continue;
-        }
-        if (column == IdColumn) {
+        const std::string_view value = row.values[i];
+        switch (columns[i].kind) {
+        case Column::Kind::Skipped:
+            break;
+        case Column::Kind::Id:
             if (!value.empty()) {
-                imported.id = parseRecordId(value);
+                imported.id = parseRecordId(std::string(value));
             }
-        } else if (column == UseCompanyColumn) {
+            break;
+        case Column::Kind::UseCompany:
             if (value != "yes" && value != "no" && !value.empty()) {
-                throw UserError(where + "use-company must be yes, no or empty, not \"" + value +
-                                "\"");
+                throw UserError(where + "use-company must be yes, no or empty, not \"" +
+                                std::string(value) + "\"");
             }
             imported.useCompany = value == "yes";
-        } else if (column == GroupsColumn) {
-            imported.groups = splitGroups(value);
-            for (const std::string& name : *imported.groups) {
-                if (goodGroupNames.count(name) == 0) {
-                    GroupRecord group = {};
-                    setGroupName(group, name, where, lossy);
-                    goodGroupNames.insert(name);
-                }
+            break;
+        case Column::Kind::Groups:
+            imported.groups.emplace();
+            for (const std::string_view name : splitGroups(value)) {
+                imported.groups->push_back(groupNames.indexOf(name, where, lossy));
             }
-        } else {
-            const PersonField* field = findPersonField(column);
-            setFieldText(check, *field, value, where, lossy);
-            imported.fields[field] = ansiFieldText(check, *field);
+            break;
+        case Column::Kind::Field:
+            setFieldText(imported.fields, *columns[i].field, value, where, lossy);
+            break;
         }
     }
     return imported;
 }
 
 // Every row, or every error found in them.
-std::vector<ImportedRow> readImport(const std::string& bytes, const ImportOptions& options) {
-    const std::vector<CsvRow> rows = readCsv(bytes, options.file);
-    if (rows.empty()) {
+Import readImport(const std::string& bytes, const ImportOptions& options) {
+    const CsvTable table(bytes, options.file);
+    if (table.rows() == 0) {
         throw UserError("the file has no header row");
     }
-    const std::vector<std::string> columns = readHeader(rows.front());
-    std::vector<ImportedRow> imported;
-    std::set<std::string> goodGroupNames;
+    const std::vector<Column> columns = readHeader(table.row(0));
+    Import imported;
+    for (const Column& column : columns) {
+        if (column.kind == Column::Kind::Field) {
+            imported.fields.push_back(column.field);
+        }
+    }
+    GroupNameList groupNames(imported.groupNames);
+    imported.rows.reserve(table.rows() - 1);
     std::string errors;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
+    for (std::size_t i = 1; i < table.rows(); ++i) {
         try {
-            imported.push_back(readRow(columns, rows[i], options.lossy, goodGroupNames));
+            imported.rows.push_back(readRow(columns, table.row(i), options.lossy, groupNames));
         } catch (const UserError& error) {
             errors += std::string(errors.empty() ? "" : "\n") + error.what();
         }
@@ -294,15 +342,17 @@ class ImportProgress {
 
 class Importer {
   public:
-    Importer(const Book& book, ImportMode mode, bool lossy)
-        : book_(book), mode_(mode), lossy_(lossy) {
+    Importer(const Book& book, ImportMode mode, bool lossy, const Import& imported)
+        : book_(book), mode_(mode), lossy_(lossy), imported_(imported),
+          groupIds_(imported.groupNames.size(), 0) {
         for (const GroupRecord& group : book.groups()) {
             groups_.emplace(groupName(group), group.Id);
         }
     }
 
-    void run(const std::vector<ImportedRow>& rows) {
-        requireIds(rows);
+    void run() {
+        const std::vector<ImportedRow>& rows = imported_.rows;
+        requireIds();
         std::size_t memberships = 0;
         for (const ImportedRow& row : rows) {
             memberships += row.groups ? row.groups->size() : 0;
@@ -339,26 +389,19 @@ class Importer {
     // Every new person and new group takes an ID above the highest in use,
     // up to the last one: an import that would run out stops before it
     // writes anything.
-    void requireIds(const std::vector<ImportedRow>& rows) const {
+    void requireIds() const {
         std::size_t persons = 0;
-        std::set<std::string> newGroups;
-        for (const ImportedRow& row : rows) {
+        for (const ImportedRow& row : imported_.rows) {
             persons += row.id && mode_ != ImportMode::Add ? 0 : 1;
-            if (!row.groups) {
-                continue;
-            }
-            for (const std::string& name : *row.groups) {
-                if (groups_.count(name) == 0) {
-                    newGroups.insert(name);
-                }
-            }
         }
+        const auto newGroups = static_cast<std::size_t>(
+            std::count_if(imported_.groupNames.begin(), imported_.groupNames.end(),
+                          [this](const std::string& name) { return groups_.count(name) == 0; }));
         const WORD next = book_.handle()->NextId;
         const std::size_t left = next <= HighestRecordId ? HighestRecordId - next + 1u : 0u;
-        if (persons + newGroups.size() > left) {
-            throw UserError("the file needs " + std::to_string(persons + newGroups.size()) +
-                            " new IDs (" + std::to_string(persons) + " persons, " +
-                            std::to_string(newGroups.size()) +
+        if (persons + newGroups > left) {
+            throw UserError("the file needs " + std::to_string(persons + newGroups) + " new IDs (" +
+                            std::to_string(persons) + " persons, " + std::to_string(newGroups) +
                             " new groups), and the phonebook has " + std::to_string(left) +
                             " left: each record takes an ID above the highest in use, up to " +
                             std::to_string(HighestRecordId));
@@ -375,8 +418,8 @@ class Importer {
 
     void writeRow(const ImportedRow& row, bool update) {
         PersonRecord person = update ? book_.person(*row.id) : PersonRecord{};
-        for (const auto& [field, ansi] : row.fields) {
-            setAnsiFieldText(person, *field, ansi);
+        for (const PersonField* field : imported_.fields) {
+            copyField(person, row.fields, *field);
         }
         if (row.useCompany) {
             person.PersonFlags = *row.useCompany ? person.PersonFlags | UseCompanyName
@@ -391,7 +434,7 @@ class Importer {
             return;
         }
         std::set<WORD> wanted;
-        for (const std::string& name : *row.groups) {
+        for (std::size_t name : *row.groups) {
             wanted.insert(groupNamed(name));
         }
         if (update) {
@@ -406,18 +449,24 @@ class Importer {
         }
     }
 
-    // The ID of the group of that name, the group created when there is none.
-    WORD groupNamed(const std::string& name) {
+    // The ID of the group of that name (an index into the import's group
+    // names), the group created when there is none.
+    WORD groupNamed(std::size_t index) {
+        WORD& id = groupIds_[index];
+        if (id != 0) {
+            return id;
+        }
+        const std::string& name = imported_.groupNames[index];
         const auto found = groups_.find(name);
         if (found != groups_.end()) {
-            return found->second;
+            return id = found->second;
         }
         GroupRecord group = {};
         setGroupName(group, name, "", lossy_);
         if (WriteGroup(book_.handle(), &group) != 0) {
             throw UserError("the group \"" + name + "\" could not be written");
         }
-        return groups_[name] = group.Id;
+        return id = groups_[name] = group.Id;
     }
 
     void linkNewMembers(ImportProgress& progress) {
@@ -437,7 +486,9 @@ class Importer {
     const Book& book_;
     ImportMode mode_;
     bool lossy_;
+    const Import& imported_;
     std::map<std::string, WORD> groups_;
+    std::vector<WORD> groupIds_; // for each of the import's group names, 0 until known
     std::map<WORD, std::vector<WORD>> newMembers_;
     std::size_t added_ = 0;
     std::size_t updated_ = 0;
@@ -445,14 +496,14 @@ class Importer {
 };
 
 void importCsv(const Book& book, const std::string& bytes, const ImportOptions& options) {
-    const std::vector<ImportedRow> rows = readImport(bytes, options);
-    checkIds(book, rows, options.mode());
+    const Import imported = readImport(bytes, options);
+    checkIds(book, imported.rows, options.mode());
     if (!BeginPhoneBookChange(book.handle())) {
         throw UserError("cannot import" + faultReason(book.handle()));
     }
-    Importer importer(book, options.mode(), options.lossy);
+    Importer importer(book, options.mode(), options.lossy, imported);
     try {
-        importer.run(rows);
+        importer.run();
     } catch (const UserError& error) {
         EndPhoneBookChange(book.handle(), FALSE);
         throw UserError(std::string(error.what()) + "; nothing was imported");

@@ -166,6 +166,12 @@ std::optional<WORD> lookUpByText(const std::string& text,
     return found.front().first;
 }
 
+void setAnsiFieldText(PersonRecord& person, const PersonField& field, std::string_view ansi) {
+    char* target = reinterpret_cast<char*>(&person) + field.offset;
+    std::memset(target, 0, field.width);
+    ansi.copy(target, std::min<std::size_t>(ansi.size(), field.width - 1));
+}
+
 } // namespace
 
 std::string fieldText(const PersonRecord& person, const PersonField& field) {
@@ -173,27 +179,26 @@ std::string fieldText(const PersonRecord& person, const PersonField& field) {
     return ansiToUtf8(std::string_view(text, strnlen(text, field.width)));
 }
 
-void setFieldText(PersonRecord& person, const PersonField& field, const std::string& text,
-                  const std::string& where, bool lossy) {
-    const std::string name = where + field.name;
-    requirePlainText(text, name);
-    const std::string ansi = utf8ToAnsiForOem(text, {name, lossy});
+void setFieldText(PersonRecord& person, const PersonField& field, std::string_view text,
+                  std::string_view where, bool lossy) {
+    if (text.size() < field.width && passesAsAnsiForOem(text)) {
+        setAnsiFieldText(person, field, text);
+        return;
+    }
+    const std::string name = std::string(where) + field.name;
+    const std::string utf8(text);
+    requirePlainText(utf8, name);
+    const std::string ansi = utf8ToAnsiForOem(utf8, {name, lossy});
     if (ansi.size() >= field.width || ansi.find('\0') != std::string::npos) {
-        throw UserError(name + " \"" + text + "\" is too long: at most " +
+        throw UserError(name + " \"" + utf8 + "\" is too long: at most " +
                         std::to_string(field.width - 1) + " characters");
     }
     setAnsiFieldText(person, field, ansi);
 }
 
-std::string ansiFieldText(const PersonRecord& person, const PersonField& field) {
-    const char* text = reinterpret_cast<const char*>(&person) + field.offset;
-    return std::string(text, strnlen(text, field.width));
-}
-
-void setAnsiFieldText(PersonRecord& person, const PersonField& field, const std::string& ansi) {
-    char* target = reinterpret_cast<char*>(&person) + field.offset;
-    std::memset(target, 0, field.width);
-    ansi.copy(target, std::min<std::size_t>(ansi.size(), field.width - 1));
+void copyField(PersonRecord& to, const PersonRecord& from, const PersonField& field) {
+    std::memcpy(reinterpret_cast<char*>(&to) + field.offset,
+                reinterpret_cast<const char*>(&from) + field.offset, field.width);
 }
 
 void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,

@@ -32,14 +32,12 @@ std::string fieldText(const PersonRecord& person, const PersonField& field);
 // Sets the field from UTF-8 text. Throws UserError (naming `where` and the
 // field) when the text does not fit, or holds a character that the code
 // pages lack and `lossy` is not set (it becomes "?" then).
-void setFieldText(PersonRecord& person, const PersonField& field, const std::string& text,
-                  const std::string& where, bool lossy);
+void setFieldText(PersonRecord& person, const PersonField& field, std::string_view text,
+                  std::string_view where, bool lossy);
 void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,
                   bool lossy);
-// The field's text as the record holds it (ANSI), and set so (cut to the
-// field's width), for text that setFieldText has checked.
-std::string ansiFieldText(const PersonRecord& person, const PersonField& field);
-void setAnsiFieldText(PersonRecord& person, const PersonField& field, const std::string& ansi);
+// The field of `to` set to what it holds in `from`.
+void copyField(PersonRecord& to, const PersonRecord& from, const PersonField& field);
 
 // The texts of the lists: a person's display text, a group's name in
 // square brackets; both in UTF-8.

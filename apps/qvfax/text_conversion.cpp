@@ -61,6 +61,9 @@ class Converter {
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
+    // Whether ASCII text comes out as it goes in.
+    bool keepsAscii() const { return asciiUnchanged_; }
+
     // A character the target lacks, or a broken sequence, becomes one "?".
     Converted convert(std::string_view text) {
         if (text.empty()) {
@@ -143,7 +146,7 @@ SessionConverters& converters() {
     return *converters;
 }
 
-Converted convertText(std::string_view text, Conversion conversion) {
+Converter& converterFor(Conversion conversion) {
     SessionConverters& session = converters();
     std::unique_ptr<Converter>& converter = session.open[static_cast<int>(conversion)];
     if (!converter) {
@@ -153,7 +156,11 @@ Converted convertText(std::string_view text, Conversion conversion) {
         converter = toUtf8 ? std::make_unique<Converter>(codePage, "UTF-8")
                            : std::make_unique<Converter>("UTF-8", codePage);
     }
-    return converter->convert(text);
+    return *converter;
+}
+
+Converted convertText(std::string_view text, Conversion conversion) {
+    return converterFor(conversion).convert(text);
 }
 
 // The text in the code page; a character it lacks refused unless lossy.
@@ -187,6 +194,14 @@ std::string utf8ToOem(const std::string& text, const TextField& field) {
 std::string utf8ToAnsiForOem(const std::string& text, const TextField& field) {
     checkedConversion(text, Conversion::Utf8ToOem, field);
     return checkedConversion(text, Conversion::Utf8ToAnsi, field);
+}
+
+bool passesAsAnsiForOem(std::string_view text) {
+    const bool plainAscii = std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+    return plainAscii && converterFor(Conversion::Utf8ToOem).keepsAscii() &&
+           converterFor(Conversion::Utf8ToAnsi).keepsAscii();
 }
 
 std::string utf8ToAnsi(const std::string& text, const TextField& field) {

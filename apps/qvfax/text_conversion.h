@@ -30,6 +30,9 @@ std::string utf8ToOem(const std::string& text, const TextField& field);
 // a phonebook file (names and other person fields): every character must
 // be in both code pages.
 std::string utf8ToAnsiForOem(const std::string& text, const TextField& field);
+// Whether the text is plain (see requirePlainText) and utf8ToAnsiForOem
+// gives it back as it is: ASCII that both code pages keep.
+bool passesAsAnsiForOem(std::string_view text);
 // For ANSI text that stays ANSI (settings, job names, DOS paths).
 std::string utf8ToAnsi(const std::string& text, const TextField& field);
 // Nothing when the text holds a character the ANSI code page lacks.
