@@ -12,6 +12,7 @@
 // that no row names. The file is checked whole before anything is
 // written, and the import is one change of the phonebook: all or nothing.
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -74,20 +75,29 @@ std::vector<std::string_view> splitGroups(std::string_view text) {
     return names;
 }
 
-// The groups of each person, gathered from the groups' member lists (one
-// list read for each group, none for each person), in the order of the
-// groups' IDs: the order in which they were made.
-std::unordered_map<WORD, std::vector<WORD>>
-groupsOfPersons(const Book& book, const std::vector<GroupRecord>& groups) {
-    std::vector<WORD> ids;
+// The names of each person's groups as the "groups" column gives them,
+// gathered from the groups' member lists (one list read for each group,
+// none for each person), in the order of the groups' IDs: the order in
+// which they were made.
+std::unordered_map<WORD, std::string> groupsOfPersons(const Book& book,
+                                                      const std::vector<GroupRecord>& groups) {
+    std::map<WORD, std::string> names; // by ID
     for (const GroupRecord& group : groups) {
-        ids.push_back(group.Id);
+        const std::string& name = names[group.Id] = groupName(group);
+        if (name.find(GroupSeparator) != std::string::npos) {
+            std::cerr << "qvfax: the name of group " << group.Id << " \"" << name << "\" holds \""
+                      << GroupSeparator
+                      << "\", which separates the groups of a person: an import splits it\n";
+        }
     }
-    std::sort(ids.begin(), ids.end());
-    std::unordered_map<WORD, std::vector<WORD>> groupsOf;
-    for (WORD group : ids) {
+    std::unordered_map<WORD, std::string> groupsOf;
+    for (const auto& [group, name] : names) {
         for (WORD person : book.members(group)) {
-            groupsOf[person].push_back(group);
+            std::string& text = groupsOf[person];
+            if (!text.empty()) {
+                text += GroupSeparator;
+            }
+            text += name;
         }
     }
     return groupsOf;
@@ -99,33 +109,21 @@ constexpr std::size_t TypicalLineBytes = 64;
 
 std::string exportCsv(const Book& book) {
     const ConsistentReads reading(book);
-    const std::vector<GroupRecord> groups = book.groups();
-    std::map<WORD, std::string> groupNames;
-    for (const GroupRecord& group : groups) {
-        groupNames[group.Id] = groupName(group);
-        if (groupNames[group.Id].find(GroupSeparator) != std::string::npos) {
-            std::cerr << "qvfax: the name of group " << group.Id << " \"" << groupNames[group.Id]
-                      << "\" holds \"" << GroupSeparator
-                      << "\", which separates the groups of a person: an import splits it\n";
-        }
-    }
-    const std::unordered_map<WORD, std::vector<WORD>> groupsOf = groupsOfPersons(book, groups);
+    const std::unordered_map<WORD, std::string> groupsOf = groupsOfPersons(book, book.groups());
     CsvWriter csv;
     csv.text().reserve(book.handle()->PersonCount * TypicalLineBytes);
     csv.line(knownColumns());
+    std::string converted;
     book.forEachPerson([&](const PersonRecord& person) {
-        csv.value(std::to_string(person.Id));
+        char id[8];
+        csv.value(std::string_view(
+            id, static_cast<std::size_t>(std::snprintf(id, sizeof id, "%u", person.Id))));
         for (const PersonField& field : personFields()) {
-            csv.value(fieldText(person, field));
+            csv.value(ansiToUtf8(storedFieldText(person, field), converted));
         }
         csv.value((person.PersonFlags & UseCompanyName) != 0 ? "yes" : "no");
-        std::string names;
-        if (const auto found = groupsOf.find(person.Id); found != groupsOf.end()) {
-            for (WORD id : found->second) {
-                names += (names.empty() ? "" : std::string(1, GroupSeparator)) + groupNames[id];
-            }
-        }
-        csv.value(names);
+        const auto found = groupsOf.find(person.Id);
+        csv.value(found != groupsOf.end() ? std::string_view(found->second) : std::string_view());
         csv.endLine();
     });
     return std::move(csv.text());

@@ -174,9 +174,13 @@ void setAnsiFieldText(PersonRecord& person, const PersonField& field, std::strin
 
 } // namespace
 
-std::string fieldText(const PersonRecord& person, const PersonField& field) {
+std::string_view storedFieldText(const PersonRecord& person, const PersonField& field) {
     const char* text = reinterpret_cast<const char*>(&person) + field.offset;
-    return ansiToUtf8(std::string_view(text, strnlen(text, field.width)));
+    return {text, strnlen(text, field.width)};
+}
+
+std::string fieldText(const PersonRecord& person, const PersonField& field) {
+    return ansiToUtf8(storedFieldText(person, field));
 }
 
 void setFieldText(PersonRecord& person, const PersonField& field, std::string_view text,

@@ -29,6 +29,9 @@ template <std::size_t Width> std::string storedText(const char (&field)[Width]) 
 
 // The field's text in UTF-8.
 std::string fieldText(const PersonRecord& person, const PersonField& field);
+// The field's text as the record holds it (ANSI), up to its terminating
+// zero or the end of the field.
+std::string_view storedFieldText(const PersonRecord& person, const PersonField& field);
 // Sets the field from UTF-8 text. Throws UserError (naming `where` and the
 // field) when the text does not fit, or holds a character that the code
 // pages lack and `lossy` is not set (it becomes "?" then).

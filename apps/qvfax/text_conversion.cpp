@@ -218,6 +218,15 @@ std::string ansiToUtf8(std::string_view text) {
     return convertText(text, Conversion::AnsiToUtf8).text;
 }
 
+std::string_view ansiToUtf8(std::string_view text, std::string& converted) {
+    Converter& converter = converterFor(Conversion::AnsiToUtf8);
+    if (converter.keepsAscii() && isAscii(text)) {
+        return text;
+    }
+    converted = converter.convert(text).text;
+    return converted;
+}
+
 std::optional<std::string> strictUtf8ToAnsi(const std::string& text) {
     return strictConversion(text, Conversion::Utf8ToAnsi);
 }
