@@ -18,7 +18,6 @@ CacheSlot* FindSlot(PhoneBookHandle* book, WORD id) {
 } // namespace
 
 CacheProbe ProbeCache(PhoneBookHandle* book, WORD id) {
-    CacheSlot* leastUsed = &book->IndexCache[0];
     for (CacheSlot& slot : book->IndexCache) {
         if (slot.Id == 0) {
             return {nullptr, &slot};
@@ -26,9 +25,11 @@ CacheProbe ProbeCache(PhoneBookHandle* book, WORD id) {
         if (slot.Id == id) {
             return {&slot, nullptr};
         }
-        if (slot.UseCount < leastUsed->UseCount) {
-            leastUsed = &slot;
-        }
+    }
+    // Full, and a miss: the first of the least used slots.
+    CacheSlot* leastUsed = &book->IndexCache[0];
+    for (CacheSlot& slot : book->IndexCache) {
+        leastUsed = slot.UseCount < leastUsed->UseCount ? &slot : leastUsed;
     }
     return {nullptr, leastUsed};
 }
