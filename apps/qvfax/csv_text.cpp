@@ -157,16 +157,30 @@ CsvRow CsvTable::row(std::size_t row) const {
             std::span<const std::string_view>(values_).subspan(found.firstValue, found.valueCount)};
 }
 
+namespace {
+
+// Whether the value holds a comma, a quote or a line break. Most bytes of
+// most values are none of them and above the quote: two compares each.
+bool needsQuotes(std::string_view value) {
+    for (const char c : value) {
+        if (static_cast<unsigned char>(c) <= '"' || c == ',') {
+            if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void CsvWriter::value(std::string_view value) {
     if (lineBegun_) {
         text_ += ',';
     }
     lineBegun_ = true;
-    const bool quoted = std::any_of(value.begin(), value.end(), [](char c) {
-        return c == ',' || c == '"' || c == '\r' || c == '\n';
-    });
-    if (!quoted) {
-        text_ += value;
+    if (!needsQuotes(value)) {
+        text_.append(value);
         return;
     }
     text_ += '"';

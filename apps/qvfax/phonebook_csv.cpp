@@ -12,7 +12,7 @@
 // that no row names. The file is checked whole before anything is
 // written, and the import is one change of the phonebook: all or nothing.
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -116,8 +116,7 @@ std::string exportCsv(const Book& book) {
     std::string converted;
     book.forEachPerson([&](const PersonRecord& person) {
         char id[8];
-        csv.value(std::string_view(
-            id, static_cast<std::size_t>(std::snprintf(id, sizeof id, "%u", person.Id))));
+        csv.value(std::string_view(id, std::to_chars(id, id + sizeof id, person.Id).ptr));
         for (const PersonField& field : personFields()) {
             csv.value(ansiToUtf8(storedFieldText(person, field), converted));
         }

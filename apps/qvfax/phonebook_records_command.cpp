@@ -2,6 +2,7 @@
 // the persons and groups of a phonebook, one record at a time.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -58,10 +59,11 @@ struct PersonOptions {
 // index, as the dialogs list them before sorting), then groups by name,
 // without regard to case.
 void visitListEntries(const Book& book,
-                      const std::function<void(WORD, const char*, const std::string&)>& visit) {
+                      const std::function<void(WORD, const char*, std::string_view)>& visit) {
     const ConsistentReads reading(book);
-    book.forEachPerson(
-        [&visit](const PersonRecord& person) { visit(person.Id, "person", personText(person)); });
+    book.forEachPerson([&visit, text = std::string()](const PersonRecord& person) mutable {
+        visit(person.Id, "person", personText(person, text));
+    });
     std::vector<GroupRecord> groups = book.groups();
     std::stable_sort(groups.begin(), groups.end(), [](const GroupRecord& a, const GroupRecord& b) {
         return lstrcmpi(a.GroupName, b.GroupName) < 0;
@@ -74,16 +76,18 @@ void visitListEntries(const Book& book,
 void printList(const Book& book, bool json) {
     if (json) {
         nlohmann::json entries = nlohmann::json::array();
-        visitListEntries(book, [&entries](WORD id, const char* kind, const std::string& text) {
-            entries.push_back({{"id", id}, {"kind", kind}, {"text", text}});
+        visitListEntries(book, [&entries](WORD id, const char* kind, std::string_view text) {
+            entries.push_back({{"id", id}, {"kind", kind}, {"text", std::string(text)}});
         });
         std::cout << entries.dump(2) << '\n';
         return;
     }
     std::string lines;
     lines.reserve((book.handle()->PersonCount + book.handle()->GroupCount) * 32u);
-    visitListEntries(book, [&lines](WORD id, const char* kind, const std::string& text) {
-        lines.append(std::to_string(id)).append(1, '\t').append(kind);
+    visitListEntries(book, [&lines](WORD id, const char* kind, std::string_view text) {
+        char digits[8];
+        lines.append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr);
+        lines.append(1, '\t').append(kind);
         lines.append(1, '\t').append(text).append(1, '\n');
     });
     std::cout << lines;

@@ -219,9 +219,15 @@ void setGroupName(GroupRecord& group, const std::string& name, const std::string
 }
 
 std::string personText(const PersonRecord& person) {
-    char name[EntryNameSize];
-    FormatEntryName(&person, name);
-    return ansiToUtf8(name);
+    std::string buffer;
+    return std::string(personText(person, buffer));
+}
+
+std::string_view personText(const PersonRecord& person, std::string& buffer) {
+    buffer.resize(EntryNameSize);
+    FormatEntryName(&person, buffer.data());
+    buffer.resize(std::strlen(buffer.data()));
+    return ansiToUtf8(buffer, buffer);
 }
 
 std::string groupName(const GroupRecord& group) {

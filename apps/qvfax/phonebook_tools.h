@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host.h"
@@ -45,6 +46,8 @@ void copyField(PersonRecord& to, const PersonRecord& from, const PersonField& fi
 // The texts of the lists: a person's display text, a group's name in
 // square brackets; both in UTF-8.
 std::string personText(const PersonRecord& person);
+// The same made in `buffer`, for a caller that lists many persons.
+std::string_view personText(const PersonRecord& person, std::string& buffer);
 std::string groupText(const GroupRecord& group);
 std::string groupName(const GroupRecord& group);
 

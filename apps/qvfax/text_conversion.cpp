@@ -219,6 +219,9 @@ std::string ansiToUtf8(std::string_view text) {
 }
 
 std::string_view ansiToUtf8(std::string_view text, std::string& converted) {
+    if (text.empty()) {
+        return text;
+    }
     Converter& converter = converterFor(Conversion::AnsiToUtf8);
     if (converter.keepsAscii() && isAscii(text)) {
         return text;

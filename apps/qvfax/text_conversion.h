@@ -49,7 +49,7 @@ void addLossyFlag(CLI::App& command, bool& lossy);
 
 std::string ansiToUtf8(std::string_view text);
 // The same, the text itself when it needs no conversion (ASCII), else
-// converted into `converted`.
+// converted into `converted` (which `text` may view).
 std::string_view ansiToUtf8(std::string_view text, std::string& converted);
 // Nothing when the text holds a byte the ANSI code page leaves undefined.
 std::optional<std::string> strictAnsiToUtf8(const std::string& text);

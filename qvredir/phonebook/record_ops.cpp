@@ -28,7 +28,15 @@ template <std::size_t Width> void TerminateField(char (&field)[Width]) {
 
 template <std::size_t Width> void ConvertField(char (&field)[Width], Direction direction) {
     TerminateField(field);
-    const UINT length = static_cast<UINT>(std::strlen(field));
+    // Counted here: the fields are short and mostly empty, so a call per
+    // field to measure it costs more than the count.
+    UINT length = 0;
+    while (length < Width - 1 && field[length] != '\0') {
+        ++length;
+    }
+    if (length == 0) {
+        return;
+    }
     if (direction == Direction::ToAnsi) {
         OemToAnsiBuff(field, field, length);
     } else {
