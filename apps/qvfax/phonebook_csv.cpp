@@ -78,9 +78,9 @@ std::vector<std::string_view> splitGroups(std::string_view text) {
 // The names of each person's groups as the "groups" column gives them,
 // gathered from the groups' member lists (one list read for each group,
 // none for each person), in the order of the groups' IDs: the order in
-// which they were made.
-std::unordered_map<WORD, std::string> groupsOfPersons(const Book& book,
-                                                      const std::vector<GroupRecord>& groups) {
+// which they were made; indexed by the person's ID (each text short enough
+// to live in its string: no allocation per person).
+std::vector<std::string> groupsOfPersons(const Book& book, const std::vector<GroupRecord>& groups) {
     std::map<WORD, std::string> names; // by ID
     for (const GroupRecord& group : groups) {
         const std::string& name = names[group.Id] = groupName(group);
@@ -90,9 +90,12 @@ std::unordered_map<WORD, std::string> groupsOfPersons(const Book& book,
                       << "\", which separates the groups of a person: an import splits it\n";
         }
     }
-    std::unordered_map<WORD, std::string> groupsOf;
+    std::vector<std::string> groupsOf(book.handle()->NextId);
     for (const auto& [group, name] : names) {
         for (WORD person : book.members(group)) {
+            if (person >= groupsOf.size()) {
+                groupsOf.resize(person + std::size_t{1});
+            }
             std::string& text = groupsOf[person];
             if (!text.empty()) {
                 text += GroupSeparator;
@@ -109,7 +112,7 @@ constexpr std::size_t TypicalLineBytes = 64;
 
 std::string exportCsv(const Book& book) {
     const ConsistentReads reading(book);
-    const std::unordered_map<WORD, std::string> groupsOf = groupsOfPersons(book, book.groups());
+    const std::vector<std::string> groupsOf = groupsOfPersons(book, book.groups());
     CsvWriter csv;
     csv.text().reserve(book.handle()->PersonCount * TypicalLineBytes);
     csv.line(knownColumns());
@@ -121,8 +124,8 @@ std::string exportCsv(const Book& book) {
             csv.value(ansiToUtf8(storedFieldText(person, field), converted));
         }
         csv.value((person.PersonFlags & UseCompanyName) != 0 ? "yes" : "no");
-        const auto found = groupsOf.find(person.Id);
-        csv.value(found != groupsOf.end() ? std::string_view(found->second) : std::string_view());
+        csv.value(person.Id < groupsOf.size() ? std::string_view(groupsOf[person.Id])
+                                              : std::string_view());
         csv.endLine();
     });
     return std::move(csv.text());

@@ -176,7 +176,13 @@ void setAnsiFieldText(PersonRecord& person, const PersonField& field, std::strin
 
 std::string_view storedFieldText(const PersonRecord& person, const PersonField& field) {
     const char* text = reinterpret_cast<const char*>(&person) + field.offset;
-    return {text, strnlen(text, field.width)};
+    // Counted here: the fields are short and mostly empty, so a call per
+    // field to measure it costs more than the count.
+    std::size_t length = 0;
+    while (length < field.width && text[length] != '\0') {
+        ++length;
+    }
+    return {text, length};
 }
 
 std::string fieldText(const PersonRecord& person, const PersonField& field) {
