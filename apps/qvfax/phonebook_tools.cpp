@@ -110,8 +110,8 @@ std::vector<WORD> listLinks(PhoneBookHandle* book, WORD owner,
 template <typename Record, typename Visit>
 void visitByOrdinal(PhoneBookHandle* book, WORD count,
                     INT (*read)(PhoneBookHandle*, BOOL, Record*, WORD*), const Visit& visit) {
+    Record record = {}; // each read fills it whole, from the ordinal alone
     for (WORD ordinal = 0; ordinal < count; ++ordinal) {
-        Record record = {};
         record.Id = ordinal;
         if (read(book, TRUE, &record, nullptr) == 0) {
             visit(record);
@@ -230,9 +230,9 @@ std::string personText(const PersonRecord& person) {
 }
 
 std::string_view personText(const PersonRecord& person, std::string& buffer) {
-    buffer.resize(EntryNameSize);
-    FormatEntryName(&person, buffer.data());
-    buffer.resize(std::strlen(buffer.data()));
+    char name[EntryNameSize];
+    FormatEntryName(&person, name);
+    buffer.assign(name);
     return ansiToUtf8(buffer, buffer);
 }
 

@@ -5,11 +5,6 @@
 
 namespace {
 
-// Fields of records from other programs may fill their whole width.
-template <std::size_t Width> std::size_t FieldLength(const char (&field)[Width]) {
-    return strnlen(field, Width - 1);
-}
-
 template <std::size_t Width> char* AppendField(char* end, const char (&field)[Width]) {
     const std::size_t length = FieldLength(field);
     std::memcpy(end, field, length);

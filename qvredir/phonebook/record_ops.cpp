@@ -28,12 +28,7 @@ template <std::size_t Width> void TerminateField(char (&field)[Width]) {
 
 template <std::size_t Width> void ConvertField(char (&field)[Width], Direction direction) {
     TerminateField(field);
-    // Counted here: the fields are short and mostly empty, so a call per
-    // field to measure it costs more than the count.
-    UINT length = 0;
-    while (length < Width - 1 && field[length] != '\0') {
-        ++length;
-    }
+    const UINT length = FieldLength(field);
     if (length == 0) {
         return;
     }

@@ -40,6 +40,17 @@ struct GroupRecord {
 };
 #pragma pack(pop)
 
+// The length of a text field: up to its NUL, at most its width minus one
+// (a record from another program may fill the whole width). Counted here:
+// the fields are short and mostly empty, where a call per field costs more.
+template <unsigned Width> constexpr unsigned FieldLength(const char (&field)[Width]) {
+    unsigned length = 0;
+    while (length < Width - 1 && field[length] != '\0') {
+        ++length;
+    }
+    return length;
+}
+
 static_assert(sizeof(PersonRecord) == 294);
 static_assert(sizeof(GroupRecord) == 42);
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
