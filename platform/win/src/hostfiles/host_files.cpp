@@ -99,9 +99,17 @@ bool writeInto(const std::filesystem::path& file, std::string_view bytes, std::s
 } // namespace
 
 std::filesystem::path followLinks(const std::filesystem::path& path) {
+    std::error_code ignored;
+    // A path that leads to something (every link on it followed) is its
+    // canonical form, found in one pass; the links are followed one by one
+    // only where that fails: a link to nothing, or nothing there at all.
+    std::error_code missing;
+    std::filesystem::path resolved = std::filesystem::canonical(path, missing);
+    if (!missing) {
+        return resolved;
+    }
     constexpr int MAX_LINKS = 40;
     std::filesystem::path followed = path;
-    std::error_code ignored;
     for (int hop = 0; hop < MAX_LINKS; ++hop) {
         if (!std::filesystem::is_symlink(std::filesystem::symlink_status(followed, ignored))) {
             break;

@@ -77,6 +77,13 @@ std::vector<std::string_view> splitDosPath(std::string_view path) {
     return components;
 }
 
+// The folder's real path: canonical in one pass when it is there, else as
+// far as it goes (weakly_canonical would look whether it is there first).
+std::filesystem::path realFolder(const std::filesystem::path& folder, std::error_code& failure) {
+    std::filesystem::path real = std::filesystem::canonical(folder, failure);
+    return failure ? std::filesystem::weakly_canonical(folder, failure) : real;
+}
+
 bool isUnder(const std::filesystem::path& path, const std::filesystem::path& root) {
     const auto relative = path.lexically_relative(root);
     return !relative.empty() && *relative.begin() != "..";
@@ -96,7 +103,7 @@ bool writableHere(const std::filesystem::path& host) {
     const auto insideDrive = [&](bool holdingHost) {
         return std::ranges::any_of(drives, [&](const auto& drive) {
             return drive && isUnder(host, *drive) == holdingHost &&
-                   isUnder(real, std::filesystem::weakly_canonical(*drive, failure));
+                   isUnder(real, realFolder(*drive, failure));
         });
     };
     // The drives whose folders hold the path are the likely ones: first.
