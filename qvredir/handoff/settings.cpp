@@ -31,3 +31,7 @@ void LoadUsePersonName() {
 void LoadHighPriority() {
     Shared.HighPriority = static_cast<WORD>(ReadSettingInt("DefaultPriority", 0));
 }
+
+bool HighPriorityOffered() {
+    return Shared.CanEditPhoneBook != 0;
+}

@@ -16,3 +16,7 @@ void WriteSettingInt(LPCSTR key, INT value);
 // "DefaultPriority".
 void LoadUsePersonName();
 void LoadHighPriority();
+
+// High Priority is offered, and the priority sent, only to a user who may
+// change the current phonebook (CanEditPhoneBook).
+bool HighPriorityOffered();

@@ -147,9 +147,7 @@ void OnFaxDocument(HWND dialog) {
         AnsiToOem(sender, sender);
         AppendCommand(SenderCommand, sender);
     }
-    // The priority is the choice of a user who may change the current
-    // phonebook: only such a user sees it in the Preferences.
-    if (Shared.HighPriority != 0 && Shared.CanEditPhoneBook != 0) {
+    if (Shared.HighPriority != 0 && HighPriorityOffered()) {
         AppendEmbed(PriorityCommand);
     }
     CollectDestinations(dialog);

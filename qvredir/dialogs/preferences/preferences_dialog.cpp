@@ -24,12 +24,6 @@ void EnableQueueList(HWND dialog) {
                  IsDlgButtonChecked(dialog, IDC_FORCE_CONNECTION) == 0 ? TRUE : FALSE);
 }
 
-// High Priority is offered to a user who may change the current phonebook
-// (the addressing dialog sends the priority under the same right).
-bool ShowsHighPriority() {
-    return Shared.CanEditPhoneBook != 0;
-}
-
 void OpenPreferences(HWND dialog) {
     CheckDlgButton(dialog, IDC_FORCE_CONNECTION, ReadSettingInt("RedirectOff", 0));
     EnableQueueList(dialog);
@@ -38,7 +32,7 @@ void OpenPreferences(HWND dialog) {
     CheckDlgButton(dialog, IDC_SAVE_COVERPAGES, Shared.AutoSaveCounter > 0 ? 1 : 0);
     LoadUsePersonName();
     CheckDlgButton(dialog, IDC_USE_PERSON_NAME, Shared.UsePersonName);
-    if (!ShowsHighPriority()) {
+    if (!HighPriorityOffered()) {
         ShowWindow(GetDlgItem(dialog, IDC_HIGH_PRIORITY), SW_HIDE);
     } else {
         LoadHighPriority();
@@ -66,7 +60,7 @@ void SavePreferences(HWND dialog) {
     WriteSettingInt("SendToPerson", static_cast<INT>(Shared.UsePersonName));
     // A hidden High Priority box was neither shown nor changed: the stored
     // priority stays as it is.
-    if (ShowsHighPriority()) {
+    if (HighPriorityOffered()) {
         Shared.HighPriority = IsDlgButtonChecked(dialog, IDC_HIGH_PRIORITY);
         WriteSettingInt("DefaultPriority", static_cast<INT>(Shared.HighPriority));
     }
