@@ -1,15 +1,18 @@
 // The pages of a change, their lookup, and the commit through the journal.
 //
 // Memory: the change record, a table of chunks of pages, the chunks, and
-// an open-addressing table from a page's key to its place; all of it
-// global memory, so that an allocation that fails ends the change like
-// any other failure. A page's key is its file in bit 24 and its number
-// below; a page is found by probing from its key's hash.
+// an open-addressing table from a page's key to its place, and each file's
+// run of appended bytes (change_tail.h); all of it global memory, so that
+// an allocation that fails ends the change like any other failure. A
+// page's key is its file in bit 24 and its number below; a page is found
+// by probing from its key's hash. Pages hold only bytes of the files as
+// they were; what lies past a file's old end is in its run.
 #include "phonebook/pair_change.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "phonebook/change_tail.h"
 #include "phonebook/file_io.h"
 #include "phonebook/held_index.h"
 #include "phonebook/journal.h"
@@ -50,7 +53,7 @@ DWORD NumberOfKey(DWORD key) {
 struct PairChange {
     PhoneBookHandle Before; // the handle when the change opened
     DWORD OriginalSize[2];  // of the files, by PhoneBookFileKind
-    DWORD Size[2];          // with the change's writes
+    ChangeTail Tail[2];     // what the change puts past their ends
     DWORD Writes;
     DWORD IndexWrites;
     bool Spoiled;
@@ -145,21 +148,19 @@ void ReleaseChange(PhoneBookHandle* book) {
     }
     ReleaseBlock(change->Chunks);
     ReleaseBlock(change->Slots);
+    for (ChangeTail& tail : change->Tail) {
+        ReleaseTail(tail);
+    }
     MemoryBlock self = change->Self;
     ReleaseBlock(self);
 }
 
-// Fills bytes of the page from the files as they were: zero past their end.
+// Fills bytes of the page from the file as it was (a page lies before the
+// file's old end).
 bool LoadOriginal(PhoneBookHandle* book, ChangePage& page, WORD from, WORD to) {
-    const WORD file = FileOfKey(page.Key);
-    const DWORD start = NumberOfKey(page.Key) * ChangePageSize;
-    const DWORD original = book->Change->OriginalSize[file];
-    std::memset(page.Bytes + from, 0, to - from);
-    if (start + from >= original) {
-        return true;
-    }
-    const UINT length = static_cast<UINT>(std::min<DWORD>(to, original - start) - from);
-    if (ReadFileUpTo(book, file, start + from, page.Bytes + from, length) != length) {
+    const DWORD start = NumberOfKey(page.Key) * ChangePageSize + from;
+    const auto length = static_cast<UINT>(to - from);
+    if (ReadFileUpTo(book, FileOfKey(page.Key), start, page.Bytes + from, length) != length) {
         SetFault(book, PhoneBookFaultFile);
         return false;
     }
@@ -251,8 +252,8 @@ bool WriteJournal(PhoneBookHandle* book, const DWORD* places) {
 }
 
 // Step 2: each run of pages that follow each other without a gap goes
-// into its file in writes of at most RunBufferSize bytes; the files
-// written are flushed.
+// into its file in writes of at most RunBufferSize bytes, then the bytes
+// past its old end; the files written are flushed.
 bool ApplyPages(PhoneBookHandle* book, const DWORD* places) {
     static BYTE run[RunBufferSize];
     PairChange& change = *book->Change;
@@ -286,13 +287,21 @@ bool ApplyPages(PhoneBookHandle* book, const DWORD* places) {
         }
         written[file] = true;
     }
+    for (const WORD file : {DataFileKind, IndexFileKind}) {
+        if (change.Tail[file].Length != 0) {
+            if (!WriteTailInto(change.Tail[file], FileOf(book, file), RunBufferSize)) {
+                return false;
+            }
+            written[file] = true;
+        }
+    }
     return (!written[DataFileKind] || DosCommitFile(book->DataFile) == 0) &&
            (!written[IndexFileKind] || DosCommitFile(book->IndexFile) == 0);
 }
 
 // The pair as this handle leaves it after the change.
 void SeeChangedPair(PhoneBookHandle* book) {
-    PairView seen = {book->Change->Size[DataFileKind], book->Change->Size[IndexFileKind], {}};
+    PairView seen = {ChangeSize(book, DataFileKind), ChangeSize(book, IndexFileKind), {}};
     if (ChangeRead(book, DataFileKind, 0, seen.DataHeader, sizeof seen.DataHeader)) {
         book->Seen = seen;
     }
@@ -313,8 +322,8 @@ bool OpenChange(PhoneBookHandle* book) {
     // The sizes taken under the lock when the operation began.
     change->OriginalSize[DataFileKind] = book->Seen.DataSize;
     change->OriginalSize[IndexFileKind] = book->Seen.IndexSize;
-    change->Size[DataFileKind] = change->OriginalSize[DataFileKind];
-    change->Size[IndexFileKind] = change->OriginalSize[IndexFileKind];
+    change->Tail[DataFileKind].Start = change->OriginalSize[DataFileKind];
+    change->Tail[IndexFileKind].Start = change->OriginalSize[IndexFileKind];
     book->Change = change;
     return true;
 }
@@ -322,7 +331,7 @@ bool OpenChange(PhoneBookHandle* book) {
 bool ChangeRead(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UINT count) {
     PairChange& change = *book->Change;
     const std::uint64_t end = static_cast<std::uint64_t>(offset) + count;
-    if (end > change.Size[file]) {
+    if (end > ChangeSize(book, file)) {
         return false;
     }
     auto* bytes = static_cast<BYTE*>(buffer);
@@ -335,11 +344,15 @@ bool ChangeRead(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UI
             return false;
         }
     }
-    std::memset(bytes + fromFile, 0, count - fromFile);
-    if (change.PageCount == 0 || count == 0) {
+    if (fromFile < count) {
+        TailRead(change.Tail[file], offset + fromFile, bytes + fromFile, count - fromFile);
+    }
+    if (change.PageCount == 0 || fromFile == 0) {
         return true;
     }
-    for (DWORD number = offset / ChangePageSize; number <= (end - 1) / ChangePageSize; ++number) {
+    const DWORD fileEnd = offset + fromFile;
+    for (DWORD number = offset / ChangePageSize; number <= (fileEnd - 1) / ChangePageSize;
+         ++number) {
         const DWORD place = FindPage(change, KeyOf(file, number));
         if (place == NoPage) {
             continue;
@@ -347,7 +360,7 @@ bool ChangeRead(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UI
         const ChangePage& page = PageAt(change, place);
         const DWORD pageStart = number * ChangePageSize;
         const DWORD from = std::max<DWORD>(pageStart + page.From, offset);
-        const DWORD to = std::min<DWORD>(pageStart + page.To, static_cast<DWORD>(end));
+        const DWORD to = std::min<DWORD>(pageStart + page.To, fileEnd);
         if (from < to) {
             std::memcpy(bytes + (from - offset), page.Bytes + (from - pageStart), to - from);
         }
@@ -363,11 +376,13 @@ bool ChangeWrite(PhoneBookHandle* book, WORD file, DWORD offset, const void* buf
         return false;
     }
     const auto* bytes = static_cast<const BYTE*>(buffer);
-    for (DWORD at = offset; at < end;) {
+    const DWORD original = change.OriginalSize[file];
+    const DWORD fileEnd = std::min(static_cast<DWORD>(end), original);
+    for (DWORD at = offset; at < fileEnd;) {
         const DWORD number = at / ChangePageSize;
         const auto from = static_cast<WORD>(at - number * ChangePageSize);
-        const auto to = static_cast<WORD>(
-            std::min<std::uint64_t>(ChangePageSize, end - number * ChangePageSize));
+        const auto to =
+            static_cast<WORD>(std::min<DWORD>(ChangePageSize, fileEnd - number * ChangePageSize));
         ChangePage* page = TakePage(book, KeyOf(file, number));
         if (page == nullptr || !WidenSpan(book, *page, from, to)) {
             return false;
@@ -375,14 +390,21 @@ bool ChangeWrite(PhoneBookHandle* book, WORD file, DWORD offset, const void* buf
         std::memcpy(page->Bytes + from, bytes + (at - offset), to - from);
         at = number * ChangePageSize + to;
     }
-    change.Size[file] = std::max<DWORD>(change.Size[file], static_cast<DWORD>(end));
+    if (end > original) {
+        const DWORD at = std::max(offset, original);
+        if (!TailWrite(change.Tail[file], at, bytes + (at - offset),
+                       static_cast<DWORD>(end) - at)) {
+            SetFault(book, PhoneBookFaultMemory);
+            return false;
+        }
+    }
     ++change.Writes;
     change.IndexWrites += file == IndexFileKind ? 1 : 0;
     return true;
 }
 
 DWORD ChangeSize(const PhoneBookHandle* book, WORD file) {
-    return book->Change->Size[file];
+    return book->Change->OriginalSize[file] + book->Change->Tail[file].Length;
 }
 
 DWORD ChangeWrites(const PhoneBookHandle* book) {
@@ -402,7 +424,9 @@ bool ChangeSpoiled(const PhoneBookHandle* book) {
 }
 
 bool CommitChange(PhoneBookHandle* book) {
-    if (book->Change->PageCount == 0) {
+    const PairChange& change = *book->Change;
+    if (change.PageCount == 0 && change.Tail[DataFileKind].Length == 0 &&
+        change.Tail[IndexFileKind].Length == 0) {
         ReleaseChange(book);
         return true;
     }

@@ -1,13 +1,16 @@
 // A change of a phonebook pair in progress, and how it is made whole.
 //
-// The writes of a change are kept in memory, in pages of ChangePageSize
-// bytes of either file, each page with the span of it that was written;
-// the operations of the change read the files with the pages laid over
-// them. A change touches the files only when it is committed:
+// The writes of a change are kept in memory: within the files as they
+// were, in pages of ChangePageSize bytes, each page with the span of it
+// that was written; past a file's end, in one run of appended bytes
+// (change_tail.h). The operations of the change read the files with the
+// pages and the runs laid over them. A change touches the files only when
+// it is committed:
 //   1. the journal beside the pair (journal.h) takes the sizes of both
 //      files and, for every written span that lies inside the files as
 //      they were, the bytes it replaces; the journal is flushed to disk;
-//   2. the spans are written into the files, which are flushed;
+//   2. the spans and the runs are written into the files, which are
+//      flushed;
 //   3. the journal is deleted: from now on the change is whole.
 // A failure before step 2 leaves the files as they were. A failure in
 // steps 2 or 3 rolls the journal back at once; when even that fails, or
@@ -16,8 +19,9 @@
 // pair is always the one before the change or the one after it.
 //
 // A change costs the files what it writes (one write for each run of
-// pages) and the journal the bytes it overwrites, plus three flushes: the
-// journal, then each file the change wrote.
+// pages, long writes for what it appends) and the journal the bytes it
+// overwrites, plus three flushes: the journal, then each file the change
+// wrote.
 #pragma once
 
 #include "phonebook/store.h"
