@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
@@ -62,8 +63,8 @@ std::vector<std::string> knownColumns() {
 
 // The group names of a row, each once: a person listed twice for one
 // group would make the library link none of the group's new members.
-std::vector<std::string_view> splitGroups(std::string_view text) {
-    std::vector<std::string_view> names;
+void splitGroups(std::string_view text, std::vector<std::string_view>& names) {
+    names.clear();
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find(GroupSeparator, start), text.size());
         const std::string_view name = text.substr(start, end - start);
@@ -72,7 +73,6 @@ std::vector<std::string_view> splitGroups(std::string_view text) {
         }
         start = end + 1;
     }
-    return names;
 }
 
 // The names of each person's groups as the "groups" column gives them,
@@ -187,19 +187,43 @@ std::vector<Column> readHeader(const CsvRow& header) {
     return columns;
 }
 
+// A row read and checked. Its field texts and groups are kept by the
+// import, one after the other for all rows, so that a row of a large file
+// costs a few bytes and no allocation of its own.
 struct ImportedRow {
     std::size_t line;
     std::optional<WORD> id;
-    PersonRecord fields; // the fields of the file's columns, checked, as the record holds them
     std::optional<bool> useCompany;
-    std::optional<std::vector<std::size_t>> groups; // indexes into Import::groupNames
+    std::size_t firstField; // of Import::fieldLengths
+    std::size_t firstText;  // of Import::fieldTexts
+    std::size_t firstGroup; // of Import::groupsOfRows
+    std::size_t groupCount;
 };
 
 // A file read and checked whole.
 struct Import {
     std::vector<const PersonField*> fields; // the person fields that it has columns for
+    bool hasGroups = false;                 // whether it has a groups column
     std::vector<std::string> groupNames;    // each that a row gives, once, in the order read
     std::vector<ImportedRow> rows;
+    // Each row's field texts as the record holds them (ANSI), in the order
+    // of `fields`, their lengths in `fieldLengths`.
+    std::string fieldTexts;
+    std::vector<std::uint8_t> fieldLengths;
+    std::vector<std::size_t> groupsOfRows; // indexes into groupNames
+
+    // Calls `each(field, ANSI text)` for the row's fields.
+    template <typename Each> void forEachField(const ImportedRow& row, Each each) const {
+        std::size_t at = row.firstText;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::size_t length = fieldLengths[row.firstField + i];
+            each(*fields[i], std::string_view(fieldTexts).substr(at, length));
+            at += length;
+        }
+    }
+    std::span<const std::size_t> groupsOf(const ImportedRow& row) const {
+        return std::span(groupsOfRows).subspan(row.firstGroup, row.groupCount);
+    }
 };
 
 // The rows' group names, each checked once however many rows give it.
@@ -208,11 +232,11 @@ class GroupNameList {
     explicit GroupNameList(std::vector<std::string>& names) : names_(names) {}
 
     std::size_t indexOf(std::string_view name, const std::string& where, bool lossy) {
-        std::string key(name);
-        const auto found = indexes_.find(key);
+        const auto found = indexes_.find(name);
         if (found != indexes_.end()) {
             return found->second;
         }
+        std::string key(name);
         GroupRecord group = {};
         setGroupName(group, key, where, lossy);
         names_.push_back(key);
@@ -220,18 +244,65 @@ class GroupNameList {
     }
 
   private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+
     std::vector<std::string>& names_;
-    std::unordered_map<std::string, std::size_t> indexes_;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> indexes_;
 };
 
-ImportedRow readRow(const std::vector<Column>& columns, const CsvRow& row, bool lossy,
-                    GroupNameList& groupNames) {
+// Reads the rows of a file into an Import.
+class RowReader {
+  public:
+    RowReader(const std::vector<Column>& columns, bool lossy, Import& imported)
+        : columns_(columns), lossy_(lossy), imported_(imported), groupNames_(imported.groupNames) {}
+
+    // The row checked and added; a row with an error adds nothing.
+    void read(const CsvRow& row) {
+        Import& imported = imported_;
+        const std::size_t lengths = imported.fieldLengths.size();
+        const std::size_t texts = imported.fieldTexts.size();
+        const std::size_t groups = imported.groupsOfRows.size();
+        try {
+            imported.rows.push_back(readRow(row));
+        } catch (const UserError&) {
+            imported.fieldLengths.resize(lengths);
+            imported.fieldTexts.resize(texts);
+            imported.groupsOfRows.resize(groups);
+            throw;
+        }
+    }
+
+  private:
+    ImportedRow readRow(const CsvRow& row);
+
+    const std::vector<Column>& columns_;
+    bool lossy_;
+    Import& imported_;
+    GroupNameList groupNames_;
+    PersonRecord fields_ = {};                  // a row's fields as the record holds them
+    std::vector<std::string_view> groupsNamed_; // a row's groups
+};
+
+ImportedRow RowReader::readRow(const CsvRow& row) {
+    const std::vector<Column>& columns = columns_;
+    const bool lossy = lossy_;
     const std::string where = "line " + std::to_string(row.line) + ": ";
     if (row.values.size() != columns.size()) {
         throw UserError(where + std::to_string(row.values.size()) + " values under " +
                         std::to_string(columns.size()) + " columns");
     }
-    ImportedRow imported{row.line, std::nullopt, {}, std::nullopt, std::nullopt};
+    ImportedRow imported{row.line,
+                         std::nullopt,
+                         std::nullopt,
+                         imported_.fieldLengths.size(),
+                         imported_.fieldTexts.size(),
+                         imported_.groupsOfRows.size(),
+                         0};
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::string_view value = row.values[i];
         switch (columns[i].kind) {
@@ -250,15 +321,21 @@ ImportedRow readRow(const std::vector<Column>& columns, const CsvRow& row, bool 
             imported.useCompany = value == "yes";
             break;
         case Column::Kind::Groups:
-            imported.groups.emplace();
-            for (const std::string_view name : splitGroups(value)) {
-                imported.groups->push_back(groupNames.indexOf(name, where, lossy));
+            splitGroups(value, groupsNamed_);
+            for (const std::string_view name : groupsNamed_) {
+                imported_.groupsOfRows.push_back(groupNames_.indexOf(name, where, lossy));
             }
+            imported.groupCount = groupsNamed_.size();
             break;
         case Column::Kind::Field:
-            setFieldText(imported.fields, *columns[i].field, value, where, lossy);
+            setFieldText(fields_, *columns[i].field, value, where, lossy);
             break;
         }
+    }
+    for (const PersonField* field : imported_.fields) {
+        const std::string_view text = storedFieldText(fields_, *field);
+        imported_.fieldLengths.push_back(static_cast<std::uint8_t>(text.size()));
+        imported_.fieldTexts += text;
     }
     return imported;
 }
@@ -275,13 +352,15 @@ Import readImport(const std::string& bytes, const ImportOptions& options) {
         if (column.kind == Column::Kind::Field) {
             imported.fields.push_back(column.field);
         }
+        imported.hasGroups = imported.hasGroups || column.kind == Column::Kind::Groups;
     }
-    GroupNameList groupNames(imported.groupNames);
     imported.rows.reserve(table.rows() - 1);
+    imported.fieldLengths.reserve((table.rows() - 1) * imported.fields.size());
+    RowReader reader(columns, options.lossy, imported);
     std::string errors;
     for (std::size_t i = 1; i < table.rows(); ++i) {
         try {
-            imported.rows.push_back(readRow(columns, table.row(i), options.lossy, groupNames));
+            reader.read(table.row(i));
         } catch (const UserError& error) {
             errors += std::string(errors.empty() ? "" : "\n") + error.what();
         }
@@ -355,7 +434,7 @@ class Importer {
         requireIds();
         std::size_t memberships = 0;
         for (const ImportedRow& row : rows) {
-            memberships += row.groups ? row.groups->size() : 0;
+            memberships += row.groupCount;
         }
         ImportProgress progress(rows.size(), memberships);
         std::set<WORD> named;
@@ -418,9 +497,9 @@ class Importer {
 
     void writeRow(const ImportedRow& row, bool update) {
         PersonRecord person = update ? book_.person(*row.id) : PersonRecord{};
-        for (const PersonField* field : imported_.fields) {
-            copyField(person, row.fields, *field);
-        }
+        imported_.forEachField(row, [&person](const PersonField& field, std::string_view text) {
+            setStoredFieldText(person, field, text);
+        });
         if (row.useCompany) {
             person.PersonFlags = *row.useCompany ? person.PersonFlags | UseCompanyName
                                                  : person.PersonFlags & ~UseCompanyName;
@@ -430,21 +509,26 @@ class Importer {
                             faultReason(book_.handle()));
         }
         ++(update ? updated_ : added_);
-        if (!row.groups) {
+        if (!imported_.hasGroups) {
             return;
         }
-        std::set<WORD> wanted;
-        for (std::size_t name : *row.groups) {
-            wanted.insert(groupNamed(name));
+        wanted_.clear();
+        for (std::size_t name : imported_.groupsOf(row)) {
+            wanted_.push_back(groupNamed(name));
         }
+        std::sort(wanted_.begin(), wanted_.end());
+        wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
         if (update) {
             for (WORD group : book_.groupsOf(person.Id)) {
-                if (wanted.erase(group) == 0) {
+                const auto found = std::lower_bound(wanted_.begin(), wanted_.end(), group);
+                if (found != wanted_.end() && *found == group) {
+                    wanted_.erase(found);
+                } else {
                     RemoveGroupMembers(book_.handle(), group, 1, &person.Id);
                 }
             }
         }
-        for (WORD group : wanted) {
+        for (WORD group : wanted_) {
             newMembers_[group].push_back(person.Id);
         }
     }
@@ -490,6 +574,7 @@ class Importer {
     std::map<std::string, WORD> groups_;
     std::vector<WORD> groupIds_; // for each of the import's group names, 0 until known
     std::map<WORD, std::vector<WORD>> newMembers_;
+    std::vector<WORD> wanted_; // a row's groups by ID, sorted
     std::size_t added_ = 0;
     std::size_t updated_ = 0;
     std::size_t removed_ = 0;

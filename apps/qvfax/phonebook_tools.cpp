@@ -166,12 +166,6 @@ std::optional<WORD> lookUpByText(const std::string& text,
     return found.front().first;
 }
 
-void setAnsiFieldText(PersonRecord& person, const PersonField& field, std::string_view ansi) {
-    char* target = reinterpret_cast<char*>(&person) + field.offset;
-    std::memset(target, 0, field.width);
-    ansi.copy(target, std::min<std::size_t>(ansi.size(), field.width - 1));
-}
-
 } // namespace
 
 std::string_view storedFieldText(const PersonRecord& person, const PersonField& field) {
@@ -189,10 +183,16 @@ std::string fieldText(const PersonRecord& person, const PersonField& field) {
     return ansiToUtf8(storedFieldText(person, field));
 }
 
+void setStoredFieldText(PersonRecord& person, const PersonField& field, std::string_view ansi) {
+    char* target = reinterpret_cast<char*>(&person) + field.offset;
+    std::memset(target, 0, field.width);
+    ansi.copy(target, std::min<std::size_t>(ansi.size(), field.width - 1));
+}
+
 void setFieldText(PersonRecord& person, const PersonField& field, std::string_view text,
                   std::string_view where, bool lossy) {
     if (text.size() < field.width && passesAsAnsiForOem(text)) {
-        setAnsiFieldText(person, field, text);
+        setStoredFieldText(person, field, text);
         return;
     }
     const std::string name = std::string(where) + field.name;
@@ -203,12 +203,7 @@ void setFieldText(PersonRecord& person, const PersonField& field, std::string_vi
         throw UserError(name + " \"" + utf8 + "\" is too long: at most " +
                         std::to_string(field.width - 1) + " characters");
     }
-    setAnsiFieldText(person, field, ansi);
-}
-
-void copyField(PersonRecord& to, const PersonRecord& from, const PersonField& field) {
-    std::memcpy(reinterpret_cast<char*>(&to) + field.offset,
-                reinterpret_cast<const char*>(&from) + field.offset, field.width);
+    setStoredFieldText(person, field, ansi);
 }
 
 void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,

@@ -40,8 +40,8 @@ void setFieldText(PersonRecord& person, const PersonField& field, std::string_vi
                   std::string_view where, bool lossy);
 void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,
                   bool lossy);
-// The field of `to` set to what it holds in `from`.
-void copyField(PersonRecord& to, const PersonRecord& from, const PersonField& field);
+// Sets the field to text as the record holds it (ANSI), cut to fit.
+void setStoredFieldText(PersonRecord& person, const PersonField& field, std::string_view ansi);
 
 // The texts of the lists: a person's display text, a group's name in
 // square brackets; both in UTF-8.

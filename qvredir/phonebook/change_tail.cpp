@@ -103,13 +103,10 @@ void TailRead(const ChangeTail& tail, DWORD offset, BYTE* bytes, DWORD count) {
     });
 }
 
-bool WriteTailInto(const ChangeTail& tail, HFILE file, UINT piece) {
-    for (DWORD done = 0; done < tail.Length;) {
-        const TailPlace place = PlaceInTail(done);
-        const auto length = static_cast<UINT>(std::min(
-            {place.BlockSize - place.Within, tail.Length - done, static_cast<DWORD>(piece)}));
-        if (!RawWriteAt(file, tail.Start + done, BlocksOf(tail)[place.Block] + place.Within,
-                        length)) {
+bool WriteTailInto(const ChangeTail& tail, HFILE file) {
+    for (DWORD block = 0, done = 0; done < tail.Length; ++block) {
+        const DWORD length = std::min(PlaceInTail(done).BlockSize, tail.Length - done);
+        if (!RawWriteAt(file, tail.Start + done, BlocksOf(tail)[block], length)) {
             return false;
         }
         done += length;

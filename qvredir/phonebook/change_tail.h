@@ -26,8 +26,8 @@ struct ChangeTail {
 bool TailWrite(ChangeTail& tail, DWORD offset, const BYTE* bytes, DWORD count);
 // Copies bytes of the run: [offset, offset + count) lies within it.
 void TailRead(const ChangeTail& tail, DWORD offset, BYTE* bytes, DWORD count);
-// Writes the run into the file at Start, in writes of at most `piece`
-// bytes; false when one fails.
-bool WriteTailInto(const ChangeTail& tail, HFILE file, UINT piece);
+// Writes the run into the file at Start, a write for each block; false
+// when one fails.
+bool WriteTailInto(const ChangeTail& tail, HFILE file);
 // Frees the blocks and empties the run.
 void ReleaseTail(ChangeTail& tail);

@@ -26,8 +26,10 @@ bool RawReadAt(HFILE file, DWORD offset, void* buffer, UINT count) {
     return RawReadUpTo(file, offset, buffer, count) == count;
 }
 
-bool RawWriteAt(HFILE file, DWORD offset, const void* buffer, UINT count) {
-    return SeekTo(file, offset) && _lwrite(file, static_cast<LPCSTR>(buffer), count) == count;
+bool RawWriteAt(HFILE file, DWORD offset, const void* buffer, DWORD count) {
+    return count <= 0x7FFFFFFF && SeekTo(file, offset) &&
+           _hwrite(file, static_cast<LPCSTR>(buffer), static_cast<LONG>(count)) ==
+               static_cast<LONG>(count);
 }
 
 bool RawFileSize(HFILE file, DWORD& size) {

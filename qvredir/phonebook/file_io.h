@@ -26,7 +26,7 @@ HFILE FileOf(const PhoneBookHandle* book, WORD file);
 // The same on a DOS file handle, without a change: false on any failure
 // and on a short read.
 bool RawReadAt(HFILE file, DWORD offset, void* buffer, UINT count);
-bool RawWriteAt(HFILE file, DWORD offset, const void* buffer, UINT count);
+bool RawWriteAt(HFILE file, DWORD offset, const void* buffer, DWORD count);
 bool RawFileSize(HFILE file, DWORD& size);
 // A read of `count` bytes at `offset`: the number read, or LFILE_ERROR when
 // the seek or the read failed.

@@ -253,7 +253,8 @@ bool WriteJournal(PhoneBookHandle* book, const DWORD* places) {
 
 // Step 2: each run of pages that follow each other without a gap goes
 // into its file in writes of at most RunBufferSize bytes, then the bytes
-// past its old end; the files written are flushed.
+// past its old end, a write for each block of them; the files written are
+// flushed.
 bool ApplyPages(PhoneBookHandle* book, const DWORD* places) {
     static BYTE run[RunBufferSize];
     PairChange& change = *book->Change;
@@ -289,7 +290,7 @@ bool ApplyPages(PhoneBookHandle* book, const DWORD* places) {
     }
     for (const WORD file : {DataFileKind, IndexFileKind}) {
         if (change.Tail[file].Length != 0) {
-            if (!WriteTailInto(change.Tail[file], FileOf(book, file), RunBufferSize)) {
+            if (!WriteTailInto(change.Tail[file], FileOf(book, file))) {
                 return false;
             }
             written[file] = true;

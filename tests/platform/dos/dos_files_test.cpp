@@ -1,5 +1,5 @@
 // DOS files: handles, access modes, the sharing rules, _lcreat, _lwrite of
-// nothing, seeking, the file faults, DosDeleteFile's and
+// nothing, _hwrite, seeking, the file faults, DosDeleteFile's and
 // DosGetFileAttributes' error codes, and links that lead off the drives.
 #include <cstring>
 #include <string>
@@ -186,6 +186,23 @@ TEST_F(DosFilesTest, WritingNothingCutsTheFileAtThePosition) {
     EXPECT_EQ(_llseek(file, 0, FILE_END), 4);
     _lclose(file);
     EXPECT_EQ(workstation.readFile(HOST_FILE), "0123");
+}
+
+TEST_F(DosFilesTest, AWriteOfMoreThan64KbGoesWholeThroughHwrite) {
+    const std::string bytes(100000, 'h');
+    const HFILE file = _lopen(FILE_PATH, OF_READWRITE);
+    EXPECT_EQ(_llseek(file, 5, FILE_BEGIN), 5);
+    EXPECT_EQ(_hwrite(file, bytes.data(), 100000), 100000);
+    EXPECT_EQ(_llseek(file, 0, FILE_CURRENT), 100005) << "the position moves past it";
+    EXPECT_EQ(_hwrite(file, bytes.data(), -1), HFILE_ERROR);
+    platform::faults::failNextWrites(1);
+    EXPECT_EQ(_hwrite(file, bytes.data(), 10), HFILE_ERROR);
+    EXPECT_EQ(_hwrite(file, "", 0), 0) << "nothing written cuts the file";
+    _lclose(file);
+    EXPECT_EQ(workstation.readFile(HOST_FILE), "01234" + bytes);
+    const HFILE reader = _lopen(FILE_PATH, OF_READ);
+    EXPECT_EQ(_hwrite(reader, "x", 1), HFILE_ERROR);
+    _lclose(reader);
 }
 
 TEST_F(DosFilesTest, SeekingFromEachOrigin) {

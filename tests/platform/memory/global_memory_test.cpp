@@ -107,19 +107,23 @@ TEST_F(GlobalMemoryTest, GlobalHandleFindsTheBlockOfAnyAddressInside) {
 }
 
 TEST_F(GlobalMemoryTest, GrowingKeepsTheContentsAndZeroFillsOnRequest) {
-    for (const UINT flags : std::initializer_list<UINT>{GHND, GMEM_MOVEABLE}) {
-        SCOPED_TRACE(flags);
-        const HGLOBAL block = GlobalAlloc(GHND, 294);
-        std::memset(GlobalLock(block), 'x', 294);
-        GlobalUnlock(block);
-        ASSERT_EQ(GlobalReAlloc(block, 588, flags), block);
-        EXPECT_EQ(GlobalSize(block), 588u);
-        const auto* data = static_cast<const char*>(GlobalLock(block));
-        EXPECT_EQ(std::string(data, 294), std::string(294, 'x'));
-        EXPECT_EQ(allZero(data + 294, 294), (flags & GMEM_ZEROINIT) != 0);
-        EXPECT_EQ(GlobalHandle(data + 500), block) << "the new part belongs to the block";
-        GlobalUnlock(block);
-        GlobalFree(block);
+    // 3 MB: a block large enough to be given huge pages.
+    for (const DWORD grown : {DWORD{588}, DWORD{3 * 1024 * 1024}}) {
+        for (const UINT flags : std::initializer_list<UINT>{GHND, GMEM_MOVEABLE}) {
+            SCOPED_TRACE(testing::Message() << grown << " bytes, flags " << flags);
+            const HGLOBAL block = GlobalAlloc(GHND, 294);
+            std::memset(GlobalLock(block), 'x', 294);
+            GlobalUnlock(block);
+            ASSERT_EQ(GlobalReAlloc(block, grown, flags), block);
+            EXPECT_EQ(GlobalSize(block), grown);
+            const auto* data = static_cast<const char*>(GlobalLock(block));
+            EXPECT_EQ(std::string(data, 294), std::string(294, 'x'));
+            EXPECT_EQ(allZero(data + 294, grown - 294), (flags & GMEM_ZEROINIT) != 0);
+            EXPECT_EQ(GlobalHandle(data + grown - 1), block) << "the new part belongs to the block";
+            EXPECT_EQ(GlobalHandle(data + grown), 0) << "past its end";
+            GlobalUnlock(block);
+            GlobalFree(block);
+        }
     }
     EXPECT_EQ(platform::observe::liveGlobalBlocks(), 0);
 }

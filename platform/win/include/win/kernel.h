@@ -78,6 +78,9 @@ QVWIN_EXPORT HFILE _lcreat(LPCSTR path, INT attributes);
 QVWIN_EXPORT UINT _lread(HFILE file, LPVOID buffer, UINT count);
 // A count of 0 sets the end of the file at the current position.
 QVWIN_EXPORT UINT _lwrite(HFILE file, LPCSTR buffer, UINT count);
+// The same for a count of more than 64 KB less one: the bytes written, or
+// HFILE_ERROR.
+QVWIN_EXPORT LONG _hwrite(HFILE file, LPCSTR buffer, LONG count);
 QVWIN_EXPORT LONG _llseek(HFILE file, LONG offset, INT origin);
 QVWIN_EXPORT HFILE _lclose(HFILE file);
 

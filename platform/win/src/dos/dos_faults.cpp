@@ -47,7 +47,7 @@ bool failing(Call call) {
     return true;
 }
 
-void killIfAsked(int descriptor, off_t position, const char* bytes, UINT count) {
+void killIfAsked(int descriptor, off_t position, const char* bytes, std::size_t count) {
     if (writesBeforeKill < 0) {
         return;
     }

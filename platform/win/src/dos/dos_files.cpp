@@ -1,4 +1,4 @@
-// DOS file handles: _lopen, _lcreat, _lread, _lwrite, _llseek, _lclose,
+// DOS file handles: _lopen, _lcreat, _lread, _lwrite, _hwrite, _llseek, _lclose,
 // DosCommitFile, DosDeleteFile and DosGetFileAttributes over the DOS
 // namespace, with the sharing rules of DOS (dos_sharing.cpp) and the file
 // faults of platform/faults.h (dos_faults.cpp). Each handle keeps its file
@@ -212,19 +212,22 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
     return done;
 }
 
-UINT _lwrite(HFILE file, LPCSTR buffer, UINT count) {
+namespace {
+
+// The write of _lwrite and _hwrite: the bytes written, or -1.
+long writeDosFile(HFILE file, LPCSTR buffer, std::size_t count) {
     OpenFile* open = platform::dos::findFile(file);
     if (open == nullptr || open->access == OF_READ || (buffer == nullptr && count > 0) ||
         failing(Call::Write)) {
-        return LFILE_ERROR;
+        return -1;
     }
     platform::dos::killIfAsked(open->descriptor, open->position, buffer, count);
     platform::dos::countWrite();
     if (count == 0) {
         // A write of nothing sets the end of the file at the position.
-        return ::ftruncate(open->descriptor, open->position) == 0 ? 0 : LFILE_ERROR;
+        return ::ftruncate(open->descriptor, open->position) == 0 ? 0 : -1;
     }
-    UINT done = 0;
+    std::size_t done = 0;
     while (done < count) {
         const ssize_t put =
             ::pwrite(open->descriptor, buffer + done, count - done, open->position + done);
@@ -234,10 +237,21 @@ UINT _lwrite(HFILE file, LPCSTR buffer, UINT count) {
         if (put <= 0) {
             break; // a full disk ends the write short, as on DOS
         }
-        done = static_cast<UINT>(done + put);
+        done += static_cast<std::size_t>(put);
     }
-    open->position += done;
-    return done > 0 ? done : LFILE_ERROR;
+    open->position += static_cast<off_t>(done);
+    return done > 0 ? static_cast<long>(done) : -1;
+}
+
+} // namespace
+
+UINT _lwrite(HFILE file, LPCSTR buffer, UINT count) {
+    const long done = writeDosFile(file, buffer, count);
+    return done < 0 ? LFILE_ERROR : static_cast<UINT>(done);
+}
+
+LONG _hwrite(HFILE file, LPCSTR buffer, LONG count) {
+    return count < 0 ? HFILE_ERROR : static_cast<LONG>(writeDosFile(file, buffer, count));
 }
 
 // The position is the handle's own: only a seek from the end asks the host

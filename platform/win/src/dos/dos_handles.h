@@ -5,6 +5,8 @@
 // (dos_faults.cpp). Internal to the platform.
 #pragma once
 
+#include <cstddef>
+
 #include <fcntl.h>
 #include <sys/types.h>
 
@@ -43,7 +45,7 @@ enum class Call { Open, Read, Write, Seek };
 bool failing(Call call);
 // Ends the process in this write when a test asked for it: puts down the
 // first half of `count` bytes at `position` first.
-void killIfAsked(int descriptor, off_t position, const char* bytes, UINT count);
+void killIfAsked(int descriptor, off_t position, const char* bytes, std::size_t count);
 void countWrite();
 void countCommit();
 void clearFaults();

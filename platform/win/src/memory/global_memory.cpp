@@ -11,7 +11,9 @@
 // like a discarded block. Memory that GMEM_ZEROINIT does not clear is
 // filled with UNSET_BYTE, so a reader that relies on zeros it never asked
 // for shows. Growing a block always moves it, so a pointer kept across
-// GlobalReAlloc shows under the address sanitizer.
+// GlobalReAlloc shows under the address sanitizer. A block of HUGE_PAGE
+// bytes or more is aligned to them and offered the system's huge pages,
+// so that filling it costs a fault for each HUGE_PAGE, not for each 4 KB.
 //
 // Sessions: blocks count as live for the session that allocated them. The
 // end of a session frees nothing (the library's leak must stay visible);
@@ -24,6 +26,8 @@
 #include <map>
 #include <unordered_map>
 
+#include <sys/mman.h>
+
 #include "../session/kernel_parts.h"
 #include "platform/faults.h"
 #include "win/kernel.h"
@@ -33,6 +37,7 @@ namespace {
 // The largest block of the enhanced-mode global heap (16 MB less 64 KB).
 constexpr DWORD LARGEST_BLOCK = 0xFF0000;
 constexpr unsigned char UNSET_BYTE = 0xA5;
+constexpr DWORD HUGE_PAGE = 2 * 1024 * 1024;
 
 struct Block {
     unsigned char* storage = nullptr;
@@ -93,7 +98,16 @@ unsigned char* newStorage(DWORD bytes, DWORD from, bool zeroed) {
     if (bytes == 0) {
         return nullptr;
     }
-    auto* storage = static_cast<unsigned char*>(std::malloc(bytes));
+    unsigned char* storage = nullptr;
+    if (bytes < HUGE_PAGE) {
+        storage = static_cast<unsigned char*>(std::malloc(bytes));
+    } else {
+        const std::size_t rounded = (std::size_t{bytes} + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+        storage = static_cast<unsigned char*>(std::aligned_alloc(HUGE_PAGE, rounded));
+        if (storage != nullptr) {
+            ::madvise(storage, rounded, MADV_HUGEPAGE); // only advice: no answer to heed
+        }
+    }
     if (storage != nullptr) {
         std::memset(storage + from, zeroed ? 0 : UNSET_BYTE, bytes - from);
     }
