@@ -141,6 +141,7 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file, st
                                   " bytes such a file may have");
     } else {
         content.emplace();
+        content->reserve(static_cast<std::size_t>(status.st_size));
         char buffer[65536];
         for (;;) {
             const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
