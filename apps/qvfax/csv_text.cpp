@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iostream>
 
 #include "host.h"
@@ -81,80 +82,89 @@ char separatorOf(std::string_view text) {
 
 } // namespace
 
-CsvTable::CsvTable(const std::string& bytes, const std::string& file) {
-    std::string converted;
-    const std::string_view text = utf8Text(bytes, file, converted);
-    const char separator = separatorOf(text);
-    std::array<bool, 256> special{};
-    for (const char c : {'"', separator, '\n', '\r'}) {
-        special[static_cast<unsigned char>(c)] = true;
+CsvReader::CsvReader(const std::string& bytes, const std::string& file)
+    : text_(utf8Text(bytes, file, converted_)), separator_(separatorOf(text_)) {
+    for (const char c : {'"', separator_, '\n', '\r'}) {
+        special_[static_cast<unsigned char>(c)] = true;
     }
-    // A value is never longer than its text, so the buffer never moves and
-    // the views stay good.
-    values_text_.reserve(text.size());
-    const auto endValue = [&](std::size_t& valueStart) {
-        values_.emplace_back(values_text_.data() + valueStart, values_text_.size() - valueStart);
-        valueStart = values_text_.size();
-    };
-    std::size_t at = 0;
-    std::size_t line = 1;
-    while (at < text.size()) {
-        const Row begun{line, values_.size(), 0};
-        std::size_t valueStart = values_text_.size();
-        bool quoted = false;
-        bool rowEnded = false;
-        while (at < text.size() && !rowEnded) {
-            if (quoted) {
-                const std::size_t quote = std::min(text.find('"', at), text.size());
-                line += static_cast<std::size_t>(
-                    std::count(text.begin() + at, text.begin() + quote, '\n'));
-                values_text_.append(text.substr(at, quote - at));
-                at = quote;
-                if (at + 1 < text.size() && text[at + 1] == '"') {
-                    values_text_ += '"';
-                    at += 2;
-                } else if (at < text.size()) {
-                    quoted = false;
-                    ++at;
-                }
-                continue;
-            }
-            std::size_t stop = at;
-            while (stop < text.size() && !special[static_cast<unsigned char>(text[stop])]) {
-                ++stop;
-            }
-            values_text_.append(text.substr(at, stop - at));
-            at = stop;
-            if (at == text.size()) {
-                break;
-            }
-            const char c = text[at++];
-            if (c == '"') {
-                quoted = true;
-            } else if (c == separator) {
-                endValue(valueStart);
-            } else if (c == '\n') {
-                ++line;
-                rowEnded = true;
-            } // a CR is left out
-        }
-        if (quoted) {
-            throw UserError("line " + std::to_string(begun.line) + ": a quoted value never ends");
-        }
-        endValue(valueStart);
-        const std::size_t count = values_.size() - begun.firstValue;
-        if (count == 1 && values_.back().empty()) {
-            values_.pop_back();
-        } else {
-            rows_.push_back({begun.line, begun.firstValue, count});
-        }
-    }
+    // A row's values are never longer than the text, so the buffer never
+    // moves and the views into it stay good; only what a row needs of it
+    // is ever touched.
+    valuesText_.reserve(text_.size());
 }
 
-CsvRow CsvTable::row(std::size_t row) const {
-    const Row& found = rows_.at(row);
-    return {found.line,
-            std::span<const std::string_view>(values_).subspan(found.firstValue, found.valueCount)};
+bool CsvReader::next(CsvRow& row) {
+    while (at_ < text_.size()) {
+        const std::size_t line = line_;
+        readRow();
+        if (values_.size() != 1 || !values_.front().empty()) {
+            row = {line, values_};
+            return true;
+        }
+        // An empty line is no row.
+    }
+    return false;
+}
+
+void CsvReader::readRow() {
+    const std::string_view text = text_;
+    valuesText_.clear();
+    values_.clear();
+    std::size_t valueStart = 0;
+    const auto endValue = [&] {
+        values_.emplace_back(valuesText_.data() + valueStart, valuesText_.size() - valueStart);
+        valueStart = valuesText_.size();
+    };
+    const std::size_t rowLine = line_;
+    bool quoted = false;
+    while (at_ < text.size()) {
+        if (quoted) {
+            const std::size_t quote = std::min(text.find('"', at_), text.size());
+            line_ += static_cast<std::size_t>(
+                std::count(text.begin() + at_, text.begin() + quote, '\n'));
+            valuesText_.append(text.substr(at_, quote - at_));
+            at_ = quote;
+            if (at_ + 1 < text.size() && text[at_ + 1] == '"') {
+                valuesText_ += '"';
+                at_ += 2;
+            } else if (at_ < text.size()) {
+                quoted = false;
+                ++at_;
+            }
+            continue;
+        }
+        std::size_t stop = at_;
+        while (stop < text.size() && !special_[static_cast<unsigned char>(text[stop])]) {
+            ++stop;
+        }
+        valuesText_.append(text.substr(at_, stop - at_));
+        at_ = stop;
+        if (at_ == text.size()) {
+            break;
+        }
+        const char c = text[at_++];
+        if (c == '"') {
+            quoted = true;
+        } else if (c == separator_) {
+            endValue();
+        } else if (c == '\n') {
+            ++line_;
+            break;
+        } // a CR is left out
+    }
+    if (quoted) {
+        throw UserError("line " + std::to_string(rowLine) + ": a quoted value never ends");
+    }
+    endValue();
+}
+
+std::size_t CsvReader::lines() const {
+    std::size_t count = 1;
+    for (const char *at = text_.data(), *end = text_.data() + text_.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at) {
+        ++count;
+    }
+    return count;
 }
 
 namespace {

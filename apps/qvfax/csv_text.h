@@ -5,6 +5,7 @@
 // code page.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,36 +13,41 @@
 
 namespace qvfax {
 
-// One row of a CsvTable; its values are views into the table.
+// One row of a CsvReader; its values are views into the reader.
 struct CsvRow {
     std::size_t line; // where the row starts
     std::span<const std::string_view> values;
 };
 
-// The rows of a file's bytes in UTF-8, every value a view into one buffer
-// the table holds; `file` names it in messages. Throws UserError for text
-// that is neither UTF-8 nor in the ANSI code page (UTF-16 among it) and for
-// a quoted value that never ends; warns on stderr when the file is read as
-// ANSI. The views point into the table, so it neither moves nor copies.
-class CsvTable {
+// The rows of a file's bytes in UTF-8, read one at a time; `file` names it
+// in messages. Throws UserError for text that is neither UTF-8 nor in the
+// ANSI code page (UTF-16 among it) and, when it comes to it, for a quoted
+// value that never ends; warns on stderr when the file is read as ANSI.
+// The reader keeps views into `bytes`, which must outlive it, and its rows
+// point into the reader, so it neither moves nor copies.
+class CsvReader {
   public:
-    CsvTable(const std::string& bytes, const std::string& file);
-    CsvTable(const CsvTable&) = delete;
-    CsvTable& operator=(const CsvTable&) = delete;
+    CsvReader(const std::string& bytes, const std::string& file);
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
 
-    std::size_t rows() const { return rows_.size(); }
-    CsvRow row(std::size_t row) const;
+    // The next row (an empty line is none), good until the next call;
+    // false at the end of the text.
+    bool next(CsvRow& row);
+    // The lines of the text: at least as many as its rows.
+    std::size_t lines() const;
 
   private:
-    struct Row {
-        std::size_t line;
-        std::size_t firstValue;
-        std::size_t valueCount;
-    };
+    void readRow();
 
-    std::string values_text_; // the values one after the other, quotes undone
+    std::string converted_; // the text when the bytes are not UTF-8
+    std::string_view text_;
+    char separator_;
+    std::array<bool, 256> special_{}; // the bytes that end a stretch of a value
+    std::size_t at_ = 0;
+    std::size_t line_ = 1;
+    std::string valuesText_; // the row's values one after the other, quotes undone
     std::vector<std::string_view> values_;
-    std::vector<Row> rows_;
 };
 
 // CSV text written a value at a time: comma-separated, quoted where needed.

@@ -342,11 +342,12 @@ ImportedRow RowReader::readRow(const CsvRow& row) {
 
 // Every row, or every error found in them.
 Import readImport(const std::string& bytes, const ImportOptions& options) {
-    const CsvTable table(bytes, options.file);
-    if (table.rows() == 0) {
+    CsvReader csv(bytes, options.file);
+    CsvRow row;
+    if (!csv.next(row)) {
         throw UserError("the file has no header row");
     }
-    const std::vector<Column> columns = readHeader(table.row(0));
+    const std::vector<Column> columns = readHeader(row);
     Import imported;
     for (const Column& column : columns) {
         if (column.kind == Column::Kind::Field) {
@@ -354,13 +355,17 @@ Import readImport(const std::string& bytes, const ImportOptions& options) {
         }
         imported.hasGroups = imported.hasGroups || column.kind == Column::Kind::Groups;
     }
-    imported.rows.reserve(table.rows() - 1);
-    imported.fieldLengths.reserve((table.rows() - 1) * imported.fields.size());
+    // Room for the most rows the file can have, and for their texts: the
+    // ANSI text of a value is never longer than its UTF-8 text.
+    const std::size_t mostRows = csv.lines();
+    imported.rows.reserve(mostRows);
+    imported.fieldLengths.reserve(mostRows * imported.fields.size());
+    imported.fieldTexts.reserve(bytes.size());
     RowReader reader(columns, options.lossy, imported);
     std::string errors;
-    for (std::size_t i = 1; i < table.rows(); ++i) {
+    while (csv.next(row)) {
         try {
-            reader.read(table.row(i));
+            reader.read(row);
         } catch (const UserError& error) {
             errors += std::string(errors.empty() ? "" : "\n") + error.what();
         }

@@ -75,6 +75,8 @@ TEST_F(PhoneBookToolTest, AValueTooLongIsReportedWithItsLineAndNothingIsImported
         {"last,fax\nA\n", "line 2: 1 values under 2 columns"},
         {"last,use-company\nA,maybe\n", "line 2: use-company must be yes, no or empty"},
         {"last\n\"open\n", "line 2: a quoted value never ends"},
+        // Lines are counted through a quoted line break and an empty line.
+        {"last,memo\nA,\"two\nlines\"\n\nB,x,y\n", "line 5: 3 values under 2 columns"},
     };
     for (const Case& c : cases) {
         const ProgramResult result = tool({"import", file("case.csv", c.csv)});

@@ -214,6 +214,9 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
 
 namespace {
 
+// A write this long is sent on to the disk at once.
+constexpr std::size_t WRITEBACK_START = 1024 * 1024;
+
 // The write of _lwrite and _hwrite: the bytes written, or -1.
 long writeDosFile(HFILE file, LPCSTR buffer, std::size_t count) {
     OpenFile* open = platform::dos::findFile(file);
@@ -238,6 +241,12 @@ long writeDosFile(HFILE file, LPCSTR buffer, std::size_t count) {
             break; // a full disk ends the write short, as on DOS
         }
         done += static_cast<std::size_t>(put);
+    }
+    if (done >= WRITEBACK_START) {
+        // On its way to the disk now, so that a commit later waits less;
+        // only a start, so what it answers changes nothing.
+        ::sync_file_range(open->descriptor, open->position, static_cast<off_t>(done),
+                          SYNC_FILE_RANGE_WRITE);
     }
     open->position += static_cast<off_t>(done);
     return done > 0 ? static_cast<long>(done) : -1;
