@@ -18,9 +18,6 @@ CacheSlot* FindSlot(PhoneBookHandle* book, WORD id) {
 } // namespace
 
 CacheProbe ProbeCache(PhoneBookHandle* book, WORD id) {
-    // The slots in use come first; when all are and none holds the ID, the
-    // vacancy is the first of the least used, found on the same pass.
-    CacheSlot* leastUsed = &book->IndexCache[0];
     for (CacheSlot& slot : book->IndexCache) {
         if (slot.Id == 0) {
             return {nullptr, &slot};
@@ -28,6 +25,10 @@ CacheProbe ProbeCache(PhoneBookHandle* book, WORD id) {
         if (slot.Id == id) {
             return {&slot, nullptr};
         }
+    }
+    // Full, and a miss: the first of the least used slots.
+    CacheSlot* leastUsed = &book->IndexCache[0];
+    for (CacheSlot& slot : book->IndexCache) {
         leastUsed = slot.UseCount < leastUsed->UseCount ? &slot : leastUsed;
     }
     return {nullptr, leastUsed};
