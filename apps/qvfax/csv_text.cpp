@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 
@@ -18,6 +19,15 @@ constexpr const char* Utf8Mark = "\xEF\xBB\xBF";
 bool isUtf8(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size()) {
+        // Plain ASCII, most of a CSV file, eight bytes at a time.
+        std::uint64_t eight;
+        if (at + sizeof eight <= text.size()) {
+            std::memcpy(&eight, text.data() + at, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                at += sizeof eight;
+                continue;
+            }
+        }
         const unsigned char lead = static_cast<unsigned char>(text[at]);
         const std::size_t length = lead < 0x80   ? 1
                                    : lead < 0xC2 ? 0

@@ -12,7 +12,9 @@
 // that no row names. The file is checked whole before anything is
 // written, and the import is one change of the phonebook: all or nothing.
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -227,23 +229,46 @@ struct Import {
 };
 
 // The rows' group names, each checked once however many rows give it.
+// A name is looked for first among the recent ones, by a short hash of it.
 class GroupNameList {
   public:
     explicit GroupNameList(std::vector<std::string>& names) : names_(names) {}
 
     std::size_t indexOf(std::string_view name, const std::string& where, bool lossy) {
+        std::size_t& recent = recent_[shortHash(name) % RecentSlots];
+        if (recent != 0 && names_[recent - 1] == name) {
+            return recent - 1;
+        }
         const auto found = indexes_.find(name);
         if (found != indexes_.end()) {
+            recent = found->second + 1;
             return found->second;
         }
         std::string key(name);
         GroupRecord group = {};
         setGroupName(group, key, where, lossy);
         names_.push_back(key);
+        recent = names_.size();
         return indexes_[std::move(key)] = names_.size() - 1;
     }
 
   private:
+    static constexpr std::size_t RecentSlots = 1024;
+
+    // Mixes the length and the first and last eight bytes: enough to tell
+    // names apart for a slot, where a clash only costs the full lookup.
+    static std::size_t shortHash(std::string_view name) {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::memcpy(&head, name.data(), std::min<std::size_t>(name.size(), sizeof head));
+        if (name.size() > sizeof tail) {
+            std::memcpy(&tail, name.data() + name.size() - sizeof tail, sizeof tail);
+        }
+        const std::uint64_t mixed =
+            (head * 0x9E3779B97F4A7C15u) ^ (tail * 0xC2B2AE3D27D4EB4Fu) ^ name.size();
+        return static_cast<std::size_t>(mixed >> 32);
+    }
+
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const {
@@ -253,6 +278,7 @@ class GroupNameList {
 
     std::vector<std::string>& names_;
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> indexes_;
+    std::array<std::size_t, RecentSlots> recent_{}; // index + 1 of a name; 0 for none
 };
 
 // Reads the rows of a file into an Import.
@@ -286,12 +312,16 @@ class RowReader {
     GroupNameList groupNames_;
     PersonRecord fields_ = {};                  // a row's fields as the record holds them
     std::vector<std::string_view> groupsNamed_; // a row's groups
+    std::string where_;                         // "line N: ", for its messages
 };
 
 ImportedRow RowReader::readRow(const CsvRow& row) {
     const std::vector<Column>& columns = columns_;
     const bool lossy = lossy_;
-    const std::string where = "line " + std::to_string(row.line) + ": ";
+    char digits[24];
+    const std::size_t length = std::to_chars(digits, digits + sizeof digits, row.line).ptr - digits;
+    where_.assign("line ").append(digits, length).append(": ");
+    const std::string& where = where_;
     if (row.values.size() != columns.size()) {
         throw UserError(where + std::to_string(row.values.size()) + " values under " +
                         std::to_string(columns.size()) + " columns");

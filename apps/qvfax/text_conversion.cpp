@@ -115,6 +115,7 @@ struct SessionConverters {
     std::string ansi;
     std::string oem;
     std::unique_ptr<Converter> open[static_cast<int>(Conversion::Count)];
+    std::optional<bool> asciiPassesForOem; // ASCII kept as it is into ANSI and OEM
 
     const std::string& codePageOf(Conversion conversion) const {
         return conversion == Conversion::Utf8ToAnsi || conversion == Conversion::AnsiToUtf8 ? ansi
@@ -200,8 +201,15 @@ bool passesAsAnsiForOem(std::string_view text) {
     const bool plainAscii = std::all_of(text.begin(), text.end(), [](char c) {
         return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
     });
-    return plainAscii && converterFor(Conversion::Utf8ToOem).keepsAscii() &&
-           converterFor(Conversion::Utf8ToAnsi).keepsAscii();
+    if (!plainAscii) {
+        return false;
+    }
+    std::optional<bool>& passes = converters().asciiPassesForOem;
+    if (!passes) {
+        passes = converterFor(Conversion::Utf8ToOem).keepsAscii() &&
+                 converterFor(Conversion::Utf8ToAnsi).keepsAscii();
+    }
+    return *passes;
 }
 
 std::string utf8ToAnsi(const std::string& text, const TextField& field) {
