@@ -23,6 +23,13 @@ namespace {
 
 DWORD LockWait = DefaultPhoneBookLockWait;
 bool Journal = true;
+// For each handle of the table: whether its outermost operation is a
+// change that writes straight into the files (the journal off).
+bool StraightChange[PhoneBookSlots];
+
+bool& StraightChangeOf(const PhoneBookHandle* book) {
+    return StraightChange[book - PhoneBookTable];
+}
 // A journal that comes back after it was rolled back is given up on
 // after this many tries.
 constexpr int RecoveryTries = 3;
@@ -186,6 +193,7 @@ bool BeginOutermost(PhoneBookHandle* book, Access access) {
     }
     if (RecoverPair(book, access) && TakeInOtherChanges(book) &&
         (access == Access::Read || !Journal || OpenChange(book))) {
+        StraightChangeOf(book) = access == Access::Change && !Journal;
         return true;
     }
     Unlock(book);
@@ -199,7 +207,7 @@ void SetPhoneBookJournal(BOOL journal) {
 }
 
 bool WritesStraightIntoFiles(const PhoneBookHandle* book) {
-    return !Journal && book->Depth > 0 && book->Change == nullptr;
+    return book->Depth > 0 && StraightChangeOf(book);
 }
 
 void SetPhoneBookLockWait(DWORD milliseconds) {
@@ -239,8 +247,10 @@ Operation BeginOperation(PhoneBookHandle* book, Access access) {
     if (book->Depth == 0) {
         operation.Began = BeginOutermost(book, access);
     } else {
-        // A change joins only a change: a read may not write.
-        operation.Began = access == Access::Read || book->Change != nullptr;
+        // A change joins only a change, or writes straight into the files
+        // as the outermost one does: a read may not write.
+        operation.Began =
+            access == Access::Read || book->Change != nullptr || WritesStraightIntoFiles(book);
         operation.WritesBefore = book->Change != nullptr ? ChangeWrites(book) : 0;
     }
     if (operation.Began) {
@@ -262,6 +272,7 @@ bool EndOperation(PhoneBookHandle* book, const Operation& operation, bool succee
         return stands;
     }
     bool result = stands;
+    StraightChangeOf(book) = false;
     if (operation.Kind == Access::Change && book->Change == nullptr) {
         // Written straight into the files: the handle sees them as they are.
         ReadView(book, book->Seen);

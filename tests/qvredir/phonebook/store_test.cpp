@@ -316,15 +316,38 @@ TEST_F(PhoneBookTest, AFailedWriteLeavesThePhoneBookReadable) {
     EXPECT_NE(AddPerson(book, "Jones"), 0);
 }
 
+struct StraightWrites {
+    StraightWrites() { SetPhoneBookJournal(FALSE); }
+    ~StraightWrites() { SetPhoneBookJournal(TRUE); }
+};
+
+// Without the journal the operations an operation runs inside it (the
+// unlinking of a deleted record) write straight into the files as well.
+TEST_F(PhoneBookTest, WrittenStraightIntoTheFilesADeleteUnlinksWhatItDeletes) {
+    const StraightWrites straight;
+    PhoneBookHandle* book = Create();
+    const WORD smith = AddPerson(book, "Smith");
+    const WORD jones = AddPerson(book, "Jones");
+    const WORD group = AddGroup(book, "Sales");
+    const WORD both[] = {smith, jones};
+    ASSERT_EQ(AddGroupMembers(book, group, 2, both), 2);
+    EXPECT_EQ(DeletePerson(book, smith), 0);
+    EXPECT_EQ(Members(book, group), (Ids{jones}));
+    const WORD other = AddGroup(book, "Other");
+    ASSERT_EQ(AddGroupMembers(book, other, 1, &jones), 1);
+    EXPECT_EQ(DeleteGroup(book, group), 0);
+    EXPECT_EQ(GroupsOf(book, jones), (Ids{other}));
+    book = Reopen(book);
+    EXPECT_EQ(GroupsOf(book, jones), (Ids{other}));
+    ClosePhoneBook(book);
+}
+
 // Without the journal (the measure the benchmark compares it with) each
 // write reaches the files at once: an add that fails at any one of its
 // writes still leaves every ordinal naming a whole record, as the record
 // is written before its index entry.
 TEST_F(PhoneBookTest, WrittenStraightIntoTheFilesAnAddPutsItsRecordFirst) {
-    struct StraightWrites {
-        StraightWrites() { SetPhoneBookJournal(FALSE); }
-        ~StraightWrites() { SetPhoneBookJournal(TRUE); }
-    } straight;
+    const StraightWrites straight;
     for (int after = 0;; ++after) {
         ASSERT_LT(after, 100) << "the add never succeeds";
         SCOPED_TRACE("write " + std::to_string(after + 1) + " failing");
