@@ -106,7 +106,9 @@ BOOL BeginPhoneBookChange(PhoneBookHandle* book) {
 }
 
 BOOL EndPhoneBookChange(PhoneBookHandle* book, BOOL commit) {
-    if (book == nullptr || book->Change == nullptr || book->Depth != 1) {
+    // A change is open, or (the journal off) it writes straight into the files.
+    if (book == nullptr || book->Depth != 1 ||
+        (book->Change == nullptr && !WritesStraightIntoFiles(book))) {
         return FALSE;
     }
     const Operation change = {Access::Change, true, 0};

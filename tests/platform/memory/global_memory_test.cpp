@@ -128,6 +128,22 @@ TEST_F(GlobalMemoryTest, GrowingKeepsTheContentsAndZeroFillsOnRequest) {
     EXPECT_EQ(platform::observe::liveGlobalBlocks(), 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// A block large enough for huge pages is no longer than asked for: a byte
+// written past its end shows under the address sanitizer, as for any block.
+TEST_F(GlobalMemoryTest, AByteWrittenPastTheEndShowsUnderTheSanitizer) {
+    for (const DWORD bytes : {DWORD{0x1010}, DWORD{0x200010}}) {
+        EXPECT_DEATH(
+            {
+                const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+                static_cast<volatile char*>(GlobalLock(block))[bytes] = 1;
+            },
+            "heap-buffer-overflow")
+            << bytes << " bytes";
+    }
+}
+#endif
+
 TEST_F(GlobalMemoryTest, ShrinkingKeepsTheFrontOfTheBlock) {
     const HGLOBAL block = GlobalAlloc(GHND, 100);
     std::memcpy(GlobalLock(block), "keep", 4);

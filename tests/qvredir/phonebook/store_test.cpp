@@ -368,4 +368,22 @@ TEST_F(PhoneBookTest, WrittenStraightIntoTheFilesAnAddPutsItsRecordFirst) {
     }
 }
 
+// Without the journal a change that the caller brackets writes its
+// operations straight into the files as well, and its end closes it like
+// any other: the handle is free for the next change.
+TEST_F(PhoneBookTest, WrittenStraightIntoTheFilesABracketedChangeEnds) {
+    const StraightWrites straight;
+    PhoneBookHandle* book = Create();
+    for (const char* name : {"Smith", "Jones"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(BeginPhoneBookChange(book));
+        EXPECT_NE(AddPerson(book, name), 0);
+        EXPECT_TRUE(EndPhoneBookChange(book, TRUE));
+        EXPECT_EQ(book->Depth, 0) << "the bracket is closed";
+    }
+    book = Reopen(book);
+    EXPECT_EQ(book->PersonCount, 2);
+    ClosePhoneBook(book);
+}
+
 } // namespace

@@ -12,8 +12,9 @@
 // filled with UNSET_BYTE, so a reader that relies on zeros it never asked
 // for shows. Growing a block always moves it, so a pointer kept across
 // GlobalReAlloc shows under the address sanitizer. A block of HUGE_PAGE
-// bytes or more is aligned to them and offered the system's huge pages,
-// so that filling it costs a fault for each HUGE_PAGE, not for each 4 KB.
+// bytes or more starts on a HUGE_PAGE boundary and is offered the
+// system's huge pages, so that filling it costs a fault for each
+// HUGE_PAGE, not for each 4 KB.
 //
 // Sessions: blocks count as live for the session that allocated them. The
 // end of a session frees nothing (the library's leak must stay visible);
@@ -102,10 +103,12 @@ unsigned char* newStorage(DWORD bytes, DWORD from, bool zeroed) {
     if (bytes < HUGE_PAGE) {
         storage = static_cast<unsigned char*>(std::malloc(bytes));
     } else {
-        const std::size_t rounded = (std::size_t{bytes} + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-        storage = static_cast<unsigned char*>(std::aligned_alloc(HUGE_PAGE, rounded));
-        if (storage != nullptr) {
-            ::madvise(storage, rounded, MADV_HUGEPAGE); // only advice: no answer to heed
+        // Aligned, but no longer than asked for: a byte past the end still
+        // shows under the address sanitizer.
+        void* aligned = nullptr;
+        if (::posix_memalign(&aligned, HUGE_PAGE, bytes) == 0) {
+            storage = static_cast<unsigned char*>(aligned);
+            ::madvise(storage, bytes, MADV_HUGEPAGE); // only advice: no answer to heed
         }
     }
     if (storage != nullptr) {
