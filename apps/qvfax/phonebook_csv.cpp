@@ -458,7 +458,7 @@ class Importer {
   public:
     Importer(const Book& book, ImportMode mode, bool lossy, const Import& imported)
         : book_(book), mode_(mode), lossy_(lossy), imported_(imported),
-          groupIds_(imported.groupNames.size(), 0) {
+          groupIds_(imported.groupNames.size(), 0), newMembers_(imported.groupNames.size()) {
         for (const GroupRecord& group : book.groups()) {
             groups_.emplace(groupName(group), group.Id);
         }
@@ -549,22 +549,27 @@ class Importer {
         }
         wanted_.clear();
         for (std::size_t name : imported_.groupsOf(row)) {
-            wanted_.push_back(groupNamed(name));
+            wanted_.push_back({groupNamed(name), name});
         }
         std::sort(wanted_.begin(), wanted_.end());
-        wanted_.erase(std::unique(wanted_.begin(), wanted_.end()), wanted_.end());
+        wanted_.erase(std::unique(wanted_.begin(), wanted_.end(),
+                                  [](const WantedGroup& a, const WantedGroup& b) {
+                                      return a.first == b.first;
+                                  }),
+                      wanted_.end());
         if (update) {
             for (WORD group : book_.groupsOf(person.Id)) {
-                const auto found = std::lower_bound(wanted_.begin(), wanted_.end(), group);
-                if (found != wanted_.end() && *found == group) {
+                const auto found =
+                    std::lower_bound(wanted_.begin(), wanted_.end(), WantedGroup{group, 0});
+                if (found != wanted_.end() && found->first == group) {
                     wanted_.erase(found);
                 } else {
                     RemoveGroupMembers(book_.handle(), group, 1, &person.Id);
                 }
             }
         }
-        for (WORD group : wanted_) {
-            newMembers_[group].push_back(person.Id);
+        for (const auto& [group, name] : wanted_) {
+            newMembers_[name].push_back(person.Id);
         }
     }
 
@@ -588,8 +593,19 @@ class Importer {
         return id = groups_[name] = group.Id;
     }
 
+    // Group by group, in the order of their IDs.
     void linkNewMembers(ImportProgress& progress) {
-        for (const auto& [group, members] : newMembers_) {
+        std::vector<std::size_t> names;
+        for (std::size_t name = 0; name < newMembers_.size(); ++name) {
+            if (!newMembers_[name].empty()) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end(),
+                  [this](std::size_t a, std::size_t b) { return groupIds_[a] < groupIds_[b]; });
+        for (const std::size_t name : names) {
+            const WORD group = groupIds_[name];
+            const std::vector<WORD>& members = newMembers_[name];
             const WORD linked = AddGroupMembers(book_.handle(), group,
                                                 static_cast<WORD>(members.size()), members.data());
             if (linked != members.size()) {
@@ -608,8 +624,10 @@ class Importer {
     const Import& imported_;
     std::map<std::string, WORD> groups_;
     std::vector<WORD> groupIds_; // for each of the import's group names, 0 until known
-    std::map<WORD, std::vector<WORD>> newMembers_;
-    std::vector<WORD> wanted_; // a row's groups by ID, sorted
+    // The persons to link to each group, by the index of its name.
+    std::vector<std::vector<WORD>> newMembers_;
+    using WantedGroup = std::pair<WORD, std::size_t>; // a group's ID and name index
+    std::vector<WantedGroup> wanted_;                 // a row's groups, sorted by ID
     std::size_t added_ = 0;
     std::size_t updated_ = 0;
     std::size_t removed_ = 0;

@@ -1,8 +1,7 @@
 // The run of appended bytes (see change_tail.h).
 //
-// Block k holds FirstTailBlockSize << k bytes while that is below
-// LargestTailBlockSize, and LargestTailBlockSize from then on: the first
-// GrowingBlocks blocks double, the rest are all the largest size.
+// Block k holds FirstTailBlockSize << k bytes for the first
+// GrowingTailBlocks blocks, and LargestTailBlockSize from then on.
 #include "phonebook/change_tail.h"
 
 #include <algorithm>
@@ -14,11 +13,10 @@
 
 namespace {
 
-constexpr DWORD GrowingBlocks =
-    static_cast<DWORD>(std::countr_zero(LargestTailBlockSize / FirstTailBlockSize));
+constexpr DWORD GrowingBlocks = GrowingTailBlocks;
 // The bytes the doubling blocks hold together.
 constexpr DWORD GrowingBytes = FirstTailBlockSize * ((DWORD{1} << GrowingBlocks) - 1);
-static_assert(FirstTailBlockSize << GrowingBlocks == LargestTailBlockSize);
+static_assert(FirstTailBlockSize << (GrowingBlocks - 1) < LargestTailBlockSize);
 
 struct TailPlace {
     DWORD Block;
@@ -55,7 +53,9 @@ bool HaveBlocksFor(ChangeTail& tail, DWORD length) {
     }
     while (tail.BlockCount < needed) {
         MemoryBlock block;
-        if (!AllocateBlock(block, FirstTailBlockSize << std::min(tail.BlockCount, GrowingBlocks))) {
+        const DWORD size = tail.BlockCount < GrowingBlocks ? FirstTailBlockSize << tail.BlockCount
+                                                           : LargestTailBlockSize;
+        if (!AllocateBlock(block, size)) {
             return false;
         }
         BlocksOf(tail)[tail.BlockCount++] = static_cast<BYTE*>(block.Bytes);

@@ -1,16 +1,18 @@
 // The bytes that a change of a phonebook pair puts past the end a file had
-// when the change opened: one run from that end on, kept in blocks that
-// grow from FirstTailBlockSize to LargestTailBlockSize, so that a small
-// change takes little memory and a large one (an import) few blocks, each
-// byte found by arithmetic. The journal has nothing to save for them (the
-// file is cut back to its old end), and they go into the file in long
-// writes, in order.
+// when the change opened: one run from that end on, kept in blocks found
+// by arithmetic. The first GrowingTailBlocks blocks double from
+// FirstTailBlockSize, so that a small change takes little memory; the rest
+// hold LargestTailBlockSize each, a size the platform gives huge pages, so
+// that a large change (an import) takes its memory in few faults. The
+// journal has nothing to save for them (the file is cut back to its old
+// end), and they go into the file in long writes, in order.
 #pragma once
 
 #include "phonebook/memory_block.h"
 #include "win/types.h"
 
 constexpr DWORD FirstTailBlockSize = 4096;
+constexpr DWORD GrowingTailBlocks = 5; // up to 64 KB
 constexpr DWORD LargestTailBlockSize = 2 * 1024 * 1024;
 
 struct ChangeTail {

@@ -59,12 +59,12 @@ struct TailBlock {
 };
 
 // The blocks of a run that begin within its first `length` bytes but the
-// first: each twice the one before, up to the largest size.
+// first: the growing ones each twice the one before, then the largest.
 std::vector<TailBlock> LaterTailBlocks(DWORD length) {
     std::vector<TailBlock> blocks;
     DWORD size = FirstTailBlockSize;
     for (DWORD start = size; start < length; start += size) {
-        size = std::min(size * 2, LargestTailBlockSize);
+        size = blocks.size() + 1 < GrowingTailBlocks ? size * 2 : LargestTailBlockSize;
         blocks.push_back({start, size});
     }
     return blocks;
