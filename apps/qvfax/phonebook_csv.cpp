@@ -443,7 +443,9 @@ class ImportProgress {
         const std::size_t persons = done_ * rows_ / work_ / ProgressStep * ProgressStep;
         if (persons > told_) {
             told_ = persons;
-            std::cerr << "imported " << persons << " of " << rows_ << " persons\n";
+            // One write a line (the standard error is not buffered).
+            std::cerr << "imported " + std::to_string(persons) + " of " + std::to_string(rows_) +
+                             " persons\n";
         }
     }
 
