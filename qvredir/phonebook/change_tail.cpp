@@ -13,10 +13,9 @@
 
 namespace {
 
-constexpr DWORD GrowingBlocks = GrowingTailBlocks;
 // The bytes the doubling blocks hold together.
-constexpr DWORD GrowingBytes = FirstTailBlockSize * ((DWORD{1} << GrowingBlocks) - 1);
-static_assert(FirstTailBlockSize << (GrowingBlocks - 1) < LargestTailBlockSize);
+constexpr DWORD GrowingBytes = FirstTailBlockSize * ((DWORD{1} << GrowingTailBlocks) - 1);
+static_assert(FirstTailBlockSize << (GrowingTailBlocks - 1) < LargestTailBlockSize);
 
 struct TailPlace {
     DWORD Block;
@@ -32,7 +31,7 @@ TailPlace PlaceInTail(DWORD fromStart) {
         return {block, fromStart - blockStart, FirstTailBlockSize << block};
     }
     const DWORD beyond = fromStart - GrowingBytes;
-    return {GrowingBlocks + beyond / LargestTailBlockSize, beyond % LargestTailBlockSize,
+    return {GrowingTailBlocks + beyond / LargestTailBlockSize, beyond % LargestTailBlockSize,
             LargestTailBlockSize};
 }
 
@@ -53,8 +52,9 @@ bool HaveBlocksFor(ChangeTail& tail, DWORD length) {
     }
     while (tail.BlockCount < needed) {
         MemoryBlock block;
-        const DWORD size = tail.BlockCount < GrowingBlocks ? FirstTailBlockSize << tail.BlockCount
-                                                           : LargestTailBlockSize;
+        const DWORD size = tail.BlockCount < GrowingTailBlocks
+                               ? FirstTailBlockSize << tail.BlockCount
+                               : LargestTailBlockSize;
         if (!AllocateBlock(block, size)) {
             return false;
         }
