@@ -310,7 +310,7 @@ class RowReader {
     bool lossy_;
     Import& imported_;
     GroupNameList groupNames_;
-    PersonRecord fields_ = {};                  // a row's fields as the record holds them
+    std::string converted_;                     // a field's text converted to ANSI
     std::vector<std::string_view> groupsNamed_; // a row's groups
     std::string where_;                         // "line N: ", for its messages
 };
@@ -357,15 +357,15 @@ ImportedRow RowReader::readRow(const CsvRow& row) {
             }
             imported.groupCount = groupsNamed_.size();
             break;
-        case Column::Kind::Field:
-            setFieldText(fields_, *columns[i].field, value, where, lossy);
+        case Column::Kind::Field: {
+            // In the order of Import::fields, which is the columns' order.
+            const std::string_view text =
+                fieldTextToStore(*columns[i].field, value, where, lossy, converted_);
+            imported_.fieldLengths.push_back(static_cast<std::uint8_t>(text.size()));
+            imported_.fieldTexts += text;
             break;
         }
-    }
-    for (const PersonField* field : imported_.fields) {
-        const std::string_view text = storedFieldText(fields_, *field);
-        imported_.fieldLengths.push_back(static_cast<std::uint8_t>(text.size()));
-        imported_.fieldTexts += text;
+        }
     }
     return imported;
 }

@@ -189,21 +189,26 @@ void setStoredFieldText(PersonRecord& person, const PersonField& field, std::str
     ansi.copy(target, std::min<std::size_t>(ansi.size(), field.width - 1));
 }
 
-void setFieldText(PersonRecord& person, const PersonField& field, std::string_view text,
-                  std::string_view where, bool lossy) {
+std::string_view fieldTextToStore(const PersonField& field, std::string_view text,
+                                  std::string_view where, bool lossy, std::string& converted) {
     if (text.size() < field.width && passesAsAnsiForOem(text)) {
-        setStoredFieldText(person, field, text);
-        return;
+        return text;
     }
     const std::string name = std::string(where) + field.name;
     const std::string utf8(text);
     requirePlainText(utf8, name);
-    const std::string ansi = utf8ToAnsiForOem(utf8, {name, lossy});
-    if (ansi.size() >= field.width || ansi.find('\0') != std::string::npos) {
+    converted = utf8ToAnsiForOem(utf8, {name, lossy});
+    if (converted.size() >= field.width || converted.find('\0') != std::string::npos) {
         throw UserError(name + " \"" + utf8 + "\" is too long: at most " +
                         std::to_string(field.width - 1) + " characters");
     }
-    setStoredFieldText(person, field, ansi);
+    return converted;
+}
+
+void setFieldText(PersonRecord& person, const PersonField& field, std::string_view text,
+                  std::string_view where, bool lossy) {
+    std::string converted;
+    setStoredFieldText(person, field, fieldTextToStore(field, text, where, lossy, converted));
 }
 
 void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,

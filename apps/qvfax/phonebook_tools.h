@@ -38,6 +38,11 @@ std::string_view storedFieldText(const PersonRecord& person, const PersonField& 
 // pages lack and `lossy` is not set (it becomes "?" then).
 void setFieldText(PersonRecord& person, const PersonField& field, std::string_view text,
                   std::string_view where, bool lossy);
+// The same text as the field would hold it (ANSI), checked as setFieldText
+// checks it: the text itself where it passes as it is, else its conversion,
+// kept in `converted`.
+std::string_view fieldTextToStore(const PersonField& field, std::string_view text,
+                                  std::string_view where, bool lossy, std::string& converted);
 void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,
                   bool lossy);
 // Sets the field to text as the record holds it (ANSI), cut to fit.
