@@ -52,8 +52,8 @@ DWORD NumberOfKey(DWORD key) {
 
 struct PairChange {
     PhoneBookHandle Before; // the handle when the change opened
-    DWORD OriginalSize[2];  // of the files, by PhoneBookFileKind
-    ChangeTail Tail[2];     // what the change puts past their ends
+    ChangeTail Tail[2];     // by PhoneBookFileKind: what the change puts past the
+                            // files' ends, which are their sizes when it opened
     DWORD Writes;
     DWORD IndexWrites;
     bool Spoiled;
@@ -234,17 +234,12 @@ bool WriteJournal(PhoneBookHandle* book, const DWORD* places) {
         const ChangePage& page = PageAt(change, places[i]);
         const WORD file = FileOfKey(page.Key);
         const DWORD start = NumberOfKey(page.Key) * ChangePageSize + page.From;
-        const DWORD end =
-            std::min(NumberOfKey(page.Key) * ChangePageSize + page.To, change.OriginalSize[file]);
-        if (start >= end) {
-            continue;
-        }
-        const auto length = static_cast<WORD>(end - start);
+        const auto length = static_cast<WORD>(page.To - page.From);
         written = ReadFileUpTo(book, file, start, original, length) == length &&
                   AddJournalRecord(journal, file, start, original, length);
     }
-    if (!written || !FinishJournal(journal, change.OriginalSize[DataFileKind],
-                                   change.OriginalSize[IndexFileKind])) {
+    if (!written || !FinishJournal(journal, change.Tail[DataFileKind].Start,
+                                   change.Tail[IndexFileKind].Start)) {
         DiscardJournal(book->JournalName, journal);
         return false;
     }
@@ -321,10 +316,8 @@ bool OpenChange(PhoneBookHandle* book) {
     change->Before = *book;
     change->Self = self;
     // The sizes taken under the lock when the operation began.
-    change->OriginalSize[DataFileKind] = book->Seen.DataSize;
-    change->OriginalSize[IndexFileKind] = book->Seen.IndexSize;
-    change->Tail[DataFileKind].Start = change->OriginalSize[DataFileKind];
-    change->Tail[IndexFileKind].Start = change->OriginalSize[IndexFileKind];
+    change->Tail[DataFileKind].Start = book->Seen.DataSize;
+    change->Tail[IndexFileKind].Start = book->Seen.IndexSize;
     book->Change = change;
     return true;
 }
@@ -336,7 +329,7 @@ bool ChangeRead(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UI
         return false;
     }
     auto* bytes = static_cast<BYTE*>(buffer);
-    const DWORD original = change.OriginalSize[file];
+    const DWORD original = change.Tail[file].Start;
     UINT fromFile = 0;
     if (offset < original) {
         fromFile = static_cast<UINT>(std::min<DWORD>(count, original - offset));
@@ -377,7 +370,7 @@ bool ChangeWrite(PhoneBookHandle* book, WORD file, DWORD offset, const void* buf
         return false;
     }
     const auto* bytes = static_cast<const BYTE*>(buffer);
-    const DWORD original = change.OriginalSize[file];
+    const DWORD original = change.Tail[file].Start;
     const DWORD fileEnd = std::min(static_cast<DWORD>(end), original);
     for (DWORD at = offset; at < fileEnd;) {
         const DWORD number = at / ChangePageSize;
@@ -405,7 +398,8 @@ bool ChangeWrite(PhoneBookHandle* book, WORD file, DWORD offset, const void* buf
 }
 
 DWORD ChangeSize(const PhoneBookHandle* book, WORD file) {
-    return book->Change->OriginalSize[file] + book->Change->Tail[file].Length;
+    const ChangeTail& tail = book->Change->Tail[file];
+    return tail.Start + tail.Length;
 }
 
 DWORD ChangeWrites(const PhoneBookHandle* book) {
