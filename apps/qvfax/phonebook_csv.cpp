@@ -289,16 +289,15 @@ class RowReader {
 
     // The row checked and added; a row with an error adds nothing.
     void read(const CsvRow& row) {
-        Import& imported = imported_;
-        const std::size_t lengths = imported.fieldLengths.size();
-        const std::size_t texts = imported.fieldTexts.size();
-        const std::size_t groups = imported.groupsOfRows.size();
+        const std::size_t lengths = imported_.fieldLengths.size();
+        const std::size_t texts = imported_.fieldTexts.size();
+        const std::size_t groups = imported_.groupsOfRows.size();
         try {
-            imported.rows.push_back(readRow(row));
+            imported_.rows.push_back(readRow(row));
         } catch (const UserError&) {
-            imported.fieldLengths.resize(lengths);
-            imported.fieldTexts.resize(texts);
-            imported.groupsOfRows.resize(groups);
+            imported_.fieldLengths.resize(lengths);
+            imported_.fieldTexts.resize(texts);
+            imported_.groupsOfRows.resize(groups);
             throw;
         }
     }
@@ -316,15 +315,12 @@ class RowReader {
 };
 
 ImportedRow RowReader::readRow(const CsvRow& row) {
-    const std::vector<Column>& columns = columns_;
-    const bool lossy = lossy_;
     char digits[24];
     const std::size_t length = std::to_chars(digits, digits + sizeof digits, row.line).ptr - digits;
     where_.assign("line ").append(digits, length).append(": ");
-    const std::string& where = where_;
-    if (row.values.size() != columns.size()) {
-        throw UserError(where + std::to_string(row.values.size()) + " values under " +
-                        std::to_string(columns.size()) + " columns");
+    if (row.values.size() != columns_.size()) {
+        throw UserError(where_ + std::to_string(row.values.size()) + " values under " +
+                        std::to_string(columns_.size()) + " columns");
     }
     ImportedRow imported{row.line,
                          std::nullopt,
@@ -333,9 +329,9 @@ ImportedRow RowReader::readRow(const CsvRow& row) {
                          imported_.fieldTexts.size(),
                          imported_.groupsOfRows.size(),
                          0};
-    for (std::size_t i = 0; i < columns.size(); ++i) {
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
         const std::string_view value = row.values[i];
-        switch (columns[i].kind) {
+        switch (columns_[i].kind) {
         case Column::Kind::Skipped:
             break;
         case Column::Kind::Id:
@@ -345,7 +341,7 @@ ImportedRow RowReader::readRow(const CsvRow& row) {
             break;
         case Column::Kind::UseCompany:
             if (value != "yes" && value != "no" && !value.empty()) {
-                throw UserError(where + "use-company must be yes, no or empty, not \"" +
+                throw UserError(where_ + "use-company must be yes, no or empty, not \"" +
                                 std::string(value) + "\"");
             }
             imported.useCompany = value == "yes";
@@ -353,14 +349,14 @@ ImportedRow RowReader::readRow(const CsvRow& row) {
         case Column::Kind::Groups:
             splitGroups(value, groupsNamed_);
             for (const std::string_view name : groupsNamed_) {
-                imported_.groupsOfRows.push_back(groupNames_.indexOf(name, where, lossy));
+                imported_.groupsOfRows.push_back(groupNames_.indexOf(name, where_, lossy_));
             }
             imported.groupCount = groupsNamed_.size();
             break;
         case Column::Kind::Field: {
             // In the order of Import::fields, which is the columns' order.
             const std::string_view text =
-                fieldTextToStore(*columns[i].field, value, where, lossy, converted_);
+                fieldTextToStore(*columns_[i].field, value, where_, lossy_, converted_);
             imported_.fieldLengths.push_back(static_cast<std::uint8_t>(text.size()));
             imported_.fieldTexts += text;
             break;
