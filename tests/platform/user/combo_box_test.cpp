@@ -1,6 +1,9 @@
-// Combo boxes: the list messages, the text of the field, and the two
-// notifications, which follow the user's choices and typing only.
+// Combo boxes: the list messages, the text of the field, the two
+// notifications, which follow the user's choices and typing only, and the
+// dropped list's scrolling.
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include "control_harness.h"
 #include "temp_workstation.h"
@@ -163,6 +166,51 @@ TEST_F(ComboBoxTest, HomeEndAndThePageKeysPickItems) {
     });
     steps.push_back([](HWND d) { EXPECT_EQ(send(d, EditCombo, CB_GETEDITSEL), MAKELONG(0, 0)); });
     run("Controls", steps);
+}
+
+// The dropped list shows four lines under the field and scrolls the least
+// that shows the selection: by message, by key and by a click on a line
+// brought into view; a click on a row picks the line shown there.
+TEST_F(ComboBoxTest, TheDroppedListScrollsTheLeastThatShowsTheSelection) {
+    const auto topOf = [](HWND d) { return ui::describeWindow(GetDlgItem(d, DropList)).topIndex; };
+    run("Controls",
+        {[topOf](HWND d) {
+             for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+                 sendText(d, DropList, CB_ADDSTRING, 0, name);
+             }
+             const std::vector<std::pair<WPARAM, INT>> selections = {
+                 {6, 3}, {4, 3}, {1, 1}, {2, 1}, {4, 1}, {WPARAM(-1), 1}, {7, 4}, {0, 0}};
+             for (const auto& [index, top] : selections) {
+                 SCOPED_TRACE("CB_SETCURSEL " + std::to_string(static_cast<INT>(index)));
+                 send(d, DropList, CB_SETCURSEL, index);
+                 EXPECT_EQ(topOf(d), top);
+             }
+             SetFocus(GetDlgItem(d, DropList));
+             ui::pressKey(VK_F4, ui::NoModifier);
+             clickItem(d, DropList, 6); // scrolls line 6 into view, then clicks it
+         },
+         [topOf](HWND d) {
+             EXPECT_EQ(send(d, DropList, CB_GETCURSEL), 6);
+             EXPECT_EQ(topOf(d), 3);
+             ui::pressKey(VK_F4, ui::NoModifier);
+             ui::click(GetDlgItem(d, DropList), {4, 17}); // the list's second row
+         },
+         [topOf](HWND d) {
+             EXPECT_EQ(send(d, DropList, CB_GETCURSEL), 4);
+             ui::pressKey(VK_UP, ui::NoModifier);
+             ui::pressKey(VK_UP, ui::NoModifier);
+         },
+         [topOf](HWND d) {
+             EXPECT_EQ(send(d, DropList, CB_GETCURSEL), 2);
+             EXPECT_EQ(topOf(d), 2);
+             ui::pressKey(VK_NEXT, ui::NoModifier);
+         },
+         [topOf](HWND d) {
+             EXPECT_EQ(send(d, DropList, CB_GETCURSEL), 5);
+             EXPECT_EQ(topOf(d), 2);
+             send(d, DropList, CB_RESETCONTENT);
+             EXPECT_EQ(topOf(d), 0);
+         }});
 }
 
 } // namespace
