@@ -310,23 +310,33 @@ TEST_F(ListBoxTest, KeysNotifyOfChangesAndExtendedListsOfEveryArrow) {
 }
 
 TEST_F(ListBoxTest, ClicksOnLinesScrolledIntoViewHitThem) {
-    run("Controls", {[](HWND d) {
-                         for (int i = 0; i < 12; ++i) {
-                             sendText(d, SingleList, LB_ADDSTRING, 0,
-                                      ("line " + std::to_string(10 + i)).c_str());
-                         }
-                         clickItem(d, SingleList, 11);
-                     },
-                     [](HWND d) {
-                         EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 11);
-                         EXPECT_EQ(send(d, SingleList, LB_GETTOPINDEX), 9);
-                         // The scroll bar's up arrow: last column, first line inside the border.
-                         ui::click(GetDlgItem(d, SingleList), {static_cast<INT>(13 * 4 + 1), 9});
-                     },
-                     [](HWND d) {
-                         EXPECT_EQ(send(d, SingleList, LB_GETTOPINDEX), 8);
-                         EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 11);
-                     }});
+    run("Controls",
+        {[](HWND d) {
+             for (int i = 0; i < 12; ++i) {
+                 sendText(d, SingleList, LB_ADDSTRING, 0,
+                          ("line " + std::to_string(10 + i)).c_str());
+             }
+             clickItem(d, SingleList, 11);
+         },
+         [](HWND d) {
+             EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 11);
+             EXPECT_EQ(send(d, SingleList, LB_GETTOPINDEX), 9);
+             // The scroll bar's up arrow: last column, first line inside the border.
+             ui::click(GetDlgItem(d, SingleList), {static_cast<INT>(13 * 4 + 1), 9});
+         },
+         [](HWND d) {
+             EXPECT_EQ(send(d, SingleList, LB_GETTOPINDEX), 8);
+             EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 11);
+             // The down arrow, on the last line inside the border: twice, but
+             // no further than the page that ends with the last line.
+             for (int i = 0; i < 2; ++i) {
+                 ui::click(GetDlgItem(d, SingleList), {static_cast<INT>(13 * 4 + 1), 25});
+             }
+         },
+         [](HWND d) {
+             EXPECT_EQ(send(d, SingleList, LB_GETTOPINDEX), 9);
+             EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 11);
+         }});
 }
 
 } // namespace

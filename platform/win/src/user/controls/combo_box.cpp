@@ -16,6 +16,7 @@
 #include "builtin_classes.h"
 #include "edit_buffer.h"
 #include "item_list.h"
+#include "list_viewport.h"
 #include "platform/cell_geometry.h"
 #include "platform/desktop.h"
 
@@ -52,7 +53,7 @@ class ComboBox final : public Control {
         case CB_RESETCONTENT:
             items_.clear();
             selected_ = -1;
-            top_ = 0;
+            viewport_.reset();
             edit_.setText("");
             return CB_OKAY;
         case CB_GETCOUNT:
@@ -128,7 +129,7 @@ class ComboBox final : public Control {
             onCharacter(static_cast<char>(wParam));
             return 0;
         case WM_QV_ITEMPOINT:
-            return pointOf(itemIndex(wParam));
+            return viewport_.pointOf(itemIndex(wParam), count(), listRows());
         default:
             return DefWindowProc(self(), message, wParam, lParam);
         }
@@ -144,17 +145,18 @@ class ComboBox final : public Control {
             view.selected.push_back(i == selected_);
         }
         view.caretIndex = static_cast<INT>(selected_);
-        view.topIndex = static_cast<INT>(top_);
+        view.topIndex = static_cast<INT>(viewport_.top());
         view.dropped = dropped_;
     }
 
   private:
     bool editable() const { return (window_.style & CBS_TYPEMASK) == CBS_DROPDOWN; }
-    int listRows() const { return std::max(1, rowsOf(window_.rect) - 1); }
+    // The dropped list shows under the first line.
+    ListRows listRows() const { return {1, std::max(1, rowsOf(window_.rect) - 1)}; }
     int count() const { return items_.count(); }
     // PgUp and PgDn move by the dropped list's rows less one, so that the
     // line at the edge stays in view; by one line at least.
-    int pageStep() const { return std::max(1, listRows() - 1); }
+    int pageStep() const { return std::max(1, listRows().count - 1); }
 
     LRESULT added(int index) {
         if (index < 0) {
@@ -183,11 +185,7 @@ class ComboBox final : public Control {
         edit_.setText(index >= 0 ? items_.at(index).text : "");
         edit_.select(0, edit_.text().size());
         if (index >= 0) {
-            if (index < top_) {
-                top_ = index;
-            } else if (index >= top_ + listRows()) {
-                top_ = index - listRows() + 1;
-            }
+            viewport_.scrollIntoView(index, listRows());
         }
     }
 
@@ -213,18 +211,6 @@ class ComboBox final : public Control {
         }
     }
 
-    LRESULT pointOf(int index) {
-        if (!items_.valid(index)) {
-            return -1;
-        }
-        if (index < top_) {
-            top_ = index;
-        } else if (index >= top_ + listRows()) {
-            top_ = index - listRows() + 1;
-        }
-        return pointOfCell(1, static_cast<INT>(1 + index - top_));
-    }
-
     void onClick(int column, int row) {
         if (row == 0) {
             const bool onArrow = column >= columnsOf(window_.rect) - 1;
@@ -238,7 +224,7 @@ class ComboBox final : public Control {
         if (!dropped_) {
             return;
         }
-        const int index = top_ + row - 1;
+        const int index = viewport_.lineAt(row, listRows());
         if (index < count()) {
             dropped_ = false;
             userSelects(index, By::Click);
@@ -333,7 +319,7 @@ class ComboBox final : public Control {
     ItemList items_;
     EditBuffer edit_;
     int selected_ = -1;
-    int top_ = 0;
+    ListViewport viewport_;
     bool dropped_ = false;
 };
 

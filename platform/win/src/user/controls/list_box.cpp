@@ -17,6 +17,7 @@
 #include "../user_internal.h"
 #include "builtin_classes.h"
 #include "item_list.h"
+#include "list_viewport.h"
 #include "platform/cell_geometry.h"
 #include "platform/desktop.h"
 
@@ -42,7 +43,7 @@ class ListBox final : public Control {
         case LB_RESETCONTENT:
             items_.clear();
             caret_ = anchor_ = -1;
-            top_ = 0;
+            viewport_.reset();
             return 0;
         case LB_GETCOUNT:
             return items_.count();
@@ -79,12 +80,12 @@ class ListBox final : public Control {
             return found != LB_ERR && !extended() ? setCurrent(found) : found;
         }
         case LB_GETTOPINDEX:
-            return top_;
+            return viewport_.top();
         case LB_SETTOPINDEX:
             if (!items_.valid(itemIndex(wParam))) {
                 return LB_ERR;
             }
-            top_ = itemIndex(wParam);
+            viewport_.setTop(itemIndex(wParam));
             return LB_OKAY;
         case LB_SETCARETINDEX:
             if (!items_.valid(itemIndex(wParam))) {
@@ -100,7 +101,7 @@ class ListBox final : public Control {
             if (onScrollBar(clickedColumn(lParam))) {
                 clickScrollBar(clickedRow(lParam) - border());
             } else {
-                onClick(top_ + clickedRow(lParam) - border(), wParam);
+                onClick(viewport_.lineAt(clickedRow(lParam), listRows()), wParam);
             }
             return 0;
         case WM_LBUTTONDBLCLK:
@@ -115,7 +116,7 @@ class ListBox final : public Control {
             onCharacter(static_cast<char>(wParam));
             return 0;
         case WM_QV_ITEMPOINT:
-            return pointOf(itemIndex(wParam));
+            return viewport_.pointOf(itemIndex(wParam), count(), listRows());
         default:
             return DefWindowProc(self(), message, wParam, lParam);
         }
@@ -128,14 +129,18 @@ class ListBox final : public Control {
             view.selected.push_back(i.selected);
         }
         view.caretIndex = static_cast<INT>(caret_);
-        view.topIndex = static_cast<INT>(top_);
+        view.topIndex = static_cast<INT>(viewport_.top());
     }
 
   private:
     bool extended() const { return (window_.style & LBS_EXTENDEDSEL) != 0; }
     bool notifies() const { return (window_.style & LBS_NOTIFY) != 0; }
     int border() const { return (window_.style & WS_BORDER) != 0 ? 1 : 0; }
-    int visibleRows() const { return std::max(1, rowsOf(window_.rect) - 2 * border()); }
+    // The lines show inside the border.
+    ListRows listRows() const {
+        return {border(), std::max(1, rowsOf(window_.rect) - 2 * border())};
+    }
+    int visibleRows() const { return listRows().count; }
     ListItem& item(WPARAM index) { return items_.at(itemIndex(index)); }
     int count() const { return items_.count(); }
 
@@ -148,11 +153,10 @@ class ListBox final : public Control {
     }
 
     void clickScrollBar(int row) {
-        const int lastTop = std::max(0, count() - visibleRows());
         if (row == 0) {
-            top_ = std::max(0, top_ - 1);
+            viewport_.lineUp();
         } else if (row >= visibleRows() - 1) {
-            top_ = std::min(lastTop, top_ + 1);
+            viewport_.lineDown(count(), listRows());
         }
     }
 
@@ -181,7 +185,7 @@ class ListBox final : public Control {
         };
         shift(caret_);
         shift(anchor_);
-        top_ = std::max(0, std::min(top_, count() - 1));
+        viewport_.keepWithin(count());
         return count();
     }
 
@@ -260,21 +264,7 @@ class ListBox final : public Control {
         }
     }
 
-    void scrollIntoView(int index) {
-        if (index < top_) {
-            top_ = index;
-        } else if (index >= top_ + visibleRows()) {
-            top_ = index - visibleRows() + 1;
-        }
-    }
-
-    LRESULT pointOf(int index) {
-        if (!items_.valid(index)) {
-            return -1;
-        }
-        scrollIntoView(index);
-        return pointOfCell(1, static_cast<INT>(index - top_ + border()));
-    }
+    void scrollIntoView(int index) { viewport_.scrollIntoView(index, listRows()); }
 
     void userChanged() {
         scrollIntoView(caret_);
@@ -390,7 +380,7 @@ class ListBox final : public Control {
     ItemList items_;
     int caret_ = -1;
     int anchor_ = -1;
-    int top_ = 0;
+    ListViewport viewport_;
 };
 
 } // namespace
