@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstring>
 
-#include "phonebook/file_io.h"
+#include "phonebook/raw_file.h"
 #include "win/kernel.h"
 
 namespace {

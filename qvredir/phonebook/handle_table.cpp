@@ -6,6 +6,7 @@
 // the pair is rolled back first.
 #include "phonebook/file_format.h"
 #include "phonebook/file_pair.h"
+#include "phonebook/handle_state.h"
 #include "phonebook/held_pair.h"
 #include "phonebook/pair_access.h"
 #include "phonebook/store.h"
@@ -84,7 +85,7 @@ INT ClosePhoneBook(PhoneBookHandle* book) {
     if (book == nullptr) {
         return 0;
     }
-    if (book->Change != nullptr) {
+    if (HoldsChange(book)) {
         EndPhoneBookChange(book, FALSE);
     }
     if (book->IndexFile != 0) {
@@ -106,12 +107,10 @@ BOOL BeginPhoneBookChange(PhoneBookHandle* book) {
 }
 
 BOOL EndPhoneBookChange(PhoneBookHandle* book, BOOL commit) {
-    // A change is open, or (the journal off) it writes straight into the files.
-    if (book == nullptr || book->Depth != 1 ||
-        (book->Change == nullptr && !WritesStraightIntoFiles(book))) {
+    if (book == nullptr || book->Depth != 1 || !IsChanging(book)) {
         return FALSE;
     }
-    const Operation change = {Access::Change, true, 0};
+    const Operation change = {true, 0};
     return EndOperation(book, change, commit != FALSE) ? TRUE : FALSE;
 }
 
@@ -123,10 +122,10 @@ BOOL BeginPhoneBookRead(PhoneBookHandle* book) {
 }
 
 BOOL EndPhoneBookRead(PhoneBookHandle* book) {
-    if (book == nullptr || book->Change != nullptr || book->Depth != 1) {
+    if (book == nullptr || book->Depth != 1 || book->State != HandleState::Reading) {
         return FALSE;
     }
-    const Operation read = {Access::Read, true, 0};
+    const Operation read = {true, 0};
     return EndOperation(book, read, true) ? TRUE : FALSE;
 }
 

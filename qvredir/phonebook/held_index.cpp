@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "phonebook/file_io.h"
 #include "phonebook/held_pair.h"
+#include "phonebook/raw_file.h"
 #include "win/kernel.h"
 
 namespace {

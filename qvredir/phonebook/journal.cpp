@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "phonebook/file_io.h"
 #include "phonebook/file_pair.h"
+#include "phonebook/raw_file.h"
 #include "win/kernel.h"
 
 namespace {

@@ -12,10 +12,12 @@
 
 #include "phonebook/file_format.h"
 #include "phonebook/file_io.h"
+#include "phonebook/handle_state.h"
 #include "phonebook/held_index.h"
 #include "phonebook/index.h"
 #include "phonebook/journal.h"
 #include "phonebook/pair_change.h"
+#include "phonebook/raw_file.h"
 #include "phonebook/read_ahead.h"
 #include "win/kernel.h"
 
@@ -23,13 +25,6 @@ namespace {
 
 DWORD LockWait = DefaultPhoneBookLockWait;
 bool Journal = true;
-// For each handle of the table: whether its outermost operation is a
-// change that writes straight into the files (the journal off).
-bool StraightChange[PhoneBookSlots];
-
-bool& StraightChangeOf(const PhoneBookHandle* book) {
-    return StraightChange[book - PhoneBookTable];
-}
 // A journal that comes back after it was rolled back is given up on
 // after this many tries.
 constexpr int RecoveryTries = 3;
@@ -191,23 +186,57 @@ bool BeginOutermost(PhoneBookHandle* book, Access access) {
     if (!Lock(book, access)) {
         return false;
     }
-    if (RecoverPair(book, access) && TakeInOtherChanges(book) &&
-        (access == Access::Read || !Journal || OpenChange(book))) {
-        StraightChangeOf(book) = access == Access::Change && !Journal;
-        return true;
+    if (RecoverPair(book, access) && TakeInOtherChanges(book)) {
+        if (access == Access::Read) {
+            StartReading(book);
+            return true;
+        }
+        if (!Journal) {
+            StartWritingStraight(book);
+            return true;
+        }
+        if (OpenChange(book)) {
+            StartChange(book);
+            return true;
+        }
     }
     Unlock(book);
     return false;
+}
+
+// Ends the outermost operation by what the handle is doing; true when its
+// result stands.
+bool EndOutermost(PhoneBookHandle* book, bool stands) {
+    bool result = stands;
+    switch (book->State) {
+    case HandleState::WritingStraight:
+        // Written straight into the files: the handle sees them as they are.
+        ReadView(book, book->Seen);
+        break;
+    case HandleState::ChangeOpen:
+        if (stands) {
+            result = CommitChange(book);
+        } else {
+            DropChange(book);
+        }
+        break;
+    case HandleState::Spoiled:
+        DropChange(book);
+        result = false;
+        break;
+    case HandleState::Idle:
+    case HandleState::Reading:
+        break;
+    }
+    EndState(book);
+    Unlock(book);
+    return result;
 }
 
 } // namespace
 
 void SetPhoneBookJournal(BOOL journal) {
     Journal = journal != FALSE;
-}
-
-bool WritesStraightIntoFiles(const PhoneBookHandle* book) {
-    return book->Depth > 0 && StraightChangeOf(book);
 }
 
 void SetPhoneBookLockWait(DWORD milliseconds) {
@@ -240,18 +269,16 @@ bool LoadPairState(PhoneBookHandle* book) {
 }
 
 Operation BeginOperation(PhoneBookHandle* book, Access access) {
-    Operation operation = {access, false, 0};
+    Operation operation = {false, 0};
     if (book == nullptr || book->DataFile == 0) {
         return operation;
     }
     if (book->Depth == 0) {
         operation.Began = BeginOutermost(book, access);
     } else {
-        // A change joins only a change, or writes straight into the files
-        // as the outermost one does: a read may not write.
-        operation.Began =
-            access == Access::Read || book->Change != nullptr || WritesStraightIntoFiles(book);
-        operation.WritesBefore = book->Change != nullptr ? ChangeWrites(book) : 0;
+        // A change joins only a change: a read may not write.
+        operation.Began = access == Access::Read || IsChanging(book);
+        operation.WritesBefore = HoldsChange(book) ? ChangeWrites(book) : 0;
     }
     if (operation.Began) {
         ++book->Depth;
@@ -266,24 +293,10 @@ bool EndOperation(PhoneBookHandle* book, const Operation& operation, bool succee
     --book->Depth;
     const bool stands = succeeded && book->Fault == PhoneBookFaultNone;
     if (book->Depth > 0) {
-        if (!stands && book->Change != nullptr && ChangeWrites(book) != operation.WritesBefore) {
+        if (!stands && HoldsChange(book) && ChangeWrites(book) != operation.WritesBefore) {
             SpoilChange(book);
         }
         return stands;
     }
-    bool result = stands;
-    StraightChangeOf(book) = false;
-    if (operation.Kind == Access::Change && book->Change == nullptr) {
-        // Written straight into the files: the handle sees them as they are.
-        ReadView(book, book->Seen);
-    } else if (operation.Kind == Access::Change) {
-        if (stands && !ChangeSpoiled(book)) {
-            result = CommitChange(book);
-        } else {
-            DropChange(book);
-            result = false;
-        }
-    }
-    Unlock(book);
-    return result;
+    return EndOutermost(book, stands);
 }

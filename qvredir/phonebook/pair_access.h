@@ -12,8 +12,10 @@
 //     data file header are not as the handle last saw them, the handle's
 //     counts, group section, free entries and next ID are read again from
 //     the files and its cache starts empty;
-//   - for a change, opens one (pair_change.h);
-// and at its end commits or undoes the change and unlocks the pair.
+//   - for a change, opens one (pair_change.h), unless the journal is off;
+//   - moves the handle's state on from Idle (handle_state.h);
+// and at its end, by that state, commits or undoes the change, moves the
+// state back to Idle and unlocks the pair.
 // Operations that run inside another (a delete removing links, the
 // operations of a change that BeginPhoneBookChange opened) join it.
 #pragma once
@@ -23,7 +25,6 @@
 enum class Access { Read, Change };
 
 struct Operation {
-    Access Kind;
     bool Began;         // false: the operation must do nothing
     DWORD WritesBefore; // of the change it joined
 };
@@ -33,10 +34,6 @@ Operation BeginOperation(PhoneBookHandle* book, Access access);
 // stands: a change that is committed, a read during which nothing failed.
 // An inner operation that failed after writing spoils the whole change.
 bool EndOperation(PhoneBookHandle* book, const Operation& operation, bool succeeded);
-
-// Whether the change in progress on the handle writes straight into the
-// files (SetPhoneBookJournal(FALSE)).
-bool WritesStraightIntoFiles(const PhoneBookHandle* book);
 
 // Reads the pair's state into the handle; false when the files are not a
 // phonebook's (or, with the fault set, cannot be read).

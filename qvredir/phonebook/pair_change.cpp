@@ -13,10 +13,11 @@
 #include <cstring>
 
 #include "phonebook/change_tail.h"
-#include "phonebook/file_io.h"
+#include "phonebook/handle_state.h"
 #include "phonebook/held_index.h"
 #include "phonebook/journal.h"
 #include "phonebook/memory_block.h"
+#include "phonebook/raw_file.h"
 #include "phonebook/read_ahead.h"
 #include "win/kernel.h"
 
@@ -25,6 +26,11 @@ namespace {
 constexpr UINT PagesPerChunk = 63; // a chunk is a little under 32 KB
 constexpr DWORD FirstSlotCount = 16;
 constexpr DWORD NoPage = 0xFFFFFFFF;
+// Knuth's factor for hashing by multiplication (a prime near 2^32 divided
+// by the golden ratio): pages that follow each other go to slots far
+// apart, so the probes stay short where the pages of both files, whose
+// keys differ only in the file's bit, meet.
+constexpr DWORD KeyHashFactor = 2654435761u;
 constexpr UINT RunBufferSize = 32768;
 
 struct ChangePage {
@@ -56,7 +62,6 @@ struct PairChange {
                             // files' ends, which are their sizes when it opened
     DWORD Writes;
     DWORD IndexWrites;
-    bool Spoiled;
     MemoryBlock Self;
     MemoryBlock Chunks; // PageChunk pointers
     DWORD ChunkCount;
@@ -77,7 +82,7 @@ DWORD* SlotsOf(PairChange& change) {
 }
 
 DWORD FirstSlot(DWORD key, DWORD slotCount) {
-    return (key * 2654435761u) & (slotCount - 1);
+    return (key * KeyHashFactor) & (slotCount - 1);
 }
 
 DWORD FindPage(PairChange& change, DWORD key) {
@@ -206,8 +211,9 @@ bool WidenSpan(PhoneBookHandle* book, ChangePage& page, WORD from, WORD to) {
     return true;
 }
 
-// The change's pages in file order, then page order; null (fault set)
-// when the memory for the list cannot be had.
+// The change's pages in file order, then page order, as places into
+// `order`; false, the fault set, when the memory for the list cannot be
+// had.
 bool SortedPages(PhoneBookHandle* book, MemoryBlock& order) {
     PairChange& change = *book->Change;
     if (!AllocateBlock(order, std::max<DWORD>(change.PageCount, 1) * sizeof(DWORD))) {
@@ -365,7 +371,7 @@ bool ChangeRead(PhoneBookHandle* book, WORD file, DWORD offset, void* buffer, UI
 bool ChangeWrite(PhoneBookHandle* book, WORD file, DWORD offset, const void* buffer, UINT count) {
     PairChange& change = *book->Change;
     const std::uint64_t end = static_cast<std::uint64_t>(offset) + count;
-    if (end > 0x7FFFFFFF) {
+    if (end > LargestFileOffset) {
         SetFault(book, PhoneBookFaultFile);
         return false;
     }
@@ -407,15 +413,11 @@ DWORD ChangeWrites(const PhoneBookHandle* book) {
 }
 
 void SpoilChange(PhoneBookHandle* book) {
-    book->Change->Spoiled = true;
+    SpoilState(book);
     // The handle's counts may not be those of the index it holds any more.
     if (book->Change->IndexWrites != 0) {
         ForgetHeldIndex(book);
     }
-}
-
-bool ChangeSpoiled(const PhoneBookHandle* book) {
-    return book->Change->Spoiled;
 }
 
 bool CommitChange(PhoneBookHandle* book) {
@@ -455,6 +457,7 @@ bool CommitChange(PhoneBookHandle* book) {
 
 void DropChange(PhoneBookHandle* book) {
     const WORD depth = book->Depth;
+    const HandleState state = book->State;
     const WORD fault = book->Fault;
     HeldPair* held = book->Held;
     const bool indexWritten = book->Change->IndexWrites != 0;
@@ -462,6 +465,7 @@ void DropChange(PhoneBookHandle* book) {
     ReleaseChange(book);
     *book = before;
     book->Depth = depth;
+    book->State = state;
     book->Fault = fault;
     book->Held = held;
     if (indexWritten) {

@@ -42,10 +42,9 @@ bool ChangeWrite(PhoneBookHandle* book, WORD file, DWORD offset, const void* buf
 DWORD ChangeSize(const PhoneBookHandle* book, WORD file);
 // How many writes the change holds so far.
 DWORD ChangeWrites(const PhoneBookHandle* book);
-// Marks the change as one that must not be made whole: an operation of it
-// failed after it had written.
+// Marks the change as one that must not be made whole (the handle's state
+// Spoiled): an operation of it failed after it had written.
 void SpoilChange(PhoneBookHandle* book);
-bool ChangeSpoiled(const PhoneBookHandle* book);
 // Makes the change whole and closes it; the handle's view of the pair is
 // then the pair after it. False, the pair and the handle as before the
 // change, when it could not be made whole.

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "phonebook/file_io.h"
 #include "phonebook/held_pair.h"
+#include "phonebook/raw_file.h"
 #include "win/kernel.h"
 
 namespace {

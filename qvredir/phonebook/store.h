@@ -45,6 +45,7 @@ struct CacheSlot {
 
 struct PairChange;
 struct HeldPair;
+enum class HandleState : WORD;
 
 // The pair as a handle last saw it: a change of another handle that moves
 // a record, adds or deletes one changes one of these, so a handle whose
@@ -81,6 +82,7 @@ struct PhoneBookHandle {
     PairView Seen;
     PairChange* Change; // the change in progress, or null
     WORD Depth;         // operations running on the handle, one inside the other
+    HandleState State;  // what its outermost operation is doing (handle_state.h)
     WORD Fault;         // PhoneBookFaultKind of the last operation
     HeldPair* Held;     // what the handle holds of the pair in memory, or null
 };

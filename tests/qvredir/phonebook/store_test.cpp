@@ -1,5 +1,7 @@
 // The store's handle table, reads by ID and ordinal, writes, deletions,
 // the reordering of ordinals, the ID counter and the cache.
+#include <optional>
+
 #include "phonebook_fixture.h"
 #include "platform/faults.h"
 
@@ -384,6 +386,32 @@ TEST_F(PhoneBookTest, WrittenStraightIntoTheFilesABracketedChangeEnds) {
     book = Reopen(book);
     EXPECT_EQ(book->PersonCount, 2);
     ClosePhoneBook(book);
+}
+
+// A bracket ends only by its own end, with the journal or without it: the
+// end of a read leaves a change open, and the end of a change a read.
+TEST_F(PhoneBookTest, ABracketIsNotEndedByTheOtherKindsEnd) {
+    for (const bool journal : {true, false}) {
+        SCOPED_TRACE(journal ? "with the journal" : "written straight into the files");
+        std::optional<StraightWrites> straight;
+        if (!journal) {
+            straight.emplace();
+        }
+        PhoneBookHandle* book = Create();
+        ASSERT_TRUE(BeginPhoneBookChange(book));
+        EXPECT_FALSE(EndPhoneBookRead(book));
+        EXPECT_NE(AddPerson(book, "Smith"), 0) << "the change is still open";
+        EXPECT_TRUE(EndPhoneBookChange(book, TRUE));
+        ASSERT_TRUE(BeginPhoneBookRead(book));
+        EXPECT_FALSE(EndPhoneBookChange(book, TRUE));
+        PersonRecord person = Person("Jones");
+        EXPECT_EQ(WritePerson(book, &person), 1) << "the read is still open";
+        EXPECT_TRUE(EndPhoneBookRead(book));
+        EXPECT_EQ(book->Depth, 0);
+        book = Reopen(book);
+        EXPECT_EQ(PersonOrdinals(book).size(), 1u);
+        ClosePhoneBook(book);
+    }
 }
 
 } // namespace
