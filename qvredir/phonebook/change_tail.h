@@ -2,10 +2,10 @@
 // when the change opened: one run from that end on, kept in blocks found
 // by arithmetic. The first GrowingTailBlocks blocks double from
 // FirstTailBlockSize, so that a small change takes little memory; the rest
-// hold LargestTailBlockSize each, a size the platform gives huge pages, so
-// that a large change (an import) takes its memory in few faults. The
-// journal has nothing to save for them (the file is cut back to its old
-// end), and they go into the file in long writes, in order.
+// hold LargestTailBlockSize each, so that a large change (an import) takes
+// its memory in few allocations. The journal has nothing to save for them
+// (the file is cut back to its old end), and they go into the file in long
+// writes, in order.
 #pragma once
 
 #include "phonebook/memory_block.h"

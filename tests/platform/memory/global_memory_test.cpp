@@ -107,7 +107,7 @@ TEST_F(GlobalMemoryTest, GlobalHandleFindsTheBlockOfAnyAddressInside) {
 }
 
 TEST_F(GlobalMemoryTest, GrowingKeepsTheContentsAndZeroFillsOnRequest) {
-    // 3 MB: a block large enough to be given huge pages.
+    // 3 MB: a block that the heap takes from the system on its own.
     for (const DWORD grown : {DWORD{588}, DWORD{3 * 1024 * 1024}}) {
         for (const UINT flags : std::initializer_list<UINT>{GHND, GMEM_MOVEABLE}) {
             SCOPED_TRACE(testing::Message() << grown << " bytes, flags " << flags);
@@ -129,8 +129,9 @@ TEST_F(GlobalMemoryTest, GrowingKeepsTheContentsAndZeroFillsOnRequest) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// A block large enough for huge pages is no longer than asked for: a byte
-// written past its end shows under the address sanitizer, as for any block.
+// A block is no longer than asked for, small or large (which the heap takes
+// from the system on its own): a byte written past its end shows under the
+// address sanitizer.
 TEST_F(GlobalMemoryTest, AByteWrittenPastTheEndShowsUnderTheSanitizer) {
     for (const DWORD bytes : {DWORD{0x1010}, DWORD{0x200010}}) {
         EXPECT_DEATH(

@@ -11,10 +11,10 @@
 // like a discarded block. Memory that GMEM_ZEROINIT does not clear is
 // filled with UNSET_BYTE, so a reader that relies on zeros it never asked
 // for shows. Growing a block always moves it, so a pointer kept across
-// GlobalReAlloc shows under the address sanitizer. A block of HUGE_PAGE
-// bytes or more starts on a HUGE_PAGE boundary and is offered the
-// system's huge pages, so that filling it costs a fault for each
-// HUGE_PAGE, not for each 4 KB.
+// GlobalReAlloc shows under the address sanitizer. Every block is plain
+// heap memory: offering a large block the system's huge pages made a
+// large import faster in most runs but slower in others, the same on
+// average, and a few milliseconds either way (bench/phonebook/README.md).
 //
 // Sessions: blocks count as live for the session that allocated them. The
 // end of a session frees nothing (the library's leak must stay visible);
@@ -27,8 +27,6 @@
 #include <map>
 #include <unordered_map>
 
-#include <sys/mman.h>
-
 #include "../session/kernel_parts.h"
 #include "platform/faults.h"
 #include "win/kernel.h"
@@ -38,7 +36,6 @@ namespace {
 // The largest block of the enhanced-mode global heap (16 MB less 64 KB).
 constexpr DWORD LARGEST_BLOCK = 0xFF0000;
 constexpr unsigned char UNSET_BYTE = 0xA5;
-constexpr DWORD HUGE_PAGE = 2 * 1024 * 1024;
 
 struct Block {
     unsigned char* storage = nullptr;
@@ -99,18 +96,7 @@ unsigned char* newStorage(DWORD bytes, DWORD from, bool zeroed) {
     if (bytes == 0) {
         return nullptr;
     }
-    unsigned char* storage = nullptr;
-    if (bytes < HUGE_PAGE) {
-        storage = static_cast<unsigned char*>(std::malloc(bytes));
-    } else {
-        // Aligned, but no longer than asked for: a byte past the end still
-        // shows under the address sanitizer.
-        void* aligned = nullptr;
-        if (::posix_memalign(&aligned, HUGE_PAGE, bytes) == 0) {
-            storage = static_cast<unsigned char*>(aligned);
-            ::madvise(storage, bytes, MADV_HUGEPAGE); // only advice: no answer to heed
-        }
-    }
+    auto* storage = static_cast<unsigned char*>(std::malloc(bytes));
     if (storage != nullptr) {
         std::memset(storage + from, zeroed ? 0 : UNSET_BYTE, bytes - from);
     }
