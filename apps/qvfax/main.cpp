@@ -1,10 +1,10 @@
 // qvfax: the host of the fax workstation library. It plays the parts that
 // lie outside the library (the fax printer drivers, client programs, the
 // fax server's reader, the phonebook and settings tools).
-#include "command_line.h"
-#include "desktop_option.h"
-#include "help_command.h"
-#include "host.h"
+#include "qvfax/command_line/command_line.h"
+#include "qvfax/command_line/desktop_option.h"
+#include "qvfax/command_line/help_command.h"
+#include "qvfax/host/host.h"
 
 int main(int argc, char** argv) {
     qvfax::Host host;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "job_decoder.h"
+#include "qvfax/job/job_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string job(reinterpret_cast<const char*>(data), size);

@@ -1,7 +1,7 @@
 // The fax server's reading of a job's command stream.
 #include <gtest/gtest.h>
 
-#include "job_decoder.h"
+#include "qvfax/job/job_decoder.h"
 
 namespace {
 

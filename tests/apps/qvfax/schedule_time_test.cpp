@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host.h"
-#include "schedule_time.h"
+#include "qvfax/host/host.h"
+#include "qvfax/send/schedule_time.h"
 
 namespace {
 

@@ -1,0 +1,61 @@
+// The captures of the printer ports: a port captured to the preferred fax
+// queue for the length of a print job, as a client program brackets its
+// fax printing (the library's BEGINCAPTURE when made, RESTORECAPTURE when
+// it goes away), and what the network shell holds for each port.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "qvfax/host/host.h"
+#include "qvfax/host/workstation_lock.h"
+
+namespace qvfax {
+
+// The workstation's lock (workstation_lock.h) is held for the capture's
+// whole life, so no other job captures or prints through a port meanwhile.
+class FaxQueueCapture {
+  public:
+    // portNumber 1 to 3 (LPT1 to LPT3).
+    FaxQueueCapture(Host& host, WORD portNumber);
+    ~FaxQueueCapture();
+    FaxQueueCapture(const FaxQueueCapture&) = delete;
+    FaxQueueCapture& operator=(const FaxQueueCapture&) = delete;
+
+    // Whether BEGINCAPTURE captured the port to the fax queue.
+    bool captured() const { return captured_; }
+
+  private:
+    WorkstationLock lock_; // first made, last gone
+    void (*restore_)(WORD device);
+    WORD device_;
+    bool captured_ = false;
+};
+
+// Why BEGINCAPTURE did not capture a port: RedirectOff, the FaxQueue
+// setting (see faxQueueProblem), or the network shell's refusal.
+std::string captureFailure(Host& host);
+
+// Why a FaxQueue value cannot lead a port to a queue of the network (not
+// SERVER/QUEUE, the server not attached, no such queue), or nothing.
+std::optional<std::string> faxQueueProblem(const std::string& faxQueue);
+
+// "LPT1" to "LPT3" (no regard to case, a ":" allowed) as the port number
+// 1 to 3. Throws UserError for anything else.
+WORD portNumberOf(const std::string& port);
+
+// The name (SERVER/QUEUE/N) of a job file of a print queue, as the queue
+// commands name it; nothing for any other file.
+std::optional<std::string> queuedJobName(const std::filesystem::path& file);
+
+// The captures of LPT1 to LPT3 for JSON reports: port, captured, queue
+// (SERVER/QUEUE or null), connection (of a queue set, or null), text (as
+// describeCapture says it).
+nlohmann::ordered_json capturesJson();
+
+// The port's capture for people: "captured to FS1/FAXQ", "not captured".
+std::string describeCapture(WORD portNumber);
+
+} // namespace qvfax

@@ -1,0 +1,144 @@
+// qvfax phonebook members | link | unlink: the persons of a group.
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "phonebook/links.h"
+#include "qvfax/phonebook/phonebook_tools.h"
+#include "win/kernel.h"
+
+namespace qvfax::phonebook {
+
+namespace {
+
+struct LinkArguments {
+    std::string group;
+    std::vector<std::string> persons;
+    bool all = false;
+    bool json = false;
+};
+
+std::vector<WORD> parseIds(const std::vector<std::string>& texts) {
+    std::vector<WORD> ids;
+    for (const std::string& text : texts) {
+        ids.push_back(parseRecordId(text));
+    }
+    if (ids.size() > 0xFFFE) {
+        throw UserError("too many IDs");
+    }
+    return ids;
+}
+
+WORD requireGroup(const Book& book, const std::string& text) {
+    const WORD id = parseRecordId(text);
+    if (!book.isGroup(id)) {
+        throw UserError("no group has the ID " + std::to_string(id));
+    }
+    return id;
+}
+
+// The members as `list` lists entries: ID, kind, display text (JSON: a
+// member that is not in the phonebook has the text null).
+void printMembers(const Book& book, WORD group, bool json) {
+    nlohmann::json entries = nlohmann::json::array();
+    for (WORD id : book.members(group)) {
+        const std::optional<PersonRecord> person = book.findPerson(id);
+        if (json) {
+            entries.push_back({{"id", id},
+                               {"kind", "person"},
+                               {"text", person ? nlohmann::json(personText(*person)) : nullptr}});
+        } else {
+            std::cout << id << "\tperson\t" << (person ? personText(*person) : "(no such person)")
+                      << '\n';
+        }
+    }
+    if (json) {
+        std::cout << entries.dump(2) << '\n';
+    }
+}
+
+// The library links nothing when one of the persons is a member already
+// or listed twice; say which.
+void requireNewMembers(const Book& book, WORD group, const std::vector<WORD>& persons) {
+    const std::vector<WORD> members = book.members(group);
+    std::set<WORD> seen(members.begin(), members.end());
+    for (WORD id : persons) {
+        if (!seen.insert(id).second) {
+            const bool member = std::count(members.begin(), members.end(), id) != 0;
+            throw UserError("person " + std::to_string(id) +
+                            (member ? " is a member of group " + std::to_string(group) + " already"
+                                    : " is given twice") +
+                            "; nothing was linked");
+        }
+    }
+}
+
+// A link operation that failed gives a count of 0 and changes nothing.
+void requireNoFault(const Book& book, const std::string& outcome) {
+    if (PhoneBookFault(book.handle()) != PhoneBookFaultNone) {
+        throw UserError(outcome + faultReason(book.handle()));
+    }
+}
+
+void link(const Book& book, const LinkArguments& arguments) {
+    const WORD group = requireGroup(book, arguments.group);
+    const std::vector<WORD> persons = parseIds(arguments.persons);
+    requireNewMembers(book, group, persons);
+    for (WORD id : persons) {
+        if (!book.isPerson(id)) {
+            std::cerr << "qvfax: no person has the ID " << id << "; passed over\n";
+        }
+    }
+    const WORD linked =
+        AddGroupMembers(book.handle(), group, static_cast<WORD>(persons.size()), persons.data());
+    requireNoFault(book, "nothing was linked");
+    std::cout << linked << '\n';
+}
+
+void unlink(const Book& book, const LinkArguments& arguments) {
+    const WORD group = requireGroup(book, arguments.group);
+    if (arguments.all == !arguments.persons.empty()) {
+        throw UsageError("unlink needs either PERSON IDs or --all");
+    }
+    const std::vector<WORD> persons = parseIds(arguments.persons);
+    const WORD count = arguments.all ? AllLinks : static_cast<WORD>(persons.size());
+    const WORD removed = RemoveGroupMembers(book.handle(), group, count, persons.data());
+    requireNoFault(book, "nothing was unlinked");
+    std::cout << removed << '\n';
+}
+
+} // namespace
+
+void addLinkCommands(CLI::App& phonebook, Host& host, const std::string& bookOption) {
+    auto arguments = std::make_shared<LinkArguments>();
+
+    CLI::App* members = phonebook.add_subcommand("members", "The persons of a group");
+    members->add_option("GROUP", arguments->group, "Group ID")->required();
+    members->add_flag("--json", arguments->json, "Print JSON");
+    members->callback([&host, &bookOption, arguments] {
+        const Book book(host, bookOption, OF_READ);
+        printMembers(book, requireGroup(book, arguments->group), arguments->json);
+    });
+
+    CLI::App* linkCommand =
+        phonebook.add_subcommand("link", "Make persons members of a group; prints the count");
+    linkCommand->add_option("GROUP", arguments->group, "Group ID")->required();
+    linkCommand->add_option("PERSON", arguments->persons, "Person IDs")->required();
+    linkCommand->callback([&host, &bookOption, arguments] {
+        link(Book(host, bookOption, OF_READWRITE), *arguments);
+    });
+
+    CLI::App* unlinkCommand =
+        phonebook.add_subcommand("unlink", "Remove persons from a group; prints the count");
+    unlinkCommand->add_option("GROUP", arguments->group, "Group ID")->required();
+    unlinkCommand->add_option("PERSON", arguments->persons, "Person IDs");
+    unlinkCommand->add_flag("--all", arguments->all, "Remove every member");
+    unlinkCommand->callback([&host, &bookOption, arguments] {
+        unlink(Book(host, bookOption, OF_READWRITE), *arguments);
+    });
+}
+
+} // namespace qvfax::phonebook

@@ -1,0 +1,439 @@
+// The phonebook that the tools work on, the person fields and the lists.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "phonebook/current_path.h"
+#include "phonebook/entry_name.h"
+#include "phonebook/file_pair.h"
+#include "phonebook/links.h"
+#include "platform/dos_namespace.h"
+#include "qvfax/host/text_conversion.h"
+#include "qvfax/phonebook/phonebook_tools.h"
+#include "win/kernel.h"
+#include "win/strings.h"
+
+namespace qvfax::phonebook {
+
+namespace {
+
+bool isDosPath(const std::string& path) {
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+// A drive of its own for the directory, for this run: the first free
+// letter from the end of the alphabet.
+std::optional<std::string> mapOwnDrive(const std::filesystem::path& directory) {
+    for (char letter = 'Z'; letter > 'C'; --letter) {
+        if (!platform::driveRoot(letter)) {
+            platform::mapDrive(letter, directory);
+            return std::string(1, letter) + ":\\";
+        }
+    }
+    return std::nullopt;
+}
+
+// The library cuts a phonebook path at its first ".", so the DOS directory
+// of a host file must hold none: a directory whose DOS path through a drive
+// mapped to one of its parents would hold a "." gets a drive of its own.
+std::string hostBookPath(const std::string& option) {
+    const std::filesystem::path file = std::filesystem::absolute(option);
+    const std::filesystem::path directory = file.parent_path();
+    if (file.filename().empty()) {
+        throw UserError("the phonebook " + option + " names a directory, not a file");
+    }
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(directory, ignored)) {
+        throw UserError("cannot reach the phonebook " + option + ": no such directory " +
+                        directory.string());
+    }
+    std::optional<std::string> dosDirectory = platform::dosPathFor(directory);
+    if (dosDirectory && dosDirectory->find('.') != std::string::npos) {
+        dosDirectory = mapOwnDrive(directory);
+    }
+    if (!dosDirectory) {
+        throw UserError("cannot reach the phonebook " + option);
+    }
+    std::string path = *dosDirectory;
+    if (path.back() != '\\') {
+        path += '\\';
+    }
+    return path + file.filename().string();
+}
+
+// The phonebook's folder, told in the user's terms when it is not there:
+// which drives the workstation has, or where the folder would be.
+void requireFolder(const std::string& path) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    const std::optional<std::filesystem::path> root = platform::driveRoot(letter);
+    if (!root) {
+        std::string drives;
+        for (char drive = 'A'; drive <= 'Z'; ++drive) {
+            if (platform::driveRoot(drive)) {
+                drives += (drives.empty() ? "" : ", ") + std::string(1, drive) + ":";
+            }
+        }
+        throw UserError(ansiToUtf8(path) + ": the workstation has no drive " + letter +
+                        ": (its drives are " + drives +
+                        ", [Drives] of workstation.ini; a host path gets a drive of its own)");
+    }
+    const std::size_t slash = path.rfind('\\');
+    const std::string folder =
+        slash == std::string::npos || slash < 3 ? path.substr(0, 3) : path.substr(0, slash);
+    const std::optional<std::filesystem::path> host = platform::hostPath(folder);
+    std::error_code ignored;
+    if (!host || !std::filesystem::is_directory(*host, ignored)) {
+        std::string relative = folder.substr(std::min<std::size_t>(3, folder.size()));
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        throw UserError("the folder " + ansiToUtf8(folder) +
+                        " does not exist (on this computer: " + (*root / relative).string() + ")");
+    }
+}
+
+void requireFileNames(const std::string& path) {
+    char name[PhoneBookFileNameSize];
+    if (!PhoneBookFileName(path.c_str(), DataFileKind, name) ||
+        !PhoneBookFileName(path.c_str(), IndexFileKind, name)) {
+        throw UserError("the phonebook path " + path + " is too long: its file names must fit in " +
+                        std::to_string(PhoneBookFileNameSize - 1) + " characters");
+    }
+}
+
+std::vector<WORD> listLinks(PhoneBookHandle* book, WORD owner,
+                            WORD (*list)(PhoneBookHandle*, WORD, WORD, WORD, WORD*)) {
+    std::vector<WORD> ids(list(book, owner, 0, 0, nullptr));
+    ids.resize(list(book, owner, 0, static_cast<WORD>(ids.size()), ids.data()));
+    return ids;
+}
+
+// Every record of a kind that can be read, in ordinal order.
+template <typename Record, typename Visit>
+void visitByOrdinal(PhoneBookHandle* book, WORD count,
+                    INT (*read)(PhoneBookHandle*, BOOL, Record*, WORD*), const Visit& visit) {
+    Record record = {}; // each read fills it whole, from the ordinal alone
+    for (WORD ordinal = 0; ordinal < count; ++ordinal) {
+        record.Id = ordinal;
+        if (read(book, TRUE, &record, nullptr) == 0) {
+            visit(record);
+        }
+    }
+}
+
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The IDs of the entries whose text matches: whole, or else those that
+// begin with it; without regard to case, as lstrcmpi compares (in the ANSI
+// code page: "MÜLLER" is "Müller"). A text with a character the code page
+// lacks matches nothing.
+std::optional<WORD> lookUpByText(const std::string& text,
+                                 const std::vector<std::pair<WORD, std::string>>& entries,
+                                 const char* kind) {
+    const std::optional<std::string> typed = strictUtf8ToAnsi(text);
+    if (!typed) {
+        return std::nullopt;
+    }
+    const auto matching = [&](bool whole) {
+        std::vector<std::pair<WORD, std::string>> found;
+        for (const auto& entry : entries) {
+            const std::string shown = utf8ToAnsi(entry.second, {"", true});
+            const bool matches =
+                whole ? lstrcmpi(shown.c_str(), typed->c_str()) == 0
+                      : shown.size() > typed->size() &&
+                            lstrcmpi(shown.substr(0, typed->size()).c_str(), typed->c_str()) == 0;
+            if (matches) {
+                found.push_back(entry);
+            }
+        }
+        return found;
+    };
+    std::vector<std::pair<WORD, std::string>> found = matching(true);
+    if (found.empty()) {
+        found = matching(false);
+    }
+    if (found.empty()) {
+        return std::nullopt;
+    }
+    if (found.size() > 1) {
+        std::string candidates;
+        for (const auto& [id, shown] : found) {
+            candidates += "\n  " + std::to_string(id) + "\t" + shown;
+        }
+        throw UserError("\"" + text + "\" names " + std::to_string(found.size()) + " " + kind +
+                        "s; give one of their IDs:" + candidates);
+    }
+    return found.front().first;
+}
+
+} // namespace
+
+std::string_view storedFieldText(const PersonRecord& person, const PersonField& field) {
+    const char* text = reinterpret_cast<const char*>(&person) + field.offset;
+    // Counted here: the fields are short and mostly empty, so a call per
+    // field to measure it costs more than the count.
+    std::size_t length = 0;
+    while (length < field.width && text[length] != '\0') {
+        ++length;
+    }
+    return {text, length};
+}
+
+std::string fieldText(const PersonRecord& person, const PersonField& field) {
+    return ansiToUtf8(storedFieldText(person, field));
+}
+
+void setStoredFieldText(PersonRecord& person, const PersonField& field, std::string_view ansi) {
+    char* target = reinterpret_cast<char*>(&person) + field.offset;
+    std::memset(target, 0, field.width);
+    ansi.copy(target, std::min<std::size_t>(ansi.size(), field.width - 1));
+}
+
+std::string_view fieldTextToStore(const PersonField& field, std::string_view text,
+                                  std::string_view where, bool lossy, std::string& converted) {
+    if (text.size() < field.width && passesAsAnsiForOem(text)) {
+        return text;
+    }
+    const std::string name = std::string(where) + field.name;
+    const std::string utf8(text);
+    requirePlainText(utf8, name);
+    converted = utf8ToAnsiForOem(utf8, {name, lossy});
+    if (converted.size() >= field.width || converted.find('\0') != std::string::npos) {
+        throw UserError(name + " \"" + utf8 + "\" is too long: at most " +
+                        std::to_string(field.width - 1) + " characters");
+    }
+    return converted;
+}
+
+void setFieldText(PersonRecord& person, const PersonField& field, std::string_view text,
+                  std::string_view where, bool lossy) {
+    std::string converted;
+    setStoredFieldText(person, field, fieldTextToStore(field, text, where, lossy, converted));
+}
+
+void setGroupName(GroupRecord& group, const std::string& name, const std::string& where,
+                  bool lossy) {
+    const std::string what = where + "group name";
+    requirePlainText(name, what);
+    const std::string ansi = utf8ToAnsiForOem(name, {what, lossy});
+    if (ansi.empty() || ansi.size() >= sizeof group.GroupName) {
+        throw UserError(where + "group name \"" + name + "\" must have 1 to " +
+                        std::to_string(sizeof group.GroupName - 1) + " characters");
+    }
+    std::memset(group.GroupName, 0, sizeof group.GroupName);
+    ansi.copy(group.GroupName, ansi.size());
+}
+
+std::string personText(const PersonRecord& person) {
+    std::string buffer;
+    return std::string(personText(person, buffer));
+}
+
+std::string_view personText(const PersonRecord& person, std::string& buffer) {
+    char name[EntryNameSize];
+    FormatEntryName(&person, name);
+    buffer.assign(name);
+    return ansiToUtf8(buffer, buffer);
+}
+
+std::string groupName(const GroupRecord& group) {
+    return ansiToUtf8(storedText(group.GroupName));
+}
+
+std::string groupText(const GroupRecord& group) {
+    return "[" + groupName(group) + "]";
+}
+
+WORD parseRecordId(const std::string& text) {
+    std::size_t used = 0;
+    unsigned long id = 0;
+    try {
+        id = std::stoul(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (text.empty() || used != text.size() || id < 1 || id > 0xFFFE) {
+        throw UsageError("not a phonebook ID: " + text);
+    }
+    return static_cast<WORD>(id);
+}
+
+std::string faultReason(const PhoneBookHandle* book, const std::string& otherwise) {
+    switch (PhoneBookFault(book)) {
+    case PhoneBookFaultBusy:
+        return ": another program kept the phonebook locked for more than " +
+               std::to_string(DefaultPhoneBookLockWait / 1000) + " seconds; try again";
+    case PhoneBookFaultFile:
+        return ": its files could not be read or written";
+    case PhoneBookFaultMemory:
+        return ": out of memory";
+    case PhoneBookFaultJournal:
+        return ": a change that never finished (the .jnl file beside the phonebook) cannot be "
+               "rolled back (see qvfax phonebook check)";
+    default:
+        return otherwise;
+    }
+}
+
+std::string resolveBookPath(Host& host, const std::string& bookOption) {
+    const LibrarySettings& settings = host.settings();
+    std::string path;
+    if (bookOption.empty()) {
+        char current[PhoneBookPathSize];
+        CurrentPhoneBookPath(settings.section().c_str(), settings.file().c_str(), current);
+        path = current;
+    } else {
+        path =
+            isDosPath(bookOption) ? utf8ToAnsi(bookOption, {"--book"}) : hostBookPath(bookOption);
+    }
+    requireFileNames(path);
+    if (isDosPath(path)) {
+        requireFolder(path);
+    }
+    return path;
+}
+
+std::string shownBookPath(const std::string& bookOption, const std::string& path) {
+    return bookOption.empty() ? ansiToUtf8(path) : bookOption;
+}
+
+Book::Book(Host& host, const std::string& bookOption, INT mode) {
+    const std::string path = resolveBookPath(host, bookOption);
+    // The current phonebook is made on first use, as the addressing dialog
+    // makes it; one named with --book must exist.
+    if (bookOption.empty() && !PhoneBookFilesPresent(path.c_str())) {
+        ClosePhoneBook(CreatePhoneBook(path.c_str()));
+    }
+    handle_ = OpenPhoneBook(path.c_str(), mode);
+    if (handle_ != nullptr) {
+        return;
+    }
+    const std::string shown = shownBookPath(bookOption, path);
+    if (!PhoneBookFilesPresent(path.c_str())) {
+        throw UserError("there is no phonebook " + shown +
+                        " (qvfax phonebook create makes an empty one)");
+    }
+    throw UserError("cannot open the phonebook " + shown +
+                    ": its files are damaged, incomplete or refused (qvfax phonebook check " +
+                    "names what is wrong)");
+}
+
+Book::~Book() {
+    ClosePhoneBook(handle_);
+}
+
+std::vector<PersonRecord> Book::persons() const {
+    std::vector<PersonRecord> persons;
+    persons.reserve(handle_->PersonCount);
+    forEachPerson([&persons](const PersonRecord& person) { persons.push_back(person); });
+    return persons;
+}
+
+void Book::forEachPerson(const std::function<void(const PersonRecord&)>& visit) const {
+    const ConsistentReads reading(*this);
+    visitByOrdinal(handle_, handle_->PersonCount, ReadPerson, visit);
+}
+
+std::vector<GroupRecord> Book::groups() const {
+    const ConsistentReads reading(*this);
+    std::vector<GroupRecord> groups;
+    visitByOrdinal(handle_, handle_->GroupCount, ReadGroup,
+                   [&groups](const GroupRecord& group) { groups.push_back(group); });
+    return groups;
+}
+
+PersonRecord Book::person(WORD id) const {
+    PersonRecord person = {};
+    person.Id = id;
+    if (ReadPerson(handle_, FALSE, &person, nullptr) != 0) {
+        if (PhoneBookFault(handle_) != PhoneBookFaultNone) {
+            throw UserError("person " + std::to_string(id) + " cannot be read" +
+                            faultReason(handle_));
+        }
+        throw UserError(isGroup(id) ? "the ID " + std::to_string(id) + " is a group, not a person"
+                                    : "no person has the ID " + std::to_string(id));
+    }
+    return person;
+}
+
+GroupRecord Book::group(WORD id) const {
+    GroupRecord group = {};
+    group.Id = id;
+    if (ReadGroup(handle_, FALSE, &group, nullptr) != 0) {
+        throw UserError(PhoneBookFault(handle_) != PhoneBookFaultNone
+                            ? "group " + std::to_string(id) + " cannot be read" +
+                                  faultReason(handle_)
+                            : "no group has the ID " + std::to_string(id));
+    }
+    return group;
+}
+
+bool Book::isPerson(WORD id) const {
+    return findPerson(id).has_value();
+}
+
+std::optional<PersonRecord> Book::findPerson(WORD id) const {
+    PersonRecord person = {};
+    person.Id = id;
+    if (ReadPerson(handle_, FALSE, &person, nullptr) != 0) {
+        return std::nullopt;
+    }
+    return person;
+}
+
+bool Book::isGroup(WORD id) const {
+    GroupRecord group = {};
+    group.Id = id;
+    return ReadGroup(handle_, FALSE, &group, nullptr) == 0;
+}
+
+ConsistentReads::ConsistentReads(const Book& book) {
+    PhoneBookHandle* handle = book.handle();
+    if (handle->Depth != 0) {
+        return;
+    }
+    if (!BeginPhoneBookRead(handle)) {
+        throw UserError("cannot read the phonebook" + faultReason(handle));
+    }
+    held_ = handle;
+}
+
+ConsistentReads::~ConsistentReads() {
+    if (held_ != nullptr) {
+        EndPhoneBookRead(held_);
+    }
+}
+
+std::vector<WORD> Book::members(WORD group) const {
+    return listLinks(handle_, group, ListGroupMembers);
+}
+
+std::vector<WORD> Book::groupsOf(WORD person) const {
+    return listLinks(handle_, person, ListPersonGroups);
+}
+
+std::optional<WORD> Book::lookUpPerson(const std::string& text) const {
+    if (isNumber(text)) {
+        const WORD id = parseRecordId(text);
+        return isPerson(id) ? std::optional<WORD>(id) : std::nullopt;
+    }
+    std::vector<std::pair<WORD, std::string>> entries;
+    for (const PersonRecord& person : persons()) {
+        entries.emplace_back(person.Id, personText(person));
+    }
+    return lookUpByText(text, entries, "person");
+}
+
+std::optional<WORD> Book::lookUpGroup(const std::string& text) const {
+    if (isNumber(text)) {
+        const WORD id = parseRecordId(text);
+        return isGroup(id) ? std::optional<WORD>(id) : std::nullopt;
+    }
+    std::vector<std::pair<WORD, std::string>> entries;
+    for (const GroupRecord& group : groups()) {
+        entries.emplace_back(group.Id, groupName(group));
+    }
+    return lookUpByText(text, entries, "group");
+}
+
+} // namespace qvfax::phonebook

@@ -1,0 +1,289 @@
+// qvfax queue list [SERVER/QUEUE], queue show JOB and queue rm JOB: the
+// jobs that reached the print queues of the network, as the fax server
+// finds them. A job is named SERVER/QUEUE/NUMBER, as the list shows it.
+#include <cstdio>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "nwshell/network.h"
+#include "nwshell/queue_jobs.h"
+#include "platform/spool.h"
+#include "qvfax/command_line/command_line.h"
+#include "qvfax/host/host.h"
+#include "qvfax/host/text_conversion.h"
+#include "qvfax/job/job_decoder.h"
+#include "qvfax/job/job_report.h"
+#include "qvfax/netware/port_capture.h"
+
+namespace qvfax {
+
+namespace {
+
+struct QueueName {
+    std::string server;
+    std::string queue;
+    std::string text() const { return server + "/" + queue; }
+};
+
+// Every queue of every attached server, in connection order.
+std::vector<QueueName> allQueues() {
+    std::vector<QueueName> queues;
+    for (const std::optional<nwshell::Server>& server : nwshell::network().connections) {
+        if (server) {
+            for (const std::string& queue : server->queues) {
+                queues.push_back({server->name, queue});
+            }
+        }
+    }
+    return queues;
+}
+
+// A queue of the network by "SERVER/QUEUE" (no regard to case).
+QueueName queueNamed(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    const nwshell::Server* server = nwshell::serverNamed(text.substr(0, slash));
+    const std::string* queue = server != nullptr && slash != std::string::npos
+                                   ? nwshell::queueNamed(*server, text.substr(slash + 1))
+                                   : nullptr;
+    if (queue == nullptr) {
+        throw UserError("no print queue \"" + text + "\" on the network (see qvfax netware show)");
+    }
+    return {server->name, *queue};
+}
+
+std::string jobName(const nwshell::QueueJob& job) {
+    return job.server + "/" + job.queue + "/" + std::to_string(job.number);
+}
+
+// The job's bytes; nothing when its file is gone (removed by hand, or by
+// the fax server between the listing and the reading).
+std::optional<std::string> readJob(const nwshell::QueueJob& job) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(job.file, error)) {
+        return std::nullopt;
+    }
+    return readInputFile(job.file.string(), "job " + jobName(job) + " ");
+}
+
+std::string orUnknown(const std::string& text) {
+    return text.empty() ? "-" : text;
+}
+
+// A job of a list with what the fax server reads from it.
+struct ListedJob {
+    nwshell::QueueJob job;
+    std::size_t bytes;
+    DecodedJob decoded;
+};
+
+std::vector<ListedJob> listedJobs(const QueueName& queue) {
+    std::vector<ListedJob> listed;
+    for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
+        if (const std::optional<std::string> bytes = readJob(job)) {
+            listed.push_back({job, bytes->size(), decodeJob(*bytes)});
+        }
+    }
+    return listed;
+}
+
+void printListedJob(const ListedJob& listed) {
+    const nwshell::QueueJob& job = listed.job;
+    std::cout << "  " << jobName(job) << "  " << orUnknown(job.time) << "  " << orUnknown(job.user)
+              << "  " << listed.bytes << " bytes  " << nlohmann::json(ansiToUtf8(job.name)).dump()
+              << "\n    to " << recipientsText(listed.decoded) << '\n';
+    for (const std::string& sender : senders(listed.decoded)) {
+        std::cout << "    from " << nlohmann::json(sender).dump() << '\n';
+    }
+}
+
+nlohmann::json orNull(const std::string& text) {
+    return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
+}
+
+// What the queue knows of a job, as the text forms show it ("-", a value
+// the job's metadata lacks, is null).
+nlohmann::json queueEntryJson(const nwshell::QueueJob& job) {
+    return {{"job", jobName(job)},      {"number", job.number},     {"name", ansiToUtf8(job.name)},
+            {"user", orNull(job.user)}, {"time", orNull(job.time)}, {"port", orNull(job.port)}};
+}
+
+nlohmann::json listedJobJson(const ListedJob& listed) {
+    nlohmann::json recipients = nlohmann::json::array();
+    for (const JobItem& item : listed.decoded.items) {
+        if (item.kind == JobItem::Kind::Recipient) {
+            recipients.push_back(recipientJson(item.recipient));
+        }
+    }
+    nlohmann::json entry = queueEntryJson(listed.job);
+    entry.update({{"bytes", listed.bytes},
+                  {"recipients", recipients},
+                  {"senders", senders(listed.decoded)}});
+    return entry;
+}
+
+void list(Host& host, const std::string& only, bool json) {
+    host.ensureSession();
+    const std::vector<QueueName> queues =
+        only.empty() ? allQueues() : std::vector<QueueName>{queueNamed(only)};
+    nlohmann::json report = nlohmann::json::array();
+    for (const QueueName& queue : queues) {
+        const std::vector<ListedJob> jobs = listedJobs(queue);
+        if (json) {
+            nlohmann::json entries = nlohmann::json::array();
+            for (const ListedJob& job : jobs) {
+                entries.push_back(listedJobJson(job));
+            }
+            report.push_back({{"queue", queue.text()}, {"jobs", entries}});
+            continue;
+        }
+        std::cout << queue.text() << ": " << jobs.size() << (jobs.size() == 1 ? " job" : " jobs")
+                  << '\n';
+        for (const ListedJob& job : jobs) {
+            printListedJob(job);
+        }
+    }
+    if (json) {
+        std::cout << report.dump(2) << '\n';
+    }
+}
+
+// SERVER/QUEUE/NUMBER as a user gives it.
+struct JobName {
+    QueueName queue;
+    unsigned long number = 0;
+};
+
+JobName parseJobName(const std::string& text) {
+    const std::size_t slash = text.rfind('/');
+    if (slash == std::string::npos) {
+        throw UsageError("a job is named SERVER/QUEUE/NUMBER, got \"" + text + "\"");
+    }
+    const QueueName queue = queueNamed(text.substr(0, slash));
+    const std::string number = text.substr(slash + 1);
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+        throw UsageError("not a job number: \"" + number + "\"");
+    }
+    return {queue, std::stoul(number)};
+}
+
+[[noreturn]] void noSuchJob(const JobName& name) {
+    throw UserError("no job " + std::to_string(name.number) + " in " + name.queue.text() +
+                    " (see qvfax queue list)");
+}
+
+std::optional<nwshell::QueueJob> jobNamed(const JobName& name) {
+    for (const nwshell::QueueJob& job : nwshell::queueJobs(name.queue.server, name.queue.queue)) {
+        if (job.number == name.number) {
+            return job;
+        }
+    }
+    return std::nullopt;
+}
+
+nwshell::QueueJob findJob(const std::string& text) {
+    const JobName name = parseJobName(text);
+    const std::optional<nwshell::QueueJob> job = jobNamed(name);
+    if (!job) {
+        noSuchJob(name);
+    }
+    return *job;
+}
+
+// The metadata of a job whose bytes are gone (removed by hand), which no
+// list shows; it goes as the job would have gone.
+void removeLeftMetadata(const JobName& name) {
+    char file[32];
+    std::snprintf(file, sizeof file, "%06lu.inf", name.number);
+    const std::filesystem::path metadata =
+        nwshell::queueFolder(name.queue.server, name.queue.queue) / file;
+    std::error_code error;
+    if (!std::filesystem::remove(metadata, error)) {
+        if (error) {
+            throw UserError("cannot remove " + metadata.string() + ": " + error.message());
+        }
+        noSuchJob(name);
+    }
+    std::cout << "removed what was left of " << name.queue.text() << "/" << name.number
+              << " (its metadata; the job file was gone)\n";
+}
+
+void show(Host& host, const std::string& name, bool json) {
+    host.ensureSession();
+    const nwshell::QueueJob job = findJob(name);
+    const std::optional<std::string> bytes = readJob(job);
+    if (!bytes) {
+        throw UserError("job " + jobName(job) + " is gone");
+    }
+    const DecodedJob decoded = decodeJob(*bytes);
+    if (json) {
+        nlohmann::json report = queueEntryJson(job);
+        report.update(jobJson(decoded));
+        std::cout << report.dump(2) << '\n';
+    } else {
+        std::cout << "job " << jobName(job) << "\nname \"" << ansiToUtf8(job.name) << "\"\nuser "
+                  << orUnknown(job.user) << "\ntime " << orUnknown(job.time) << "\nport "
+                  << orUnknown(job.port) << '\n';
+        printJob(decoded, std::cout);
+    }
+    if (!decoded.problems.empty()) {
+        throw UserError("the job's command stream is broken");
+    }
+}
+
+// The job leaves the queue: its bytes and its metadata beside them.
+void remove(Host& host, const std::string& text) {
+    host.ensureSession();
+    const JobName name = parseJobName(text);
+    const std::optional<nwshell::QueueJob> found = jobNamed(name);
+    if (!found) {
+        removeLeftMetadata(name);
+        return;
+    }
+    const nwshell::QueueJob& job = *found;
+    std::error_code error;
+    std::filesystem::remove(job.file, error);
+    if (error) {
+        throw UserError("cannot remove job " + jobName(job) + ": " + error.message());
+    }
+    std::filesystem::remove(std::filesystem::path(job.file).replace_extension(".inf"), error);
+    std::cout << "removed " << jobName(job) << '\n';
+}
+
+} // namespace
+
+std::optional<std::string> queuedJobName(const std::filesystem::path& file) {
+    const unsigned long number = platform::spool::jobFileNumber(file);
+    for (const QueueName& queue : allQueues()) {
+        if (number != 0 && file.parent_path() == nwshell::queueFolder(queue.server, queue.queue)) {
+            return queue.text() + "/" + std::to_string(number);
+        }
+    }
+    return std::nullopt;
+}
+
+void addQueueCommand(CLI::App& app, Host& host) {
+    CLI::App* queue = addCommandGroup(app, "queue", "Jobs in the print queues of the network");
+
+    auto only = std::make_shared<std::string>();
+    auto json = std::make_shared<bool>(false);
+    CLI::App* listCommand = queue->add_subcommand(
+        "list", "The jobs of every queue, or of one, with their recipients and sender");
+    listCommand->add_option("QUEUE", *only, "SERVER/QUEUE");
+    listCommand->add_flag("--json", *json, "Print the list as JSON");
+    listCommand->callback([&host, only, json] { list(host, *only, *json); });
+
+    auto job = std::make_shared<std::string>();
+    CLI::App* showCommand =
+        queue->add_subcommand("show", "A job of a queue, read as the fax server reads it");
+    showCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")->required();
+    showCommand->add_flag("--json", *json, "Print the job as JSON");
+    showCommand->callback([&host, job, json] { show(host, *job, *json); });
+
+    CLI::App* removeCommand = queue->add_subcommand("rm", "Remove a job from its queue");
+    removeCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")->required();
+    removeCommand->callback([&host, job] { remove(host, *job); });
+}
+
+} // namespace qvfax
