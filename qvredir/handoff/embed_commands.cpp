@@ -6,8 +6,8 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
+#include "qvredir/qvredir.h"
 #include "unidrv/unidrv.h"
 #include "win/gdi.h"
 #include "win/kernel.h"

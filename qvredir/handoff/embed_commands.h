@@ -6,8 +6,8 @@
 // when there is one), dial string (always), end of recipient.
 #pragma once
 
-#include "handoff/local_area.h"
 #include "phonebook/records.h"
+#include "qvredir/local_area.h"
 #include "win/types.h"
 
 #define ESC "\x1b"

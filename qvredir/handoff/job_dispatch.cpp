@@ -7,8 +7,8 @@
 #include "handoff/expand_destinations.h"
 #include "handoff/global_block.h"
 #include "handoff/job_buffers.h"
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
+#include "qvredir/qvredir.h"
 #include "win/strings.h"
 #include "win/user.h"
 

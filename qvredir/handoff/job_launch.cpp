@@ -4,9 +4,9 @@
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "handoff/global_block.h"
 #include "handoff/job_buffers.h"
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "netware/netware.h"
+#include "qvredir/qvredir.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

@@ -16,8 +16,8 @@
 #include "handoff/embed_commands.h"
 #include "handoff/global_block.h"
 #include "handoff/job_buffers.h"
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
+#include "qvredir/qvredir.h"
 #include "win/user.h"
 
 namespace {

@@ -6,10 +6,10 @@
 // no network call) is read before a call comes.
 #include "handoff/lifecycle.h"
 
-#include "handoff/qvredir.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
-#include "resources/string_ids.h"
+#include "qvredir/qvredir.h"
+#include "qvredir/string_ids.h"
 #include "win/kernel.h"
 
 INT LibMain(HINSTANCE instance, WORD dataSegment, WORD heapSize, LPSTR) {

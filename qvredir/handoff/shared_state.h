@@ -7,8 +7,8 @@
 // blocks, locked when allocated; see global_block.h.
 #pragma once
 
-#include "handoff/qvredir.h"
 #include "phonebook/records.h"
+#include "qvredir/qvredir.h"
 #include "win/types.h"
 #include "win/user.h"
 

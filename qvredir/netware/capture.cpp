@@ -9,10 +9,10 @@
 // device. The preferred connection set on the way is never set back.
 #include <cstring>
 
-#include "handoff/qvredir.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "netware/netware.h"
+#include "qvredir/qvredir.h"
 #include "win/strings.h"
 #include "win/user.h"
 

@@ -8,7 +8,7 @@
 #include "dialogs/preferences/preferences_dialog.h"
 #include "dialogs/schedule_cover/cover_dialog.h"
 #include "dialogs/schedule_cover/schedule_dialog.h"
-#include "handoff/qvredir.h"
+#include "qvredir/qvredir.h"
 #include "resources/module_resources.h"
 
 namespace {

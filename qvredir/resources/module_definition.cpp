@@ -2,7 +2,7 @@
 #include "resources/module_definition.h"
 
 #include "handoff/lifecycle.h"
-#include "handoff/qvredir.h"
+#include "qvredir/qvredir.h"
 #include "resources/module_resources.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The library's resources: the string table, then the dialog templates,
 // menus and icons, each of which is defined in a file of its own.
 #include "dialogs/schedule_cover/schedule_dialog_ids.h"
+#include "qvredir/string_ids.h"
 #include "resources/module_resources.h"
-#include "resources/string_ids.h"
 
 // clang-format off
 const ModuleResource ResourceTable[] = {

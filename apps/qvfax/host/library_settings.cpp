@@ -6,7 +6,7 @@
 #include "platform/dos_namespace.h"
 #include "platform/ini_file.h"
 #include "qvfax/host/host.h"
-#include "resources/string_ids.h"
+#include "qvredir/string_ids.h"
 #include "win/kernel.h"
 
 namespace qvfax {

@@ -10,12 +10,12 @@
 #include <iostream>
 #include <vector>
 
-#include "handoff/qvredir.h"
 #include "nwshell/network.h"
 #include "nwshell/shell.h"
 #include "nwshell/wnet.h"
 #include "qvfax/command_line/command_line.h"
 #include "qvfax/netware/port_capture.h"
+#include "qvredir/qvredir.h"
 #include "win/kernel.h"
 #include "win/strings.h"
 

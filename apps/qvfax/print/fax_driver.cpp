@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "handoff/qvredir.h"
 #include "qvfax/host/host.h"
+#include "qvredir/qvredir.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
 

@@ -14,13 +14,13 @@
 #include <memory>
 #include <optional>
 
-#include "handoff/qvredir.h"
 #include "qvfax/command_line/desktop_option.h"
 #include "qvfax/host/host.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/netware/port_capture.h"
 #include "qvfax/print/fax_driver.h"
 #include "qvfax/print/print_job.h"
+#include "qvredir/qvredir.h"
 
 namespace qvfax {
 

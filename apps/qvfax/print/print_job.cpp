@@ -6,13 +6,13 @@
 #include <iostream>
 #include <optional>
 
-#include "handoff/qvredir.h"
 #include "platform/dos_namespace.h"
 #include "platform/faults.h"
 #include "platform/spool.h"
 #include "qvfax/host/host.h"
 #include "qvfax/job/job_decoder.h"
 #include "qvfax/netware/port_capture.h"
+#include "qvredir/qvredir.h"
 
 namespace qvfax {
 

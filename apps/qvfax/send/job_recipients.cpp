@@ -11,10 +11,10 @@
 #include <map>
 #include <optional>
 
-#include "handoff/local_area.h"
-#include "handoff/qvredir.h"
 #include "qvfax/job/job_decoder.h"
 #include "qvfax/phonebook/phonebook_tools.h"
+#include "qvredir/local_area.h"
+#include "qvredir/qvredir.h"
 #include "win/kernel.h"
 
 namespace qvfax {

@@ -19,11 +19,11 @@
 #include <ctime>
 #include <map>
 
-#include "handoff/qvredir.h"
 #include "phonebook/records.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/phonebook/phonebook_tools.h"
 #include "qvfax/send/schedule_time.h"
+#include "qvredir/qvredir.h"
 #include "win/kernel.h"
 
 namespace qvfax {

@@ -10,7 +10,6 @@
 // before anything is registered or written.
 #include <iostream>
 
-#include "handoff/qvredir.h"
 #include "qvfax/host/host.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/netware/port_capture.h"
@@ -19,6 +18,7 @@
 #include "qvfax/send/job_recipients.h"
 #include "qvfax/send/schedule_time.h"
 #include "qvfax/send/send_addressing.h"
+#include "qvredir/qvredir.h"
 
 namespace qvfax {
 

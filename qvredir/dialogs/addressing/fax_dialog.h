@@ -5,7 +5,7 @@
 // (Cancel) or 212 (Print Document).
 #pragma once
 
-#include "handoff/qvredir.h"
+#include "qvredir/qvredir.h"
 #include "win/types.h"
 
 extern "C" {

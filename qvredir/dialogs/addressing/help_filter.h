@@ -5,7 +5,7 @@
 // to the dialog that has the focus.
 #pragma once
 
-#include "handoff/qvredir.h"
+#include "qvredir/qvredir.h"
 #include "win/user.h"
 
 // Installs the filter for the addressing dialog; PreviousFilterHook keeps

@@ -1,8 +1,8 @@
 // Opening the library's own dialogs; see library_dialogs.h.
 #include "dialogs/addressing/library_dialogs.h"
 
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
+#include "qvredir/qvredir.h"
 #include "win/kernel.h"
 #include "win/module.h"
 #include "win/user.h"

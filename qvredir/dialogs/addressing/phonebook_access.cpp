@@ -8,7 +8,7 @@
 #include "handoff/shared_state.h"
 #include "netware/netware.h"
 #include "phonebook/store.h"
-#include "resources/string_ids.h"
+#include "qvredir/string_ids.h"
 #include "win/kernel.h"
 #include "win/strings.h"
 #include "win/user.h"

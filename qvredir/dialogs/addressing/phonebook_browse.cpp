@@ -5,7 +5,7 @@
 
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
-#include "resources/string_ids.h"
+#include "qvredir/string_ids.h"
 #include "win/commdlg.h"
 #include "win/kernel.h"
 #include "win/user.h"

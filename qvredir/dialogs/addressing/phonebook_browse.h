@@ -1,7 +1,7 @@
 // Choosing a phonebook file in the common Open dialog.
 #pragma once
 
-#include "handoff/qvredir.h"
+#include "qvredir/qvredir.h"
 #include "win/types.h"
 
 // Shows the Open dialog for phonebook files, starting in the directory of

@@ -16,7 +16,7 @@
 #include "dialogs/addressing/phonebook_lists.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
-#include "resources/string_ids.h"
+#include "qvredir/string_ids.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

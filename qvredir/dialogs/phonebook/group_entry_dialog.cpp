@@ -17,7 +17,7 @@
 #include "handoff/shared_state.h"
 #include "phonebook/links.h"
 #include "phonebook/store.h"
-#include "resources/string_ids.h"
+#include "qvredir/string_ids.h"
 #include "win/strings.h"
 #include "win/user.h"
 

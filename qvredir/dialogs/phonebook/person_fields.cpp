@@ -6,7 +6,7 @@
 #include "dialogs/phonebook/dialog_messages.h"
 #include "dialogs/phonebook/phonebook_dialog_ids.h"
 #include "dialogs/record_text.h"
-#include "resources/string_ids.h"
+#include "qvredir/string_ids.h"
 #include "win/user.h"
 
 namespace {

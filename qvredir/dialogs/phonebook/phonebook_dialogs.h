@@ -7,7 +7,7 @@
 // does not allow to change.
 #pragma once
 
-#include "handoff/qvredir.h"
+#include "qvredir/qvredir.h"
 #include "win/types.h"
 
 extern "C" {

@@ -17,7 +17,7 @@
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
-#include "resources/string_ids.h"
+#include "qvredir/string_ids.h"
 #include "win/kernel.h"
 #include "win/user.h"
 

@@ -14,7 +14,7 @@
 //   &Preferred Fax Queue        FaxQueue         "SERVER/QUEUE"
 #pragma once
 
-#include "handoff/qvredir.h"
+#include "qvredir/qvredir.h"
 #include "win/user.h"
 
 extern "C" {

@@ -5,7 +5,7 @@
 // "&Recall Last Message" brings the saved texts back, newest first.
 #pragma once
 
-#include "handoff/qvredir.h"
+#include "qvredir/qvredir.h"
 #include "win/user.h"
 
 extern "C" {

@@ -10,7 +10,7 @@
 // the moment of closing.
 #pragma once
 
-#include "handoff/qvredir.h"
+#include "qvredir/qvredir.h"
 #include "win/user.h"
 
 extern "C" {

@@ -2,11 +2,11 @@
 // scripted_dialog.h.
 #include "scripted_dialog.h"
 
-#include "handoff/qvredir.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "platform/desktop.h"
 #include "platform/session.h"
+#include "qvredir/qvredir.h"
 #include "win/kernel.h"
 
 void ScriptedDialogTest::TearDown() {

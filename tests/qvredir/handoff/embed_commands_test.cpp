@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "handoff/embed_commands.h"
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
+#include "qvredir/qvredir.h"
 
 extern char** environ;
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
 #include "message_box_watcher.h"
@@ -12,6 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/faults.h"
 #include "platform/spool.h"
+#include "qvredir/qvredir.h"
 #include "win/user.h"
 
 namespace {

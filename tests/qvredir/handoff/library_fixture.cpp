@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "handoff/qvredir.h"
 #include "platform/modules.h"
 #include "platform/spool.h"
+#include "qvredir/qvredir.h"
 #include "resources/module_definition.h"
 #include "unidrv/unidrv.h"
 #include "win/gdi.h"

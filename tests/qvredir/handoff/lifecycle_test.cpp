@@ -9,12 +9,12 @@
 #include "dialogs/preferences/preferences_dialog.h"
 #include "dialogs/schedule_cover/cover_dialog.h"
 #include "dialogs/schedule_cover/schedule_dialog.h"
-#include "handoff/qvredir.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
 #include "platform/faults.h"
 #include "platform/modules.h"
+#include "qvredir/qvredir.h"
 #include "win/kernel.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "handoff/expand_destinations.h"
 #include "handoff/global_block.h"
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
 #include "phonebook/links.h"
 #include "phonebook/store.h"
 #include "platform/faults.h"
+#include "qvredir/qvredir.h"
 #include "win/kernel.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "capture_fixture.h"
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "message_box_watcher.h"
 #include "nwshell/faults.h"
+#include "qvredir/qvredir.h"
 #include "win/user.h"
 
 namespace {

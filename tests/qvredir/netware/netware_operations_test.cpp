@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "capture_fixture.h"
-#include "handoff/qvredir.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "netware/netware.h"
 #include "nwshell/faults.h"
+#include "qvredir/qvredir.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "capture_fixture.h"
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "message_box_watcher.h"
 #include "nwshell/faults.h"
 #include "nwshell/wnet.h"
+#include "qvredir/qvredir.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "phonebook/links.h"
 #include "platform/clock.h"
 #include "platform/modules.h"
 #include "platform/session.h"
+#include "qvredir/qvredir.h"
 #include "resources/module_definition.h"
 #include "resources/module_resources.h"
 #include "win/kernel.h"

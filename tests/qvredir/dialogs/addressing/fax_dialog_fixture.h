@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "desktops/script_desktop.h"
-#include "handoff/qvredir.h"
 #include "library_fixture.h"
 #include "phonebook/store.h"
 #include "platform/desktop.h"
+#include "qvredir/qvredir.h"
 #include "win/types.h"
 
 // The sending time every job of these tests carries: the fixed clock.

@@ -7,11 +7,11 @@
 
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "fax_dialog_fixture.h"
-#include "handoff/qvredir.h"
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
 #include "platform/desktop.h"
 #include "platform/faults.h"
+#include "qvredir/qvredir.h"
 #include "temp_workstation.h"
 #include "win/gdi_colors.h"
 #include "win/user.h"

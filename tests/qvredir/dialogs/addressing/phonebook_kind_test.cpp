@@ -12,9 +12,9 @@
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
 #include "platform/modules.h"
+#include "qvredir/string_ids.h"
 #include "resources/module_definition.h"
 #include "resources/module_resources.h"
-#include "resources/string_ids.h"
 #include "win/kernel.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/phonebook_lists.h"
-#include "handoff/qvredir.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "phonebook/links.h"
 #include "phonebook/store.h"
 #include "platform/desktop.h"
+#include "qvredir/qvredir.h"
 #include "win/kernel.h"
 
 namespace {
