@@ -17,6 +17,7 @@
 #include "phonebook/file_format.h"
 #include "phonebook/links.h"
 #include "phonebook/store.h"
+#include "phonebook/store_switches.h"
 #include "phonebook_check.h"
 #include "platform/faults.h"
 #include "platform/session.h"

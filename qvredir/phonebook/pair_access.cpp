@@ -19,6 +19,7 @@
 #include "phonebook/pair_change.h"
 #include "phonebook/raw_file.h"
 #include "phonebook/read_ahead.h"
+#include "phonebook/store_switches.h"
 #include "win/kernel.h"
 
 namespace {

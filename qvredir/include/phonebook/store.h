@@ -138,13 +138,5 @@ PHONEBOOK_EXPORT BOOL EndPhoneBookRead(PhoneBookHandle* book);
 // PhoneBookFaultNone when it failed only because a record is not there.
 PHONEBOOK_EXPORT WORD PhoneBookFault(const PhoneBookHandle* book);
 
-// Only for measuring what the journal costs: with FALSE, changes are
-// written straight into the files (still locked, but without the journal
-// and its flushes, so a change that fails half-way stays half done), as a
-// store without a journal writes them. TRUE, the default, restores it.
-PHONEBOOK_EXPORT void SetPhoneBookJournal(BOOL journal);
-
 // How long an operation waits for another program's lock on the pair.
 constexpr DWORD DefaultPhoneBookLockWait = 5000;
-// Tests that let a lock run out shorten the wait; 0 restores the default.
-PHONEBOOK_EXPORT void SetPhoneBookLockWait(DWORD milliseconds);

@@ -18,6 +18,7 @@
 #include <tuple>
 
 #include "phonebook/change_tail.h"
+#include "phonebook/store_switches.h"
 #include "phonebook_fixture.h"
 #include "platform/faults.h"
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "phonebook/store_switches.h"
 #include "phonebook_fixture.h"
 
 namespace {

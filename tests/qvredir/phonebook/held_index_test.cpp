@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "phonebook/held_pair.h"
+#include "phonebook/store_switches.h"
 #include "phonebook_fixture.h"
 
 namespace {

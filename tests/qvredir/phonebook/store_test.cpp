@@ -2,6 +2,7 @@
 // the reordering of ordinals, the ID counter and the cache.
 #include <optional>
 
+#include "phonebook/store_switches.h"
 #include "phonebook_fixture.h"
 #include "platform/faults.h"
 
