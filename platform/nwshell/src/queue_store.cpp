@@ -68,22 +68,16 @@ detail::routeToCapturedQueue(const platform::spool::FinishedJob& job) {
     if (!queue) {
         return std::nullopt;
     }
-    const std::filesystem::path stored =
-        platform::spool::storeNumberedJob(queueFolder(queue->first, queue->second), job.bytes);
-    if (stored.empty()) {
-        return std::nullopt;
-    }
     const Server* server = serverNamed(queue->first);
     platform::IniFile metadata;
     metadata.set("Job", "Name", metadataValue(job.documentName));
     metadata.set("Job", "User", server != nullptr ? server->loginName : "");
     metadata.set("Job", "Time", currentTimeText());
     metadata.set("Job", "Port", "LPT" + std::to_string(device + 1));
-    std::string ignored;
-    // The job itself is stored; a missing metadata file only leaves its
-    // details unknown.
-    metadata.save(std::filesystem::path(stored).replace_extension(MetadataExtension), ignored);
-    return stored;
+    const std::filesystem::path stored =
+        platform::spool::storeNumberedJob(queueFolder(queue->first, queue->second), job.bytes,
+                                          {{MetadataExtension, metadata.text()}});
+    return stored.empty() ? std::nullopt : std::optional(stored);
 }
 
 } // namespace nwshell

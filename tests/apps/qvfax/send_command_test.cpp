@@ -41,8 +41,10 @@ TEST_F(SendCommandTest, JobGoesToThePortFolderWithoutOut) {
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     std::size_t jobs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(home / "ports" / "LPT2")) {
-        EXPECT_EQ(readHostFile(entry.path()), "\x1b[NACME\x1b[D1\x1b[Rx");
-        ++jobs;
+        if (entry.path().extension() == ".prn") {
+            EXPECT_EQ(readHostFile(entry.path()), "\x1b[NACME\x1b[D1\x1b[Rx");
+            ++jobs;
+        }
     }
     EXPECT_EQ(jobs, 1u);
 }

@@ -1,8 +1,8 @@
 // GDI print jobs: ports and files, handles, the bytes of a job in its port
 // file, the numbering of port files, the job router, a failed delivery and
 // the end of the session.
-#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -136,10 +136,12 @@ TEST_F(PrintJobsTest, JobThatCannotBeStoredStaysOpen) {
     EXPECT_EQ(WriteSpool(job, "!", 1), 1);
     EXPECT_EQ(CloseJob(job), 1);
     EXPECT_EQ(home().readFile("ports/LPT1/000001.prn"), "kept!");
-    const auto entries =
-        std::distance(std::filesystem::directory_iterator(home().path("ports/LPT1")),
-                      std::filesystem::directory_iterator());
-    EXPECT_EQ(entries, 1) << "only the job file, no temporary one";
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home().path("ports/LPT1"))) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"000001.prn", ".last-job"}))
+        << "the job file and the last number given, no temporary file";
 }
 
 TEST_F(PrintJobsTest, EndOfSessionDiscardsOpenJobs) {

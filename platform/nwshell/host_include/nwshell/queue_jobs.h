@@ -8,9 +8,11 @@
 //   User=the login name on the queue's server
 //   Time=YYYY-MM-DD HH:MM:SS   when the job was closed
 //   Port=LPT1
-// Jobs are numbered from 000001 upwards, each new one above the highest
-// present; a job file appears whole (written aside, then linked under its
-// number) and the number is never taken twice.
+// Jobs are numbered from 000001 upwards and a number is never given twice,
+// also when the workstations sharing the folder print at the same time and
+// after a job has left the queue; each file appears whole (written aside,
+// then linked under its number), the .inf before the .prn, and is never
+// overwritten (see platform/spool.h).
 #pragma once
 
 #include <filesystem>

@@ -29,13 +29,22 @@ QVWIN_EXPORT void setJobRouter(JobRouter router);
 // file; an empty path when no session runs or the file cannot be written.
 QVWIN_EXPORT std::filesystem::path deliverToPort(const FinishedJob& job);
 
+// A file stored beside a job under its number: NNNNNN + extension.
+struct JobCompanion {
+    std::string extension; // ".inf"
+    std::string content;
+};
+
 // Stores the bytes as the next numbered job file NNNNNN.prn of the folder
-// (made when missing), one above the highest number present. The file
-// appears whole (written aside, then linked under its number) and never
-// replaces another job, also when another process stores one at the same
-// time. The file, or an empty path when it cannot be stored.
-QVWIN_EXPORT std::filesystem::path storeNumberedJob(const std::filesystem::path& folder,
-                                                    const std::vector<char>& bytes);
+// (made when missing), its companions beside it. Numbers go up from
+// 000001 and are never given twice, not even once a job has left the
+// folder, also when programs of several workstations store jobs in one
+// folder at the same time. Each file appears whole and never replaces
+// another; the companions are there before the job file is. The job file,
+// or an empty path when it cannot be stored.
+QVWIN_EXPORT std::filesystem::path
+storeNumberedJob(const std::filesystem::path& folder, const std::vector<char>& bytes,
+                 const std::vector<JobCompanion>& companions = {});
 // The number of a job file named NNNNNN.prn, 0 for any other file.
 QVWIN_EXPORT unsigned long jobFileNumber(const std::filesystem::path& file);
 
