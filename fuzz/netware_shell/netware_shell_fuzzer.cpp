@@ -8,9 +8,10 @@
 // job into it), and every call, also with made-up arguments and injected
 // faults, must end with one of its published completion codes.
 //
-// The folders of volumes are made when the session starts; so that no
-// input can make folders outside the scratch home, every volume's folder is
-// replaced by one inside it before the file is written.
+// The folders of volumes are made when the session starts, and printed jobs
+// are stored in the queues of a server's folder; so that no input can make
+// folders outside the scratch home, every volume's folder and every
+// server's folder is replaced by one inside it before the file is written.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -61,20 +62,22 @@ bool binderyName(const std::string& name) {
            });
 }
 
-// netware.ini with the folder of every volume replaced by one inside the
-// home, made of the letters and digits of the original.
-std::string withContainedVolumes(std::string_view text) {
+// netware.ini with the folder of every volume and every server replaced by
+// one inside the home, made of the letters and digits of the original.
+std::string withContainedFolders(std::string_view text) {
     platform::IniFile ini;
     ini.parse(text);
     for (const std::string& section : ini.sections()) {
         for (const std::string& key : ini.keys(section)) {
-            if (upper(key).rfind("VOLUME.", 0) != 0) {
+            const bool volume = upper(key).rfind("VOLUME.", 0) == 0;
+            if (!volume && upper(key) != "FOLDER") {
                 continue;
             }
             std::string folder = ini.get(section, key, "");
             std::erase_if(folder,
                           [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-            ini.set(section, key, folder.empty() ? "" : "volumes/" + folder.substr(0, 40));
+            const std::string within = volume ? "volumes/" : "servers/";
+            ini.set(section, key, folder.empty() ? "" : within + folder.substr(0, 40));
         }
     }
     return ini.text();
@@ -106,6 +109,7 @@ void checkNetwork(const std::filesystem::path& home) {
                         "a group member is no user of its server");
             }
         }
+        require(qvfuzz::isWithin(server->folder, home), "a server's folder is outside the home");
         for (const nwshell::Volume& volume : server->volumes) {
             require(binderyName(volume.name), "a volume name is no bindery name");
             require(qvfuzz::isWithin(volume.folder, home), "a volume folder is outside the home");
@@ -398,7 +402,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qvfuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), 3);
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
-    writeHostFile(home / "netware.ini", withContainedVolumes(parts[0]));
+    writeHostFile(home / "netware.ini", withContainedFolders(parts[0]));
     writeHostFile(home / "netware.state", parts[1]);
     std::string error;
     require(platform::startSession(home, error), "cannot start the session");

@@ -31,7 +31,8 @@ void printServer(const nwshell::Server& server) {
     for (const nwshell::Group& group : server.groups) {
         std::cout << "    group " << group.name << ": " << joined(group.members) << '\n';
     }
-    std::cout << "    print queues: " << joined(server.queues) << '\n';
+    std::cout << "    folder of its volumes and queues: " << server.folder.string()
+              << "\n    print queues: " << joined(server.queues) << '\n';
     for (const nwshell::Volume& volume : server.volumes) {
         std::cout << "    volume " << volume.name << ": " << volume.folder.string() << '\n';
     }
@@ -55,6 +56,7 @@ nlohmann::ordered_json serverJson(const nwshell::Server& server, int connection,
                                                    : nlohmann::ordered_json(server.loginName)},
             {"users", server.users},
             {"groups", groups},
+            {"folder", server.folder.string()},
             {"queues", server.queues},
             {"volumes", volumes}};
 }

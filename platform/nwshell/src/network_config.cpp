@@ -24,7 +24,7 @@ constexpr std::string_view ForbiddenCharacters = "/\\:;,*?\"";
 
 bool reservedKey(const std::string& name) {
     return name == "USER" || name == "USERS" || name == "GROUPS" || name == "QUEUES" ||
-           name.rfind(VolumePrefix, 0) == 0;
+           name == "FOLDER" || name.rfind(VolumePrefix, 0) == 0;
 }
 
 std::string trimmed(std::string_view text) {
@@ -130,9 +130,13 @@ class NetworkReader {
     Server readServer(const std::string& name) {
         Server server;
         server.name = name;
+        server.folder = home_;
         if (!ini_.hasSection(name)) {
             problem("netware.ini has no section [" + name + "]");
             return server;
+        }
+        if (const std::string folder = ini_.get(name, "Folder", ""); !folder.empty()) {
+            server.folder = (home_ / folder).lexically_normal();
         }
         const std::string login = ini_.get(name, "User", "");
         if (login.empty()) {
@@ -183,7 +187,7 @@ class NetworkReader {
                 problem("volume " + *volume + " of server " + server.name + " has no folder");
                 continue;
             }
-            server.volumes.push_back({*volume, home_ / folder});
+            server.volumes.push_back({*volume, server.folder / folder});
         }
     }
 

@@ -32,7 +32,10 @@ std::string metadataValue(const std::string& text) {
 } // namespace
 
 std::filesystem::path queueFolder(const std::string& server, const std::string& queue) {
-    return platform::workstationHome() / "queues" / server / queue;
+    const Server* attached = serverNamed(server);
+    const std::filesystem::path& folder =
+        attached != nullptr ? attached->folder : platform::workstationHome();
+    return folder / "queues" / server / queue;
 }
 
 std::vector<QueueJob> queueJobs(const std::string& server, const std::string& queue) {

@@ -1,10 +1,11 @@
 // The shell's life in a workstation session. At the start it reads the
 // network (netware.ini, created when missing), makes sure every volume's
-// folder exists, notes the login time of each attached server the first
-// time the workstation sees it, and routes printed jobs of captured ports
-// to their queues. At the end it forgets the network and its faults.
-// Also here: the lookups in the running network (servers by connection or
-// name, queues by name, object IDs) and the names of the LPT devices.
+// folder exists, maps the drives workstation.ini gives to volumes, notes
+// the login time of each attached server the first time the workstation
+// sees it, and routes printed jobs of captured ports to their queues. At
+// the end it forgets the network and its faults. Also here: the lookups in
+// the running network (servers by connection or name, queues by name,
+// object IDs) and the names of the LPT devices.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -13,6 +14,7 @@
 
 #include "network_config.h"
 #include "nwshell/shell.h"
+#include "platform/dos_namespace.h"
 #include "platform/faults.h"
 #include "platform/session.h"
 #include "platform/spool.h"
@@ -61,6 +63,38 @@ void makeVolumeFolders() {
     }
 }
 
+const Volume* volumeNamed(const Server& server, std::string_view name) {
+    const std::string wanted = upperCase(name);
+    for (const Volume& volume : server.volumes) {
+        if (volume.name == wanted) {
+            return &volume;
+        }
+    }
+    return nullptr;
+}
+
+// Drives of workstation.ini that name a volume (F=FS1/SYS:) follow the
+// volume to its folder, wherever netware.ini puts it.
+void mapNetworkDrives() {
+    for (const platform::NetworkDrive& drive : platform::networkDrives()) {
+        const std::string shown =
+            std::string(1, drive.letter) + ": (" + drive.server + "/" + drive.volume + ":)";
+        const Server* server = serverNamed(drive.server);
+        if (server == nullptr) {
+            theNetwork.problems.push_back("drive " + shown + " is not mapped: the server " +
+                                          drive.server + " is not attached");
+            continue;
+        }
+        const Volume* volume = volumeNamed(*server, drive.volume);
+        if (volume == nullptr) {
+            theNetwork.problems.push_back("drive " + shown + " is not mapped: the server " +
+                                          server->name + " has no volume " + drive.volume);
+            continue;
+        }
+        platform::mapDrive(drive.letter, volume->folder);
+    }
+}
+
 void noteLoginTimes() {
     std::optional<ShellState> state = ShellState::readToChange();
     if (!state) {
@@ -84,6 +118,7 @@ void startShell() {
     fillServerNameTable();
     makeVolumeFolders();
     running = true;
+    mapNetworkDrives();
     noteLoginTimes();
     platform::spool::setJobRouter(routeToCapturedQueue);
 }

@@ -316,8 +316,11 @@ TEST_F(NetwareCommandsTest, NetwareShowDescribesTheDefaultNetwork) {
                          "    logged in as TESTER\n"
                          "    users: TESTER\n"
                          "    group FAX_ADMIN: TESTER\n"
-                         "    print queues: FAXQ\n"
-                         "    volume SYS: " +
+                         "    folder of its volumes and queues: " +
+                             home.string() +
+                             "\n"
+                             "    print queues: FAXQ\n"
+                             "    volume SYS: " +
                              (home / "netware/FS1/SYS").string() +
                              "\n"
                              "Captures:\n"

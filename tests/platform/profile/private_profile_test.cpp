@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/dos_namespace.h"
 #include "temp_workstation.h"
 #include "win/kernel.h"
 
@@ -93,7 +94,8 @@ TEST_F(PrivateProfileTest, AMissingFileSectionOrDriveGivesTheDefault) {
 
 TEST_F(PrivateProfileTest, ABareNameIsInTheWindowsDirectoryAndAPathIsADosPath) {
     workstation.writeFile("drive_c/DATA/other.ini", "[S]\r\nK=data\r\n");
-    workstation.writeFile("netware/FS1/SYS/FAX/shared.ini", "[S]\r\nK=volume\r\n");
+    workstation.writeFile("volume/FAX/shared.ini", "[S]\r\nK=volume\r\n");
+    platform::mapDrive('F', workstation.path("volume"));
     EXPECT_EQ(read("S", "K", "", 8, nullptr, "C:\\DATA\\OTHER.INI").substr(0, 5),
               std::string("data\0", 5));
     EXPECT_EQ(read("S", "K", "", 8, nullptr, "f:\\fax\\Shared.ini").substr(0, 7),

@@ -124,8 +124,8 @@ TEST_F(DosNamespaceTest, MappingAndUnmappingDrives) {
 TEST_F(DosNamespaceTest, DosPathsForHostPaths) {
     EXPECT_EQ(platform::dosPathFor(drive("Quovel/Phone.PBF")), "C:\\Quovel\\Phone.PBF");
     EXPECT_EQ(platform::dosPathFor(drive("")), "C:\\");
-    EXPECT_EQ(platform::dosPathFor(workstation.path("netware/FS1/SYS/FAX/new.pbf")),
-              "F:\\FAX\\new.pbf");
+    platform::mapDrive('F', workstation.path("volume"));
+    EXPECT_EQ(platform::dosPathFor(workstation.path("volume/FAX/new.pbf")), "F:\\FAX\\new.pbf");
     EXPECT_EQ(platform::dosPathFor(workstation.path("drive_c/./Quovel/../WINDOWS")), "C:\\WINDOWS");
 
     // Outside every drive: a drive is mapped to the folder, from Z: down.

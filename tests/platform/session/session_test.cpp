@@ -66,14 +66,17 @@ TEST(SessionTest, AMissingHomeIsCreatedWithWorkingDefaults) {
     EXPECT_EQ(platform::workstationHome(), home);
     EXPECT_EQ(readHostFile(home / "workstation.ini"),
               "; The workstation: drive letters mapped to folders (relative to this\n"
-              "; home), the Windows directory, the code pages.\n"
-              "[Drives]\nC=drive_c\nF=netware/FS1/SYS\n\n"
+              "; home) or to a server's volume (SERVER/VOLUME:), the Windows directory,\n"
+              "; the code pages.\n"
+              "[Drives]\nC=drive_c\nF=FS1/SYS:\n\n"
               "[Windows]\nDirectory=C:\\WINDOWS\n\n"
               "[CodePages]\nOEM=437\nANSI=1252\n");
     EXPECT_TRUE(std::filesystem::is_directory(home / "drive_c" / "WINDOWS"));
-    EXPECT_TRUE(std::filesystem::is_directory(home / "netware" / "FS1" / "SYS"));
     EXPECT_EQ(platform::driveRoot('C'), home / "drive_c");
-    EXPECT_EQ(platform::driveRoot('f'), home / "netware" / "FS1" / "SYS");
+    // F: is volume SYS of FS1: the network shell maps it, where it runs.
+    EXPECT_EQ(platform::networkDrives(),
+              (std::vector<platform::NetworkDrive>{{'F', "FS1", "SYS"}}));
+    EXPECT_EQ(platform::driveRoot('f'), std::nullopt);
     EXPECT_EQ(platform::workstationSetting("codepages", "oem", ""), "437");
     EXPECT_EQ(platform::workstationSetting("Windows", "Missing", "fallback"), "fallback");
     platform::endSession();
@@ -84,13 +87,21 @@ TEST(SessionTest, AnExistingWorkstationIniIsReadAsItIs) {
     const ScratchFolder elsewhereFolder("elsewhere");
     const std::filesystem::path& home = homeFolder.path();
     const std::filesystem::path& elsewhere = elsewhereFolder.path();
-    writeHostFile(home / "workstation.ini",
-                  "[Drives]\nd=disk_d\nE=" + elsewhere.string() + "\n[CodePages]\nOEM=850\n");
+    writeHostFile(home / "workstation.ini", "[Drives]\nd=disk_d\nE=" + elsewhere.string() +
+                                                "\nf=fs2/Vol1:\nG=a/b/c:\nH=:\nI=X/:\n"
+                                                "[CodePages]\nOEM=850\n");
     std::string error;
     ASSERT_TRUE(platform::startSession(home, error)) << error;
     EXPECT_EQ(platform::driveRoot('D'), home / "disk_d") << "relative to the home";
     EXPECT_EQ(platform::driveRoot('E'), elsewhere) << "an absolute folder as it is";
     EXPECT_EQ(platform::driveRoot('C'), std::nullopt);
+    EXPECT_EQ(platform::networkDrives(),
+              (std::vector<platform::NetworkDrive>{{'F', "fs2", "Vol1"}}));
+    EXPECT_EQ(platform::driveRoot('F'), std::nullopt) << "left to the network shell";
+    // Values that are no SERVER/VOLUME: stay folders, as they always were.
+    EXPECT_EQ(platform::driveRoot('G'), home / "a/b/c:");
+    EXPECT_EQ(platform::driveRoot('H'), home / ":");
+    EXPECT_EQ(platform::driveRoot('I'), home / "X/:");
     EXPECT_EQ(platform::workstationSetting("CodePages", "OEM", ""), "850");
     EXPECT_FALSE(std::filesystem::exists(home / "drive_c")) << "no defaults over a given file";
     platform::endSession();

@@ -15,7 +15,11 @@
 //   FAX_ADMIN=ALICE
 //   Queues=FAXQ             its print queues
 //   Volume.SYS=netware/FS1/SYS   a volume and its host folder (relative
-//                                to the workstation home)
+//                                to the server's folder)
+//   Folder=/srv/qvfax       the server's folder, where its volumes and its
+//                           queues (queues/FS1/QUEUE/) live: a folder that
+//                           several workstations may share. Relative to the
+//                           workstation home, which it is when missing.
 // Names are bindery names: 1 to 47 characters, no blanks, no control
 // characters, none of / \ : ; , * ? " and never "." or ".."; they are kept
 // in upper case. A name that breaks these rules is left out and reported as
@@ -26,6 +30,11 @@
 //   [LPT1]  Connection=N, Queue=8 hex digits (the ID in NetWare order),
 //           Started=0|1     the device's capture
 //   [Logins] FS1=YYYY-MM-DD HH:MM:SS   when the workstation logged in
+//
+// A drive of workstation.ini written SERVER/VOLUME: (F=FS1/SYS:) is mapped
+// by the shell when it starts, to the folder of that volume; one whose
+// server is not attached or has no such volume stays unmapped and is
+// reported as a problem.
 #pragma once
 
 #include <array>
@@ -57,6 +66,7 @@ struct Volume {
 
 struct Server {
     std::string name;
+    std::filesystem::path folder; // host folder of its volumes and queues
     std::string loginName;
     std::vector<std::string> users; // the login name first
     std::vector<Group> groups;
@@ -69,7 +79,7 @@ struct Network {
     std::array<std::optional<Server>, 8> connections;
     int currentConnection = 0; // 1 to 8, 0 when no server is attached
     // What was wrong when the session started (netware.ini, netware.state,
-    // the volumes' folders), one sentence each.
+    // the volumes' folders, the drives mapped to volumes), one sentence each.
     std::vector<std::string> problems;
 };
 

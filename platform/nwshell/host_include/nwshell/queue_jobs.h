@@ -1,6 +1,8 @@
 // The jobs that reached the print queues of the simulated network.
 //
-// Layout: queues/SERVER/QUEUE/ in the workstation home holds, per job,
+// Layout: queues/SERVER/QUEUE/ in the server's folder (the workstation home
+// unless netware.ini gives the server a folder, which several workstations
+// may share) holds, per job,
 // NNNNNN.prn with exactly the bytes printed (what the fax server reads)
 // and NNNNNN.inf beside it:
 //   [Job]
@@ -32,7 +34,8 @@ struct QueueJob {
     std::string name, user, time, port; // empty when the metadata is missing
 };
 
-// The folder of a queue in the workstation home.
+// The folder of a queue: in its server's folder, in the workstation home
+// for a server that is not attached.
 NWSHELL_EXPORT std::filesystem::path queueFolder(const std::string& server,
                                                  const std::string& queue);
 

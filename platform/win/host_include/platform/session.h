@@ -4,8 +4,11 @@
 // used. Hosts and tests use this interface; the library never does.
 //
 // Layout of a workstation home:
-//   workstation.ini   [Drives] C=drive_c F=netware/FS1/SYS ..., [Windows]
+//   workstation.ini   [Drives] C=drive_c F=FS1/SYS: ..., [Windows]
 //                     Directory=C:\WINDOWS, [CodePages] OEM=437 ANSI=1252
+//                     A drive is a folder (relative to the home unless
+//                     absolute) or, written SERVER/VOLUME: as NetWare's MAP
+//                     writes it, a volume of a network server.
 //   drive_c/WINDOWS/  the Windows directory (quovel.ini, qv%i.msg)
 //   ports/LPTn/       jobs printed to a port that is not captured
 #pragma once
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "win/export.h"
 
@@ -41,6 +45,17 @@ QVWIN_EXPORT const std::filesystem::path& workstationHome();
 // A value of workstation.ini (section and key without regard to case).
 QVWIN_EXPORT std::string workstationSetting(const std::string& section, const std::string& key,
                                             const std::string& fallback);
+
+// The drives of [Drives] that name a server's volume (F=FS1/SYS:) rather
+// than a folder, in file order. The session leaves them unmapped: the
+// network shell maps each to wherever its network keeps the volume.
+struct NetworkDrive {
+    char letter;        // upper case
+    std::string server; // as written
+    std::string volume;
+    bool operator==(const NetworkDrive&) const = default;
+};
+QVWIN_EXPORT const std::vector<NetworkDrive>& networkDrives();
 
 // Hooks that other stand-ins of the session register (the network shell
 // adds its own start-up this way, before startSession runs them).

@@ -4,14 +4,16 @@
 //
 // Invariants: at most one session runs at a time; while it runs, home is
 // absolute and workstation.ini has been read once (its values are served
-// from memory). Start hooks run after the drive map is set, in the order
-// they were registered; end hooks run in the opposite order, before the
-// KERNEL parts close their files and forget their drives, so a hook may
-// still use them. After endSession nothing of the session is left but
-// global memory blocks the library did not free (see global_memory.cpp).
-// The test controls (faults, a fixed clock) belong to the process, not to
-// a session: a test may set them up before it starts the session that is
-// to meet them; faults::clear and clock::useSystemClock turn them off.
+// from memory); every drive of its [Drives] is mapped to its folder or,
+// when it names a server's volume, listed among the network drives. Start
+// hooks run after the drive map is set, in the order they were registered;
+// end hooks run in the opposite order, before the KERNEL parts close their
+// files and forget their drives, so a hook may still use them. After
+// endSession nothing of the session is left but global memory blocks the
+// library did not free (see global_memory.cpp). The test controls (faults,
+// a fixed clock) belong to the process, not to a session: a test may set
+// them up before it starts the session that is to meet them; faults::clear
+// and clock::useSystemClock turn them off.
 #include "platform/session.h"
 
 #include <cstdlib>
@@ -32,6 +34,7 @@ struct Session {
     bool started = false;
     std::filesystem::path home;
     IniFile settings;
+    std::vector<NetworkDrive> networkDrives;
 };
 
 Session session;
@@ -49,13 +52,14 @@ std::vector<SessionHook>& endHooks() {
 constexpr const char* SETTINGS_FILE = "workstation.ini";
 
 // The defaults of a new home: drive C: with the Windows directory, drive F:
-// for volume SYS of the simulated server FS1.
+// for volume SYS of the simulated server FS1, wherever netware.ini keeps it.
 constexpr const char* DEFAULT_SETTINGS =
     "; The workstation: drive letters mapped to folders (relative to this\n"
-    "; home), the Windows directory, the code pages.\n"
+    "; home) or to a server's volume (SERVER/VOLUME:), the Windows directory,\n"
+    "; the code pages.\n"
     "[Drives]\n"
     "C=drive_c\n"
-    "F=netware/FS1/SYS\n"
+    "F=FS1/SYS:\n"
     "\n"
     "[Windows]\n"
     "Directory=C:\\WINDOWS\n"
@@ -63,7 +67,7 @@ constexpr const char* DEFAULT_SETTINGS =
     "[CodePages]\n"
     "OEM=437\n"
     "ANSI=1252\n";
-constexpr const char* DEFAULT_FOLDERS[] = {"drive_c/WINDOWS", "netware/FS1/SYS"};
+constexpr const char* DEFAULT_FOLDER = "drive_c/WINDOWS";
 
 std::string homeOfUser() {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
@@ -76,23 +80,39 @@ std::string homeOfUser() {
 }
 
 bool createDefaults(const std::filesystem::path& home, std::string& error) {
-    for (const char* folder : DEFAULT_FOLDERS) {
-        std::error_code failure;
-        std::filesystem::create_directories(home / folder, failure);
-        if (failure) {
-            error = (home / folder).string() + ": " + failure.message();
-            return false;
-        }
+    std::error_code failure;
+    std::filesystem::create_directories(home / DEFAULT_FOLDER, failure);
+    if (failure) {
+        error = (home / DEFAULT_FOLDER).string() + ": " + failure.message();
+        return false;
     }
     IniFile settings;
     settings.parse(DEFAULT_SETTINGS);
     return settings.save(home / SETTINGS_FILE, error);
 }
 
+// A drive's value that names a server's volume, SERVER/VOLUME: as NetWare's
+// MAP writes it: two names, neither holding a separator or a colon.
+std::optional<NetworkDrive> networkDriveOf(char letter, const std::string& value) {
+    const std::size_t slash = value.find('/');
+    if (value.size() < 4 || value.back() != ':' || slash == 0 || slash + 2 >= value.size()) {
+        return std::nullopt;
+    }
+    const std::string server = value.substr(0, slash);
+    const std::string volume = value.substr(slash + 1, value.size() - slash - 2);
+    constexpr const char* NotInNames = "/\\:";
+    if (server.find_first_of(NotInNames) != std::string::npos ||
+        volume.find_first_of(NotInNames) != std::string::npos) {
+        return std::nullopt;
+    }
+    return NetworkDrive{static_cast<char>('A' + (letter - 'a')), server, volume};
+}
+
 // Maps the drives of [Drives]: each key one drive letter, each value a
-// folder, relative to the home unless absolute.
+// folder, relative to the home unless absolute, or a server's volume, which
+// is listed in `network` for the network shell to map.
 bool mapConfiguredDrives(const IniFile& settings, const std::filesystem::path& home,
-                         std::string& error) {
+                         std::vector<NetworkDrive>& network, std::string& error) {
     for (const std::string& key : settings.keys("Drives")) {
         const char letter = key.size() == 1 ? asciiLower(key.front()) : '\0';
         if (letter < 'a' || letter > 'z') {
@@ -103,6 +123,10 @@ bool mapConfiguredDrives(const IniFile& settings, const std::filesystem::path& h
         if (folder.empty()) {
             error = SETTINGS_FILE + std::string(": [Drives] ") + key + " names no folder";
             return false;
+        }
+        if (std::optional<NetworkDrive> drive = networkDriveOf(letter, folder)) {
+            network.push_back(std::move(*drive));
+            continue;
         }
         mapDrive(key.front(), home / folder);
     }
@@ -124,11 +148,13 @@ bool openHome(const std::filesystem::path& home, std::string& error) {
     if (!settings.load(home / SETTINGS_FILE, error)) {
         return false;
     }
-    if (!mapConfiguredDrives(settings, home, error)) {
+    std::vector<NetworkDrive> networkDrives;
+    if (!mapConfiguredDrives(settings, home, networkDrives, error)) {
         kernel::forgetDrives();
         return false;
     }
     session.settings = std::move(settings);
+    session.networkDrives = std::move(networkDrives);
     return true;
 }
 
@@ -193,6 +219,10 @@ const std::filesystem::path& workstationHome() {
 std::string workstationSetting(const std::string& section, const std::string& key,
                                const std::string& fallback) {
     return session.settings.get(section, key, fallback);
+}
+
+const std::vector<NetworkDrive>& networkDrives() {
+    return session.networkDrives;
 }
 
 void addSessionStartHook(SessionHook hook) {
