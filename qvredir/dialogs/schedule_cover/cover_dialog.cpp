@@ -85,7 +85,8 @@ BOOL ConfirmCover(HWND dialog) {
     if (Shared.CoverTextBuffer != nullptr) {
         lstrcpy(Shared.CoverTextBuffer, text);
     }
-    if (Shared.AutoSaveCounter > 0) {
+    // Every counter but 0 saves, a negative one (only set by hand) too.
+    if (Shared.AutoSaveCounter != 0) {
         // A file that cannot be written is skipped; its number is used up.
         SaveMessageFile(Shared.AutoSaveCounter, text);
         ++Shared.AutoSaveCounter;

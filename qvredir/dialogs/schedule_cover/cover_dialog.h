@@ -1,7 +1,7 @@
 // The Coverpage Text dialog: the message that the fax server prints on the
 // cover page. On OK the text, with the line breaks the field showed, goes
 // into CoverTextBuffer in the OEM character set, and while saving is on
-// ("AutoSave" above 0) it is also saved as the next numbered message file;
+// ("AutoSave" not 0) it is also saved as the next numbered message file;
 // "&Recall Last Message" brings the saved texts back, newest first.
 #pragma once
 

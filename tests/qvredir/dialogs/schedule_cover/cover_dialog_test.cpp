@@ -246,6 +246,20 @@ TEST_F(CoverDialogTest, WithSavingOffNoFileIsWrittenAndRecallDoesNothing) {
     EXPECT_EQ(autoSave(), -99);
 }
 
+// Only 0 is off: a negative number, set by hand, saves as well, under its
+// own number, and counts on up towards 0. Recall looks for files numbered
+// from 1 up only, so it finds none of these.
+TEST_F(CoverDialogTest, EveryAutoSaveButZeroSavesTheText) {
+    WriteSettingInt("AutoSave", -2);
+    writeMessageFile(1, "message 1");
+    EXPECT_EQ(run("type 700 \"minus two\"\nclick 1\n"), 1);
+    EXPECT_EQ(messageFile(-2), "minus two");
+    EXPECT_EQ(autoSave(), -1);
+    EXPECT_EQ(run("type 700 \"draft\"\nclick 701\nexpect text 700 \"draft\"\nclick 1\n"), 1);
+    EXPECT_EQ(messageFile(-1), "draft");
+    EXPECT_EQ(autoSave(), 0);
+}
+
 TEST_F(CoverDialogTest, MessageFilesLieInTheWindowsDirectoryAlsoAtADriveRoot) {
     struct Case {
         const char* windowsDirectory;
