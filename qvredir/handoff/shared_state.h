@@ -58,7 +58,11 @@ struct SharedState {
     INT AutoSaveCounter;
     ScheduledDateTime ScheduledTime;
     char UserName[48];
+    // The entry a child dialog made or picked, for the addressing dialog to
+    // select: its list text, and its ID where the dialog knows it (0: the
+    // entry is found by its text).
     char NewEntryName[64];
+    WORD NewEntryId;
     char SystemPhoneBookPath[128];
     char PersonalPhoneBookPath[128];
     WORD CaptureActive;

@@ -48,6 +48,19 @@ LRESULT FindEntryOfNewName(HWND list) {
     return first;
 }
 
+// The first entry, in list order, whose item data is the ID; LB_ERR when
+// there is none.
+LRESULT FindEntryOfId(HWND list, DWORD id) {
+    const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT index = 0; index < count; ++index) {
+        const auto data = SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+        if (static_cast<DWORD>(data) == id) {
+            return index;
+        }
+    }
+    return LB_ERR;
+}
+
 } // namespace
 
 LRESULT AddListEntry(HWND listBox, LPCSTR text, WORD id) {
@@ -114,26 +127,20 @@ void ReloadDestinationList(HWND listBox) {
     Shared.ShownEntryIndex = -1;
 
     const UINT lastDestination = ReadSettingInt("LastDestination", 0);
-    if (lastDestination == 0) {
-        SendMessage(listBox, LB_SETCARETINDEX, 0, 0);
-        return;
-    }
-    const LRESULT count = SendMessage(listBox, LB_GETCOUNT, 0, 0);
-    for (LRESULT index = 0; index < count; ++index) {
-        const auto data = SendMessage(listBox, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-        if (static_cast<DWORD>(data) == lastDestination) {
-            SendMessage(listBox, LB_SETCARETINDEX, static_cast<WPARAM>(index), 0);
-            return;
-        }
+    const LRESULT caret = lastDestination == 0 ? 0 : FindEntryOfId(listBox, lastDestination);
+    if (caret != LB_ERR) {
+        SendMessage(listBox, LB_SETCARETINDEX, static_cast<WPARAM>(caret), 0);
     }
 }
 
 void SelectNewEntry(HWND faxDialog) {
-    if (Shared.NewEntryName[0] == '\0') {
-        return;
-    }
     HWND list = GetDlgItem(faxDialog, IDC_DESTINATIONS);
-    const LRESULT found = FindEntryOfNewName(list);
+    LRESULT found = LB_ERR;
+    if (Shared.NewEntryId != 0) {
+        found = FindEntryOfId(list, Shared.NewEntryId);
+    } else if (Shared.NewEntryName[0] != '\0') {
+        found = FindEntryOfNewName(list);
+    }
     if (found == LB_ERR) {
         return;
     }

@@ -24,10 +24,12 @@ void FillGroupList(HWND control, BOOL reset, BOOL isListBox);
 // Nothing is selected, so no entry is shown (ShownEntryIndex -1). When the
 // phonebook does not open the list keeps what it held.
 void ReloadDestinationList(HWND listBox);
-// Selects the destination list entry whose text is NewEntryName (letter
-// case aside; entry 0 is looked at last) as the only selected entry, and
-// shows it as though the user had selected it. Nothing happens when
-// NewEntryName is empty or no entry matches.
+// Selects the destination list entry that a child dialog made or picked
+// as the only selected entry, and shows it as though the user had selected
+// it: the entry whose item data is NewEntryId, when that is not 0 (persons
+// may share a text); else the one whose text is NewEntryName (letter case
+// aside; entry 0 is looked at last). Nothing happens when no entry is
+// named that way or none matches.
 void SelectNewEntry(HWND faxDialog);
 // The index of the first selected entry of a multiple-selection list box;
 // the number of entries when none is selected.

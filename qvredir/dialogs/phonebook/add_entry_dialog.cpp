@@ -3,8 +3,10 @@
 // It opens with the recipient typed into the addressing dialog (names,
 // company and fax number) and, on Ok, writes the completed fields as a new
 // person. Only a person the store took reaches the addressing dialog's
-// destination list and NewEntryName; when the write fails the user is
-// told and the dialog stays open with what was typed.
+// destination list, NewEntryName and NewEntryId (by which the addressing
+// dialog selects it, another person having the same text perhaps); when
+// the write fails the user is told and the dialog stays open with what was
+// typed.
 #include "dialogs/addressing/phonebook_access.h"
 #include "dialogs/addressing/phonebook_lists.h"
 #include "dialogs/phonebook/dialog_messages.h"
@@ -53,6 +55,7 @@ void AddPerson(HWND dialog) {
     FormatEntryName(&person, Shared.ScratchText);
     AddListEntry(GetDlgItem(GetParent(dialog), IDC_DESTINATIONS), Shared.ScratchText, person.Id);
     lstrcpy(Shared.NewEntryName, Shared.ScratchText);
+    Shared.NewEntryId = person.Id;
     EndDialog(dialog, 1);
 }
 

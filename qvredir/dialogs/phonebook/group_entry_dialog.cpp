@@ -244,6 +244,9 @@ void CreateOrPick(HWND dialog) {
     }
     GetDlgItemText(dialog, IDC_GROUP_NAME, Shared.ScratchText, GroupNameSize);
     wsprintf(Shared.NewEntryName, "[%s]", Shared.ScratchText);
+    // The name may be one typed without the right to create a group: the
+    // group is found by it.
+    Shared.NewEntryId = 0;
     EndDialog(dialog, 1);
 }
 

@@ -207,9 +207,11 @@ void Finish(HWND dialog, BOOL keepSelectedName) {
     if (keepSelectedName) {
         const INT line = SelectedLine(dialog);
         Shared.NewEntryName[0] = '\0';
+        Shared.NewEntryId = 0;
         if (line != LB_ERR) {
             SendToList(dialog, LB_GETTEXT, static_cast<WPARAM>(line),
                        reinterpret_cast<LPARAM>(Shared.NewEntryName));
+            Shared.NewEntryId = IdOfLine(dialog, line);
         }
     }
     EndDialog(dialog, Editor.EntriesChanged || Editor.PhoneBookSwitched ? 1 : 2);

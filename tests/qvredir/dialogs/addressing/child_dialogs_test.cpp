@@ -27,11 +27,12 @@ class ChildDialogsTest : public FaxDialogTest {
     }
 
     // As the editor and Add Entry do: a person written into the current
-    // phonebook, its list text left in NewEntryName.
+    // phonebook, its list text left in NewEntryName and its ID in NewEntryId.
     static WORD addNewPerson(const char* last, const char* first) {
         PersonRecord added = person(first, last, "", "5550404");
         EXPECT_EQ(WritePerson(Shared.CurrentPhoneBook, &added), 0);
         std::strcpy(Shared.NewEntryName, (std::string(last) + ", " + first).c_str());
+        Shared.NewEntryId = added.Id;
         return added.Id;
     }
 

@@ -74,7 +74,8 @@ key Enter
     const char* line = "Lastnamenineteen-19, Firstname16chars";
     EXPECT_EQ(destinations(), (std::vector<std::string>{"Adams, Ann", line}));
     EXPECT_STREQ(Shared.NewEntryName, line);
-    const PersonRecord added = readPerson(static_cast<WORD>(idOfDestination(line)));
+    EXPECT_EQ(Shared.NewEntryId, idOfDestination(line));
+    const PersonRecord added = readPerson(Shared.NewEntryId);
     EXPECT_STREQ(added.LastName, "Lastnamenineteen-19");
     EXPECT_STREQ(added.FirstName, "Firstname16chars");
     EXPECT_STREQ(added.Company, "Company name of 31 characters..");

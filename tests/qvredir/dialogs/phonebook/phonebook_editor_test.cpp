@@ -302,23 +302,27 @@ key Esc
 }
 
 TEST_F(PhoneBookEditorTest, CloseAndCancelGiveTheResultAndTheName) {
+    constexpr WORD Before = 77;
     struct Case {
         const char* script;
         INT result;
         const char* newEntryName;
+        WORD newEntryId;
     };
     const Case cases[] = {
-        {"select 302 \"Baker, Bob\"\nclick 1\n", 2, "Baker, Bob"},
-        {"click 1\n", 2, ""},
-        {"select 302 \"Baker, Bob\"\nkey Esc\n", 2, "before"},
+        {"select 302 \"Baker, Bob\"\nclick 1\n", 2, "Baker, Bob", baker},
+        {"click 1\n", 2, "", 0},
+        {"select 302 \"Baker, Bob\"\nkey Esc\n", 2, "before", Before},
         {"select 302 \"Baker, Bob\"\nclick 307\nselect 302 \"Adams, Ann\"\nclick 1\n", 1,
-         "Adams, Ann"},
-        {"select 302 \"Baker, Bob\"\nclick 307\nkey Esc\n", 1, "before"},
+         "Adams, Ann", adams},
+        {"select 302 \"Baker, Bob\"\nclick 307\nkey Esc\n", 1, "before", Before},
     };
     for (const Case& c : cases) {
         std::strcpy(Shared.NewEntryName, "before");
+        Shared.NewEntryId = Before;
         EXPECT_EQ(edit(c.script), c.result) << c.script;
         EXPECT_STREQ(Shared.NewEntryName, c.newEntryName) << c.script;
+        EXPECT_EQ(Shared.NewEntryId, c.newEntryId) << c.script;
         if (c.result == 1) {
             baker = addPerson("Baker", "Bob");
         }

@@ -77,6 +77,34 @@ click 1
               commands(std::string(ScheduledAt) + "\\e[NJohn Smith\\e[D490305550404\\e[R"));
 }
 
+// The line selected after a person was added is the new person's, found
+// by its ID: also where an older person has the same display text, and
+// where the text is empty. Added by Add Entry or in the editor.
+TEST_F(RoadsTest, TheNewPersonIsSelectedByItsIdAndFaxed) {
+    const std::string typed = "type 202 \"Baker\"\ntype 201 \"Bob\"\n";
+    struct Case {
+        std::string adding;
+        const char* line;
+        const char* number;
+        const char* job;
+    };
+    const Case cases[] = {
+        {typed + "type 309 \"9999999\"\nclick 207\nexpect dialog \"Add Entry\"\nclick 1\n",
+         "Baker, Bob", "9999999", "\\e[NBob Baker\\e[D9999999\\e[R"},
+        {typed + "click 208\nexpect dialog \"Edit PhoneBook Information\"\ntype 202 \"Baker\"\n"
+                 "type 201 \"Bob\"\ntype 309 \"8888888\"\nclick 207\nclick 1\n",
+         "Baker, Bob", "8888888", "\\e[NBob Baker\\e[D8888888\\e[R"},
+        {"type 309 \"7777777\"\nclick 207\nclick 1\n", "", "7777777", "\\e[D7777777\\e[R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(launch(c.adding + "expect dialog \"Quovel Vudododava\"\nexpect selected 206 \"" +
+                         c.line + "\"\nexpect text 309 \"" + c.number + "\"\nclick 1\n"),
+                  1);
+        EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) + c.job));
+    }
+}
+
 TEST_F(RoadsTest, AGroupMadeFromSelectedLinesIsPickedAndFaxedToEveryMember) {
     EXPECT_EQ(launch(R"(
 select 206 "Adams, Ann"
