@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "dialogs/addressing/destination_reach.h"
 #include "dialogs/addressing/entry_fields.h"
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/fax_dialog_parts.h"
@@ -83,13 +84,13 @@ void Warn(HWND dialog, UINT text, INT focus) {
     SetFocus(GetDlgItem(dialog, focus));
 }
 
-// Whether the fax reaches somebody, as CollectDestinations collects: the
-// selected entries (but not the one typed over) and a typed recipient with
-// a fax number; or the recipients another program poked meanwhile. A job
-// without a recipient would leave the fax server nobody to send to, with
-// its last command running on into the document; a recipient typed
-// without a number would be left out unseen. Either is told, and nothing
-// is queued.
+// Whether the fax reaches somebody, as CollectDestinations collects and
+// the dispatch expands: the selected entries (but not the one typed over)
+// that give a recipient, and a typed recipient with a fax number; or the
+// recipients another program poked meanwhile. A job without a recipient
+// would leave the fax server nobody to send to, with its last command
+// running on into the document; a recipient typed without a number would
+// be left out unseen. Either is told, and nothing is queued.
 bool AddressesSomebody(HWND dialog) {
     PersonRecord typed = {};
     if (Shared.ManualEntry != 0) {
@@ -105,7 +106,8 @@ bool AddressesSomebody(HWND dialog) {
     }
     const LRESULT selected = SendDlgItemMessage(dialog, IDC_DESTINATIONS, LB_GETSELCOUNT, 0, 0);
     const bool entriesGo = selected > 1 || (selected == 1 && Shared.ManualEntry == 0);
-    if (!entriesGo && !hasNumber && Shared.PokedCount <= 0) {
+    if (!hasNumber && Shared.PokedCount <= 0 &&
+        !(entriesGo && SelectedEntriesReachSomebody(GetDlgItem(dialog, IDC_DESTINATIONS)))) {
         Warn(dialog, IDS_NO_DESTINATION, IDC_DESTINATIONS);
         return false;
     }

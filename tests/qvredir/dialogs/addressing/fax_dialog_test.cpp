@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "fax_dialog_fixture.h"
@@ -135,36 +136,58 @@ TEST_F(AddressingTest, ATypedRecipientGoesAloneOverOneEntry) {
 }
 
 TEST_F(AddressingTest, AFaxThatWouldReachNobodyIsToldAndTheDialogStaysOpen) {
+    openTeamPhoneBook();
+    addGroup("Nobody", {});
+    const WORD gone = addPerson("Gone", "Gary", "", "5550909");
+    const WORD lost = addPerson("Lost", "Lucy", "", "5550808");
+    addGroup("Left", {lost});
+    closeTeamPhoneBook();
     const char* noDestination = "Select a destination in the list, or type a fax number.";
     const char* needsNumber = "Needs a fax number in order to be defined.";
     struct Case {
         const char* script;
         const char* message;
         INT focus;
+        WORD removedMeanwhile; // by another program, once the dialog is open
     };
     const Case cases[] = {
         // Nothing chosen, nothing typed.
-        {"", noDestination, 206},
+        {"", noDestination, 206, 0},
         // The one selected entry typed over, then emptied.
         {"select 206 \"Smith, John\"\ntype 202 \"\"\ntype 201 \"\"\ntype 312 \"\"\n"
          "type 313 \"\"\ntype 309 \"\"\n",
-         noDestination, 206},
+         noDestination, 206, 0},
+        // Entries that give no recipient: a group without members, a person
+        // no longer there, a group whose only member is no longer there.
+        {"select 206 \"[Nobody]\"\n", noDestination, 206, 0},
+        {"select 206 \"Gone, Gary\"\n", noDestination, 206, gone},
+        {"select 206 \"[Left]\"\nselect+ 206 \"[Nobody]\"\n", noDestination, 206, lost},
         // A recipient typed without a number, alone or beside two entries.
-        {"type 202 \"Zed\"\n", needsNumber, 309},
+        {"type 202 \"Zed\"\n", needsNumber, 309, 0},
         {"select 206 \"ACME\"\nselect+ 206 \"Smith, John\"\ntype 203 \"Initech\"\n"
          "type 309 \"\"\n",
-         needsNumber, 309},
+         needsNumber, 309, 0},
         // The one selected entry typed over without its number.
-        {"select 206 \"Smith, John\"\ntype 309 \"\"\n", needsNumber, 309},
+        {"select 206 \"Smith, John\"\ntype 309 \"\"\n", needsNumber, 309, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
+        std::function<void()> removal;
+        if (c.removedMeanwhile != 0) {
+            removal = [&c] {
+                EXPECT_EQ(DeletePerson(Shared.CurrentPhoneBook, c.removedMeanwhile), 0);
+            };
+        }
         EXPECT_EQ(launch(std::string(c.script) + "click 1\nexpect message \"" + c.message +
-                         "\" exclamation ok\nanswer \"OK\"\nexpect dialog \"Quovel "
-                         "Vudododava\"\nexpect focus " +
-                         std::to_string(c.focus) + "\nkey Esc\n"),
+                             "\" exclamation ok\nanswer \"OK\"\nexpect dialog \"Quovel "
+                             "Vudododava\"\nexpect focus " +
+                             std::to_string(c.focus) + "\nkey Esc\n",
+                         "letter.txt", 1, removal),
                   LaunchCancelled);
     }
+    // Beside an entry that gives nobody, one that gives somebody goes.
+    EXPECT_EQ(launch("select 206 \"[Nobody]\"\nselect+ 206 \"Adams, Ann\"\nclick 1\n"), LaunchFax);
+    EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) + "\\e[NAnn Adams\\e[D5550101\\e[R"));
     // A recipient another program poked while the dialog was open is one.
     char poked[PokeNumberOffset + 8] = "Initech";
     std::strcpy(poked + PokeNumberOffset, "5550404");
