@@ -37,6 +37,29 @@ void WritePhoneBookSettings(const PhoneBookSettings& settings) {
     WriteSettingText("PhoneBookPath", settings.directory);
 }
 
+// How a phonebook being made current is opened once it is named in the
+// settings: at the path the settings then give, or at its own full path.
+enum class OpenAt { NamedPath, FullPath };
+
+BOOL MakePhoneBookCurrent(HWND owner, LPCSTR fullPath, OpenAt openAt) {
+    const PhoneBookSettings shown = ReadPhoneBookSettings();
+    const bool shownIsOpen = Shared.CurrentPhoneBook != nullptr;
+    NameCurrentPhoneBook(fullPath);
+    char path[PhoneBookPathSize];
+    BuildPhoneBookPath(path);
+    if (OpenCurrentPhoneBook(owner, openAt == OpenAt::NamedPath ? path : fullPath)) {
+        return TRUE;
+    }
+    // Opening closed the phonebook shown; one that did not open either is
+    // not tried again, which would only tell the same failure twice.
+    WritePhoneBookSettings(shown);
+    if (shownIsOpen) {
+        BuildPhoneBookPath(path);
+        OpenCurrentPhoneBook(owner, path);
+    }
+    return FALSE;
+}
+
 } // namespace
 
 void BuildPhoneBookPath(LPSTR path) {
@@ -71,22 +94,11 @@ void NameCurrentPhoneBook(LPCSTR fullPath) {
 }
 
 BOOL OpenChosenPhoneBook(HWND owner, LPCSTR fullPath) {
-    const PhoneBookSettings shown = ReadPhoneBookSettings();
-    const bool shownIsOpen = Shared.CurrentPhoneBook != nullptr;
-    NameCurrentPhoneBook(fullPath);
-    char path[PhoneBookPathSize];
-    BuildPhoneBookPath(path);
-    if (OpenCurrentPhoneBook(owner, path)) {
-        return TRUE;
-    }
-    // Opening closed the phonebook shown; one that did not open either is
-    // not tried again, which would only tell the same failure twice.
-    WritePhoneBookSettings(shown);
-    if (shownIsOpen) {
-        BuildPhoneBookPath(path);
-        OpenCurrentPhoneBook(owner, path);
-    }
-    return FALSE;
+    return MakePhoneBookCurrent(owner, fullPath, OpenAt::NamedPath);
+}
+
+BOOL OpenConfiguredPhoneBook(HWND owner, LPCSTR fullPath) {
+    return MakePhoneBookCurrent(owner, fullPath, OpenAt::FullPath);
 }
 
 BOOL IsFaxAdministrator() {

@@ -37,6 +37,10 @@ void NameCurrentPhoneBook(LPCSTR fullPath);
 // when it was open, is opened again, so that the phonebook a dialog shows
 // stays the current one. 1 when the chosen phonebook is open, else 0.
 BOOL OpenChosenPhoneBook(HWND owner, LPCSTR fullPath);
+// The same for the configured system or personal phonebook at `fullPath`
+// (SystemPhoneBookPath, PersonalPhoneBookPath), which is opened at that
+// path itself.
+BOOL OpenConfiguredPhoneBook(HWND owner, LPCSTR fullPath);
 
 // Whether UserName is a member of the NetWare group FAX_ADMIN; any failure
 // of the network counts as no membership.

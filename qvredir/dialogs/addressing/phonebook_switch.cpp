@@ -3,8 +3,9 @@
 //
 // A phonebook becomes current by writing its file name to "PhoneBook" and
 // its directory to "PhoneBookPath" and opening it; the destination list is
-// then filled from it. A file chosen by Open (or General) that does not
-// open leaves the phonebook shown current (OpenChosenPhoneBook).
+// then filled from it. A file chosen by Open (or General), or a configured
+// system or personal phonebook, that does not open leaves the phonebook
+// shown current (OpenChosenPhoneBook, OpenConfiguredPhoneBook).
 // CanEditPhoneBook always follows the phonebook that is current: a switch
 // that fails or is abandoned leaves it as it was.
 #include <cstring>
@@ -52,10 +53,10 @@ void EnableAdd(HWND dialog) {
 }
 
 // Makes the configured system or personal phonebook current. False when it
-// does not open (OpenCurrentPhoneBook has told the user).
-bool OpenConfiguredPhoneBook(HWND dialog, LPCSTR path) {
-    NameCurrentPhoneBook(path);
-    if (!OpenCurrentPhoneBook(dialog, path)) {
+// does not open (the user has been told, and the phonebook shown is still
+// the current one).
+bool SwitchToConfiguredPhoneBook(HWND dialog, LPCSTR path) {
+    if (!OpenConfiguredPhoneBook(dialog, path)) {
         return false;
     }
     ShowOpenedPhoneBook(dialog);
@@ -86,7 +87,7 @@ bool ChooseConfiguredPhoneBook(HWND dialog, char (&path)[Size], LPCSTR settingKe
 
 void SwitchToSystemPhoneBook(HWND dialog) {
     if (Shared.SystemPhoneBookPath[0] != '\0') {
-        if (OpenConfiguredPhoneBook(dialog, Shared.SystemPhoneBookPath)) {
+        if (SwitchToConfiguredPhoneBook(dialog, Shared.SystemPhoneBookPath)) {
             Shared.CanEditPhoneBook = IsFaxAdministrator();
             EnableAdd(dialog);
             EnableWindow(GetDlgItem(dialog, IDC_OPEN), FALSE);
@@ -106,7 +107,7 @@ void SwitchToSystemPhoneBook(HWND dialog) {
 
 void SwitchToPersonalPhoneBook(HWND dialog) {
     if (Shared.PersonalPhoneBookPath[0] != '\0') {
-        if (OpenConfiguredPhoneBook(dialog, Shared.PersonalPhoneBookPath)) {
+        if (SwitchToConfiguredPhoneBook(dialog, Shared.PersonalPhoneBookPath)) {
             Shared.CanEditPhoneBook = TRUE;
             EnableAdd(dialog);
             EnableWindow(GetDlgItem(dialog, IDC_OPEN), FALSE);

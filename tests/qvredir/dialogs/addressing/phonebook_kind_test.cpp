@@ -293,26 +293,33 @@ click 2
     }
 }
 
-// A chosen file that does not open, by Open or by General in the kind box,
-// leaves the phonebook the dialog shows current: in the settings, open,
-// and with its kind and rights.
-TEST_F(PhoneBookKindTest, AChosenFileThatDoesNotOpenLeavesTheShownPhoneBookCurrent) {
+// A phonebook that does not open, chosen by Open or by General in the kind
+// box, or the configured system or personal one chosen in the kind box,
+// leaves the phonebook the dialog shows current: in the settings, open, and
+// with its kind and rights; the entry selected in it still goes with the
+// fax.
+TEST_F(PhoneBookKindTest, APhoneBookThatDoesNotOpenLeavesTheShownPhoneBookCurrent) {
     useNetwork(false);
-    setSetting("SysPhoneBook", SystemPath);
     workstation.writeFile("drive_c/WINDOWS/BROKEN.PBF", "not a phonebook");
+    setSetting("PerPhoneBook", "C:\\WINDOWS\\BROKEN.PBF");
     struct Case {
         bool fromSystem; // else from the general TEAM.PBF
         const char* command;
-        const char* chosen;
+        const char* chosen; // in the Open dialog; null: none is shown
     };
     const Case cases[] = {
         {false, "click 301", "C:\\\\NOWHERE\\\\OTHER.PBF"},
         {false, "click 301", "broken"},
         {false, "combo 213 \"General\"", "broken"},
         {true, "combo 213 \"General\"", "C:\\\\WINDOWS\\\\BROKEN.PBF"},
+        {false, "combo 213 \"System\"", nullptr},
+        {false, "combo 213 \"Personal\"", nullptr},
+        {true, "combo 213 \"Personal\"", nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + " " + c.chosen);
+        SCOPED_TRACE(std::string(c.command) + " " + (c.chosen != nullptr ? c.chosen : ""));
+        // From the general phonebook, the system one is the broken file.
+        setSetting("SysPhoneBook", c.fromSystem ? SystemPath : "C:\\WINDOWS\\BROKEN.PBF");
         if (c.fromSystem) {
             setSetting("PhoneBookPath", "F:");
             setSetting("PhoneBook", "SYSTEM.PBF");
@@ -320,26 +327,32 @@ TEST_F(PhoneBookKindTest, AChosenFileThatDoesNotOpenLeavesTheShownPhoneBookCurre
             openTeamPhoneBook();
             closeTeamPhoneBook();
         }
-        const std::string last = c.fromSystem ? "Zulu" : "Adams";
-        const std::string entry = last + (c.fromSystem ? ", Zed" : ", Ann");
+        const std::string entry = c.fromSystem ? "Zulu, Zed" : "Adams, Ann";
         const std::string rights = c.fromSystem ? "false" : "true";
-        std::string script = std::string(c.command) + "\nexpect dialog \"Open\"\n";
-        script += std::string("type 1152 \"") + c.chosen + "\"\nkey Enter\n";
+        std::string script = "select 206 \"" + entry + "\"\n" + c.command + "\n";
+        if (c.chosen != nullptr) {
+            script +=
+                std::string("expect dialog \"Open\"\ntype 1152 \"") + c.chosen + "\"\nkey Enter\n";
+        }
         script += "expect message \"Can't open phonebook!\\nCheck the [QVRedir] section of "
                   "Quovel.ini!\\nPath=SERVER/VOLUME:PATH\" stop ok\nanswer \"OK\"\n";
         script += "expect dialog \"Quovel Vudododava\"\nexpect items 206 \"" + entry + "\"\n";
+        script += "expect selected 206 \"" + entry + "\"\n";
         script +=
             std::string("expect text 205 \"") + (c.fromSystem ? "SYSTEM.PBF" : "TEAM.PBF") + "\"\n";
         script +=
             std::string("expect text 213 \"") + (c.fromSystem ? "System" : "General") + "\"\n";
-        script += "expect enabled 301 " + rights + "\nexpect enabled 207 " + rights + "\n";
-        // A person is read from the phonebook kept open.
-        script += "select 206 \"" + entry + "\"\nexpect text 202 \"" + last + "\"\nclick 2\n";
-        EXPECT_EQ(launch(script), LaunchCancelled);
+        script += "expect enabled 301 " + rights + "\nexpect enabled 207 " + rights + "\nclick 1\n";
+        EXPECT_EQ(launch(script), LaunchFax);
+        EXPECT_NE(Shared.CurrentPhoneBook, nullptr);
         EXPECT_EQ(setting("PhoneBookPath"), c.fromSystem ? "F:" : "C:\\WINDOWS");
         EXPECT_EQ(setting("PhoneBook"), c.fromSystem ? "SYSTEM.PBF" : "TEAM.PBF");
         EXPECT_EQ(Shared.CanEditPhoneBook, c.fromSystem ? 0 : 1);
         EXPECT_EQ(Shared.PhoneBookKind, c.fromSystem ? PhoneBookSystem : PhoneBookGeneral);
+        // The person is read from the phonebook kept open.
+        EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) +
+                                       (c.fromSystem ? "\\e[NZed Zulu\\e[D5559999\\e[R"
+                                                     : "\\e[NAnn Adams\\e[D5550101\\e[R")));
     }
 }
 
