@@ -39,6 +39,9 @@ const ModuleResource ResourceTable[] = {
     {RT_STRING, nullptr, IDS_EDITOR_UPDATE_CAPTION, "Up&date"},
     {RT_STRING, nullptr, IDS_NO_DESTINATION,
      "Select a destination in the list, or type a fax number."},
+    {RT_STRING, nullptr, IDS_CHARACTER_NOT_KEPT,
+     "The character \"%s\" cannot be kept: the OEM character set of faxes and phonebooks "
+     "lacks it. Replace it, then try again."},
     {RT_ICON, nullptr, QvredirIconId, &QvredirIcon},
     {RT_DIALOG, "FAXDLG", 0, &FaxDialogTemplate},
     {RT_DIALOG, "SCHEDULEDLG", 0, &ScheduleDialogTemplate},

@@ -14,6 +14,7 @@
 #include "dialogs/addressing/library_dialogs.h"
 #include "dialogs/addressing/phonebook_access.h"
 #include "dialogs/addressing/phonebook_lists.h"
+#include "dialogs/oem_text.h"
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
 #include "qvredir/string_ids.h"
@@ -147,6 +148,10 @@ void OnEditOrUpdate(HWND dialog) {
     // Typing over an entry changes the phonebook only where the user may
     // change it; elsewhere Edit opens the editor as with nothing typed.
     if (Shared.ManualEntry != 0 && isPerson && Shared.CanEditPhoneBook != 0) {
+        if (!FieldsKeepInOem(dialog, {IDC_LAST_NAME, IDC_FIRST_NAME, IDC_COMPANY, IDC_BILLING})) {
+            // The fields stay as typed, to be mended and updated again.
+            return;
+        }
         UpdatePersonInPlace(dialog, first, id);
     } else {
         OpenPhoneBookEditor(dialog, isPerson ? id : 0);

@@ -2,9 +2,10 @@
 // job's commands in EmbedBuffer, in the order the fax server expects them
 // (cover text, schedule, sender, priority), then the recipients
 // (CollectDestinations), and ends the dialog with 1; the phonebook stays
-// open for the dispatch. A fax that would reach nobody is not sent: the
-// user is told and the dialog stays open. Cancel and Print Document close
-// the phonebook.
+// open for the dispatch. A fax that would reach nobody, or whose sender or
+// typed name holds a character the OEM character set lacks, is not sent:
+// the user is told and the dialog stays open. Cancel and Print Document
+// close the phonebook.
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/fax_dialog_parts.h"
 #include "dialogs/addressing/phonebook_access.h"
+#include "dialogs/oem_text.h"
 #include "handoff/collect_destinations.h"
 #include "handoff/embed_commands.h"
 #include "handoff/job_buffers.h"
@@ -114,10 +116,18 @@ bool AddressesSomebody(HWND dialog) {
     return true;
 }
 
+// The texts the job takes from the fields in the OEM character set: the
+// sender, and the name of a typed recipient.
+bool FieldsGoWhole(HWND dialog) {
+    return FieldsKeepInOem(dialog, {IDC_SENDER}) &&
+           (Shared.ManualEntry == 0 ||
+            FieldsKeepInOem(dialog, {IDC_LAST_NAME, IDC_FIRST_NAME, IDC_COMPANY}));
+}
+
 } // namespace
 
 void OnFaxDocument(HWND dialog) {
-    if (!AddressesSomebody(dialog)) {
+    if (!AddressesSomebody(dialog) || !FieldsGoWhole(dialog)) {
         return;
     }
     // Another program may have released the job's buffer meanwhile.

@@ -45,7 +45,7 @@ void AddPerson(HWND dialog) {
     }
     PersonRecord person{};
     ReadPersonFields(dialog, &person);
-    if (!CheckFaxNumber(dialog, &person)) {
+    if (!CheckFaxNumber(dialog, &person) || !CheckPersonFieldsKeepInOem(dialog)) {
         return;
     }
     if (WritePerson(Shared.CurrentPhoneBook, &person) != 0) {

@@ -8,6 +8,7 @@
 // while the phonebook is at work, never while a message waits for the user.
 #include "dialogs/addressing/phonebook_access.h"
 #include "dialogs/addressing/phonebook_lists.h"
+#include "dialogs/oem_text.h"
 #include "dialogs/phonebook/dialog_messages.h"
 #include "dialogs/phonebook/group_lists.h"
 #include "dialogs/phonebook/phonebook_dialog_ids.h"
@@ -222,6 +223,9 @@ void CreateNamedGroup(HWND dialog) {
     GetDlgItemText(dialog, IDC_GROUP_NAME, Shared.ScratchText, GroupNameSize);
     if (Shared.ScratchText[0] == '\0') {
         MessageBeep(0);
+        return;
+    }
+    if (!FieldsKeepInOem(dialog, {IDC_GROUP_NAME})) {
         return;
     }
     if (SendToCombo(dialog, CB_FINDSTRINGEXACT, StartAfterFirstLine,

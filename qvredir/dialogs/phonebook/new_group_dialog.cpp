@@ -6,6 +6,7 @@
 // destination list become the members; the store links only those that
 // are persons.
 #include "dialogs/addressing/phonebook_access.h"
+#include "dialogs/oem_text.h"
 #include "dialogs/phonebook/dialog_messages.h"
 #include "dialogs/phonebook/edit_right.h"
 #include "dialogs/phonebook/group_lists.h"
@@ -72,6 +73,9 @@ void CreateGroup(HWND dialog) {
     if (Shared.ScratchText[0] == '\0') {
         MessageBeep(0);
         RefuseName(dialog);
+        return;
+    }
+    if (!FieldsKeepInOem(dialog, {IDC_NEW_GROUP_NAME})) {
         return;
     }
     if (IsGroupName(Shared.ScratchText)) {

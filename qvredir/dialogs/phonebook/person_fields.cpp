@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "dialogs/oem_text.h"
 #include "dialogs/phonebook/dialog_messages.h"
 #include "dialogs/phonebook/phonebook_dialog_ids.h"
 #include "dialogs/record_text.h"
@@ -93,6 +94,11 @@ void ReadPersonFields(HWND dialog, PersonRecord* person) {
     if (IsDlgButtonChecked(dialog, IDC_USE_COMPANY) != 0) {
         person->PersonFlags |= UseCompanyName;
     }
+}
+
+BOOL CheckPersonFieldsKeepInOem(HWND dialog) {
+    return FieldsKeepInOem(dialog,
+                           {IDC_LAST_NAME, IDC_FIRST_NAME, IDC_COMPANY, IDC_NOTES, IDC_BILLING});
 }
 
 BOOL CheckFaxNumber(HWND dialog, const PersonRecord* person) {

@@ -24,3 +24,7 @@ void ReadPersonFields(HWND dialog, PersonRecord* person);
 // A person needs a fax number: without one, message 117 is shown over the
 // dialog and FALSE returned.
 BOOL CheckFaxNumber(HWND dialog, const PersonRecord* person);
+// The fields that the phonebook keeps in the OEM character set (names,
+// company, notes, billing code) must hold no character it lacks: at the
+// first that does, the user is told (oem_text.h) and FALSE returned.
+BOOL CheckPersonFieldsKeepInOem(HWND dialog);

@@ -148,7 +148,7 @@ void WriteFields(HWND dialog, BOOL asNewPerson) {
     PersonRecord person{};
     const INT line = SelectedLine(dialog);
     ReadPersonFields(dialog, &person);
-    if (!CheckFaxNumber(dialog, &person)) {
+    if (!CheckFaxNumber(dialog, &person) || !CheckPersonFieldsKeepInOem(dialog)) {
         return;
     }
     if (!asNewPerson) {

@@ -13,6 +13,7 @@
 // still in the OEM character set that the job expects.
 #include "dialogs/schedule_cover/cover_dialog.h"
 
+#include "dialogs/oem_text.h"
 #include "dialogs/schedule_cover/message_files.h"
 #include "dialogs/schedule_cover/schedule_dialog_ids.h"
 #include "handoff/settings.h"
@@ -73,10 +74,11 @@ BOOL CoverTextFits(HWND dialog) {
 
 // The text as the field shows it, each wrapped line ending in a soft line
 // break (CR CR LF), in the OEM character set; saved as the next message
-// file while saving is on. FALSE, with nothing taken, when it does not fit.
+// file while saving is on. FALSE, with nothing taken, when it does not fit
+// or holds a character the OEM character set lacks.
 BOOL ConfirmCover(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_COVER_TEXT, EM_FMTLINES, TRUE, 0);
-    if (!CoverTextFits(dialog)) {
+    if (!CoverTextFits(dialog) || !FieldsKeepInOem(dialog, {IDC_COVER_TEXT})) {
         return FALSE;
     }
     char text[CoverTextBufferSize];

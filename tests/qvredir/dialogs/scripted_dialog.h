@@ -47,6 +47,15 @@ type 309 "5550303"
 click 1
 )";
 
+// The script line that expects the message by which every dialog refuses
+// a text with a character (given in UTF-8) that the OEM character set of
+// faxes and phonebooks lacks.
+inline std::string expectCharacterNotKept(const std::string& character) {
+    return "expect message \"The character \\\"" + character +
+           "\\\" cannot be kept: the OEM character set of faxes and phonebooks lacks it. "
+           "Replace it, then try again.\" exclamation ok\n";
+}
+
 // The content of a fixture file of the test's folder: each test program
 // names its folder in DIALOG_FIXTURES.
 #ifdef DIALOG_FIXTURES

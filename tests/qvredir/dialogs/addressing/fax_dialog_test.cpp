@@ -13,6 +13,7 @@
 #include "platform/desktop.h"
 #include "platform/faults.h"
 #include "qvredir/qvredir.h"
+#include "scripted_dialog.h"
 #include "temp_workstation.h"
 #include "win/gdi_colors.h"
 #include "win/user.h"
@@ -231,6 +232,51 @@ click 2
     EXPECT_STREQ(young.FaxNumber, "5550101");
     // Typed past its limit of 16, the first name is cut where typing stopped.
     EXPECT_STREQ(readPerson(acme).FirstName, "Road Runner Deli");
+}
+
+// A character that the OEM character set lacks ("€" in OEM 437) where the
+// phonebook or the job would keep it: the dialog says which one cannot be
+// kept and stays as it was, the field as typed and the focus in it;
+// nothing is written or queued. Mended, the text goes.
+TEST_F(AddressingTest, ACharacterTheOemCharacterSetLacksIsRefusedAndNothingIsWritten) {
+    struct Case {
+        const char* typing;
+        const char* command;
+        INT field;
+        const char* text;
+        const char* mending; // the script lines that mend the text and go on
+        const char* job;     // what the mended fax carries ("": none)
+    };
+    const Case cases[] = {
+        // Update in place: the button still reads Update.
+        {"select 206 \"Adams, Ann\"\ntype 202 \"Eur€\"\n", "click 208", 202, "Eur€",
+         "expect caption 208 \"&Update\"\ntype 202 \"Euro\"\nclick 208\n"
+         "expect selected 206 \"Euro, Ann\"\nclick 2\n",
+         ""},
+        {"type 200 \"Zoë €\"\ntype 309 \"777\"\n", "click 1", 200, "Zoë €",
+         "type 200 \"Zoë\"\nclick 1\n", "\\e[SZo\x89\\e[D777\\e[R"},
+        {"type 203 \"€uro Ltd\"\ntype 309 \"777\"\n", "click 1", 203, "€uro Ltd",
+         "type 203 \"Euro Ltd\"\nclick 1\n", "\\e[SBob\\e[NEuro Ltd\\e[D777\\e[R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        setSetting("From", "Bob");
+        const std::string field = std::to_string(c.field);
+        const std::string refused = std::string(c.typing) + c.command + "\n" +
+                                    expectCharacterNotKept("€") + "answer \"OK\"\n";
+        const PersonRecord before = readPerson(adams);
+        EXPECT_EQ(launch(refused + "expect dialog \"Quovel Vudododava\"\nexpect text " + field +
+                         " \"" + c.text + "\"\nexpect focus " + field + "\nkey Esc\n"),
+                  LaunchCancelled);
+        EXPECT_STREQ(readPerson(adams).LastName, before.LastName);
+        EXPECT_EQ(setting("From"), "Bob");
+        const bool faxed = c.job[0] != '\0';
+        EXPECT_EQ(launch(refused + c.mending), faxed ? LaunchFax : LaunchCancelled);
+        if (faxed) {
+            EXPECT_EQ(dispatch(), commands(std::string(ScheduledAt) + c.job));
+        }
+    }
+    EXPECT_STREQ(readPerson(adams).LastName, "Euro");
 }
 
 // The phonebook fails once the dialog is open: the person typed over is

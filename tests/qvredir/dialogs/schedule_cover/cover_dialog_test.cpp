@@ -189,6 +189,20 @@ TEST_F(CoverDialogTest, TextOutsideAsciiIsOemInTheJobAndTheMessageFileAndAnsiWhe
     EXPECT_EQ(messageFile(2), oem);
 }
 
+// A character that the OEM character set lacks ("€" in OEM 437): Ok says
+// which one cannot be kept and takes nothing; the text stays as typed.
+TEST_F(CoverDialogTest, OkRefusesACharacterTheOemCharacterSetLacksAndTakesNothing) {
+    WriteSettingInt("AutoSave", 3);
+    std::strcpy(Shared.CoverTextBuffer, "as it was");
+    EXPECT_EQ(run("type 700 \"Costs: 5€\\nThanks\"\nclick 1\n" + expectCharacterNotKept("€") +
+                  "answer \"OK\"\nexpect dialog \"Coverpage Text\"\nexpect focus 700\n"
+                  "expect text 700 \"Costs: 5€\\r\\nThanks\"\nclick 2\n"),
+              0);
+    EXPECT_STREQ(Shared.CoverTextBuffer, "as it was");
+    EXPECT_EQ(autoSave(), 3);
+    EXPECT_FALSE(std::filesystem::exists(workstation.path("drive_c/WINDOWS/qv3.msg")));
+}
+
 TEST_F(CoverDialogTest, SavedTextsAreRecalledNewestFirstAndCancelKeepsTheCoverText) {
     WriteSettingInt("AutoSave", 5);
     for (int n = 1; n <= 4; ++n) {
