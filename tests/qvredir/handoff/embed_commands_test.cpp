@@ -1,5 +1,6 @@
 // The recipient commands that the library writes for a person, and the
 // dial string rules with the LOCALAREA environment variable.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -143,6 +144,24 @@ TEST_F(EmbedCommandsTest, UnterminatedFieldsOfAPokedRecordEndWithTheField) {
     const std::string job = emit(record);
     EXPECT_EQ(job,
               commands("\\e[N" + std::string(20, 'x') + "\\e[D" + std::string(30, 'x') + "\\e[R"));
+}
+
+// One command holds what the formatter writes, 1023 characters: a poked
+// text up to that fills the command buffer to its last byte, a longer one
+// (however long) is cut there. Under ASan a byte written past either
+// buffer on the way stops the test.
+TEST_F(EmbedCommandsTest, ACommandTakesTheFormattersLimitOf1023CharactersAndNoMore) {
+    const std::size_t commandHead = std::strlen("\x1b[C");
+    const std::size_t longestText = 1023 - commandHead;
+    for (const std::size_t length : {longestText - 1, longestText, longestText + 1,
+                                     std::size_t{1023}, std::size_t{1024}, std::size_t{1400}}) {
+        SCOPED_TRACE(length);
+        ASSERT_EQ(REGISTERDISPATCH("job", "", nullptr), 1);
+        const std::string text(length, 'c');
+        DDEPOKEDESTINATION(text.c_str(), PokeCoverText);
+        EXPECT_EQ(std::string(Shared.EmbedBuffer),
+                  commands("\\e[C" + text.substr(0, std::min(length, longestText))));
+    }
 }
 
 TEST_F(EmbedCommandsTest, AppendEmbedLeavesOutACommandThatDoesNotFit) {

@@ -49,12 +49,24 @@ TEST_F(JobEntryPointsTest, RegisteredJobGoesOutWithoutADialogInOrder) {
     EXPECT_EQ(Shared.EmbedBuffer, nullptr);
 }
 
+// A name of 31 characters and a number of 29 fill their fields to the
+// last byte and go whole; longer ones are cut there. Each poke is read from
+// a buffer that ends with the number's NUL, so that under ASan a byte read
+// past it stops the test.
 TEST_F(JobEntryPointsTest, KindZeroNameAndNumberAreCutToTheirFields) {
-    const std::string longName(38, 'n');
-    const std::string longNumber(40, '9');
-    ASSERT_EQ(DDEPOKEDESTINATION(nameAndNumber(longName, longNumber).data(), PokeNameAndNumber), 1);
-    EXPECT_EQ(dispatch(),
-              commands("\\e[N" + std::string(31, 'n') + "\\e[D" + std::string(29, '9') + "\\e[R"));
+    struct Case {
+        std::size_t name;
+        std::size_t number;
+    };
+    for (const Case c : {Case{31, 29}, Case{38, 40}, Case{30, 28}}) {
+        SCOPED_TRACE(std::to_string(c.name) + " and " + std::to_string(c.number));
+        const std::vector<char> poke =
+            nameAndNumber(std::string(c.name, 'n'), std::string(c.number, '9'));
+        ASSERT_EQ(DDEPOKEDESTINATION(poke.data(), PokeNameAndNumber), 1);
+        EXPECT_EQ(dispatch(),
+                  commands("\\e[N" + std::string(std::min<std::size_t>(c.name, 31), 'n') + "\\e[D" +
+                           std::string(std::min<std::size_t>(c.number, 29), '9') + "\\e[R"));
+    }
 }
 
 TEST_F(JobEntryPointsTest, BothSpoolChannelsCarryTheSameBytes) {

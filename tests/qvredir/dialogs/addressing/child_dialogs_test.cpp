@@ -68,6 +68,39 @@ click 2
     EXPECT_EQ(childDialogs[1].parameter, smith);
 }
 
+// With no entry selected the first selected index is one past the last
+// entry: Edit then names nobody to the editor, typed fields or not, and
+// nothing is read or written at that index. The same after the list lost
+// its last entry's selection.
+TEST_F(ChildDialogsTest, EditWithNothingSelectedOpensTheEditorOnNobody) {
+    EXPECT_EQ(launch(R"(
+click 208
+expect dialog "PhoneBookDlg"
+click 2
+type 202 "Zed"
+type 309 "777"
+expect caption 208 "&Edit"
+click 208
+expect dialog "PhoneBookDlg"
+click 2
+select 206 "Smith, John"
+select 206 "Smith, John"
+expect selected 206
+type 202 "Zed"
+click 208
+expect dialog "PhoneBookDlg"
+click 2
+expect dialog "Quovel Vudododava"
+click 2
+)"),
+              LaunchCancelled);
+    ASSERT_EQ(childDialogs.size(), 3U);
+    for (const ChildDialogOpening& opening : childDialogs) {
+        EXPECT_EQ(opening.parameter, 0);
+    }
+    EXPECT_STREQ(readPerson(smith).LastName, "Smith");
+}
+
 TEST_F(ChildDialogsTest, AnEntryAddedInAddEntryIsSelectedAndShown) {
     childStep = [](const std::string& name) {
         if (name == "AddDlg") {
@@ -154,26 +187,46 @@ TEST_F(ChildDialogsTest, TheCoverPageGoesOnlyWithRoomForTheLongestCommandsBehind
     addPerson(last.c_str(), first.c_str(), "", number.c_str(), "22222", "11111");
     closeTeamPhoneBook();
     Shared.HighPriority = 1;
-    // Other programs leave 150 bytes of room: the cover command with one
-    // space (6), and the longest schedule (18), sender (34), priority (6),
-    // typed name (43), dial string (42) and end (3) would take 152.
-    const std::string firstPoke(690, 'a'), secondPoke(689, 'b');
+    // Other programs leave room in the command buffer: the cover command
+    // with one space (6), and the longest schedule (18), sender (34),
+    // priority (6), typed name (43), dial string (42) and end (3) take 152
+    // bytes. With one byte less the cover page is refused; with 152 they
+    // all go, filling the buffer to its last byte.
     const std::string sender(31, 's');
-    const std::string script = "click 209\nselect 206 \"" + last + ", " + first +
-                               "\"\ntype 202 \"" + last + "\"\ntype 200 \"" + sender +
-                               "\"\nclick 1\n"
-                               "expect message \"The cover page text does not fit into the fax job "
-                               "with its other commands. Shorten the text, or leave out the cover "
-                               "page.\"\nanswer \"OK\"\nclick 209\nclick 1\n";
-    EXPECT_EQ(launch(script, "letter.txt", 1,
-                     [&] {
-                         DDEPOKEDESTINATION(firstPoke.c_str(), PokeSender);
-                         DDEPOKEDESTINATION(secondPoke.c_str(), PokeSender);
-                     }),
-              LaunchFax);
-    EXPECT_EQ(dispatch(), commands("\\e[S" + firstPoke + "\\e[S" + secondPoke + ScheduledAt +
-                                   "\\e[S" + sender + "\\e[P255\\e[N" + last + ", " + first +
-                                   "\\e[D1111122222" + number + "\\e[R"));
+    const std::string typedOver = "select 206 \"" + last + ", " + first + "\"\ntype 202 \"" + last +
+                                  "\"\ntype 200 \"" + sender + "\"\n";
+    const std::string behindCover = std::string(ScheduledAt) + "\\e[S" + sender + "\\e[P255\\e[N" +
+                                    last + ", " + first + "\\e[D1111122222" + number + "\\e[R";
+    struct Case {
+        std::size_t room;
+        const char* script;
+        const char* cover;
+    };
+    const Case cases[] = {
+        {151,
+         "click 209\nclick 1\n"
+         "expect message \"The cover page text does not fit into the fax job with its other "
+         "commands. Shorten the text, or leave out the cover page.\"\nanswer \"OK\"\n"
+         "click 209\nclick 1\n",
+         ""},
+        {152, "click 209\nclick 1\n", "\\e[C \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        // A sender command of 693 bytes, and one of the rest.
+        const std::string firstPoke(690, 'a');
+        const std::string secondPoke(EmbedBufferSize - 1 - c.room - 693 - 3, 'b');
+        EXPECT_EQ(launch(typedOver + c.script, "letter.txt", 1,
+                         [&] {
+                             DDEPOKEDESTINATION(firstPoke.c_str(), PokeSender);
+                             DDEPOKEDESTINATION(secondPoke.c_str(), PokeSender);
+                         }),
+                  LaunchFax);
+        const std::string job = dispatch();
+        EXPECT_EQ(job,
+                  commands("\\e[S" + firstPoke + "\\e[S" + secondPoke + c.cover + behindCover));
+        EXPECT_EQ(job.size() == EmbedBufferSize - 1U, c.cover[0] != '\0');
+    }
 }
 
 TEST_F(ChildDialogsTest, ATypedRecipientAndTheSenderReachTheJobInTheOemCodePage) {

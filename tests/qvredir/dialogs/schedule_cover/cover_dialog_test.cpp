@@ -232,6 +232,29 @@ click 2
     EXPECT_EQ(autoSave(), 6);
 }
 
+// Recall reads a saved text as far as a cover page holds it: a file of
+// 1023 bytes fills the read buffer to its last byte and comes back whole,
+// a longer one (another program's) is cut there. Under ASan a byte read or
+// written past the buffer stops the test.
+TEST_F(CoverDialogTest, RecallTakesASavedTextUpToTheCoverPagesLimitOf1023Characters) {
+    WriteSettingInt("AutoSave", 4);
+    // Lines the field shows unwrapped, so that Ok takes them as they are.
+    std::string longest;
+    while (longest.size() + 50 <= 1023) {
+        longest += std::string(48, 'x') + "\r\n";
+    }
+    longest += std::string(1023 - longest.size(), 'y');
+    ASSERT_EQ(longest.size(), 1023U);
+    writeMessageFile(3, longest);
+    writeMessageFile(2, longest + "zzz");
+    EXPECT_EQ(run("click 701\nexpect text 700 " + scriptText(longest) + "\nclick 1\n"), 1);
+    EXPECT_EQ(Shared.CoverTextBuffer, longest);
+    EXPECT_EQ(messageFile(4), longest);
+    EXPECT_EQ(run("click 701\nclick 701\nclick 701\nexpect text 700 " + scriptText(longest) +
+                  "\nclick 2\n"),
+              0);
+}
+
 TEST_F(CoverDialogTest, AMissingMessageFileIsReportedAndTriedAgainByTheNextRecall) {
     WriteSettingInt("AutoSave", 4);
     writeMessageFile(3, "message 3");
