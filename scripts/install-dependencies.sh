@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (bsdutils: script(1),
 # which runs qvfax on a terminal; libclang-rt-dev: libFuzzer's FuzzedDataProvider.h,
-# with which the fuzz targets' corpora are replayed), only those that are missing.
+# with which the fuzz targets' corpora are replayed; hylafax-server: the private
+# fax servers of the tests and the fax lab), only those that are missing.
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libcli11-dev
-          nlohmann-json3-dev pkg-config clang-format bsdutils libclang-rt-dev)
+          nlohmann-json3-dev pkg-config clang-format bsdutils libclang-rt-dev hylafax-server)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -19,4 +20,14 @@ sudo=""
 echo "Updating the package lists (apt-get update)" >&2
 $sudo apt-get update -qq >&2
 echo "Installing the missing Debian packages: ${missing[*]}" >&2
+# HylaFAX's packages (and the mail server they pull in) would start the
+# machine's own daemons; qvfax runs private ones, so the machine's stay off:
+# while the packages install, a policy that refuses to start services
+# stands in where the machine has none of its own.
+policy=/usr/sbin/policy-rc.d
+if [ ! -e "$policy" ]; then
+  trap '$sudo rm -f "$policy"' EXIT
+  printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
+  $sudo chmod 755 "$policy"
+fi
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
