@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (bsdutils: script(1),
 # which runs qvfax on a terminal; libclang-rt-dev: libFuzzer's FuzzedDataProvider.h,
-# with which the fuzz targets' corpora are replayed; hylafax-server: the private
-# fax servers of the tests and the fax lab), only those that are missing.
+# with which the fuzz targets' corpora are replayed; hylafax-server, hylafax-client
+# and iaxmodem: the private fax servers of the tests and the fax lab with its
+# software modems; libtiff and libpng: the lab's received pages), only those that
+# are missing.
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libcli11-dev
-          nlohmann-json3-dev pkg-config clang-format bsdutils libclang-rt-dev hylafax-server)
+          nlohmann-json3-dev pkg-config clang-format bsdutils libclang-rt-dev hylafax-server
+          hylafax-client iaxmodem libtiff-dev libtiff-tools libpng-dev)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

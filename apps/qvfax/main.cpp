@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     qvfax::addSettingsCommand(app, host);
     qvfax::addNetwareCommand(app, host);
     qvfax::addPhoneBookCommand(app, host);
+    qvfax::addLabCommand(app, host);
     qvfax::addCompletionCommand(app);
     qvfax::finishCommandTree(app);
 

@@ -98,5 +98,6 @@ void addQueueCommand(CLI::App& app, Host& host);
 void addSettingsCommand(CLI::App& app, Host& host);
 void addNetwareCommand(CLI::App& app, Host& host);
 void addPhoneBookCommand(CLI::App& app, Host& host);
+void addLabCommand(CLI::App& app, Host& host);
 
 } // namespace qvfax

@@ -225,27 +225,16 @@ void reapGroup(pid_t group) {
 }
 
 bool awaitGroupEnd(pid_t group, std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (true) {
-        reapGroup(group);
-        if (liveMembersOfGroup(group).empty()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return awaitCondition(
+        [group] {
+            reapGroup(group);
+            return liveMembersOfGroup(group).empty();
+        },
+        patience);
 }
 
-} // namespace
-
-bool RecordedProcess::running() const {
-    const std::optional<ProcessStatus> status = processStatus(process);
-    return status && status->startTime == startTime && status->state != 'Z';
-}
-
-RecordedProcess startProgram(const ProgramLaunch& launch, const std::filesystem::path& records) {
+// Starts the program; returns its process id once it runs.
+pid_t spawn(const ProgramLaunch& launch) {
     PreparedLaunch prepared;
     for (const std::string& argument : launch.arguments) {
         prepared.argv.push_back(const_cast<char*>(argument.c_str()));
@@ -287,11 +276,33 @@ RecordedProcess startProgram(const ProgramLaunch& launch, const std::filesystem:
         throw LabError("cannot start " + launch.name + ": " + describeStep(launch, failure) + ": " +
                        std::strerror(failure.error));
     }
+    return child;
+}
 
+} // namespace
+
+bool RecordedProcess::running() const {
+    const std::optional<ProcessStatus> status = processStatus(process);
+    return status && status->startTime == startTime && status->state != 'Z';
+}
+
+RecordedProcess startProgram(const ProgramLaunch& launch, const std::filesystem::path& records) {
+    const pid_t child = spawn(launch);
     const std::optional<ProcessStatus> status = processStatus(child);
     RecordedProcess started{launch.name, child, status ? status->startTime : 0};
     writeRecord(records, started);
     return started;
+}
+
+int runToEnd(const ProgramLaunch& launch) {
+    const pid_t child = spawn(launch);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw LabError("lost " + launch.name + ": " + std::strerror(errno));
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::optional<RecordedProcess> recordedProcess(const std::filesystem::path& records,
@@ -321,6 +332,32 @@ void stopRecordedProcess(const std::filesystem::path& records, const RecordedPro
     }
     std::error_code ignored;
     std::filesystem::remove(recordFile(records, process.name), ignored);
+}
+
+bool awaitCondition(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string logTail(const std::filesystem::path& log) {
+    constexpr std::size_t Lines = 5;
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    std::string tail;
+    for (std::size_t index = lines.size() > Lines ? lines.size() - Lines : 0; index < lines.size();
+         ++index) {
+        tail += "\n  " + lines[index];
+    }
+    return tail.empty() ? " (it wrote nothing to " + log.string() + ")" : tail;
 }
 
 } // namespace qvfax::lab

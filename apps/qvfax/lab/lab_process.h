@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -70,6 +71,11 @@ struct RecordedProcess {
 // (naming the program and what failed) when it cannot be started.
 RecordedProcess startProgram(const ProgramLaunch& launch, const std::filesystem::path& records);
 
+// Runs the program (a tool, not a daemon: it is not recorded) and waits
+// for its end; returns its exit status (128 + the signal that ended it).
+// Throws LabError when it cannot be started.
+int runToEnd(const ProgramLaunch& launch);
+
 // The process recorded in RECORDS/NAME.pid; nothing when there is no
 // record or it cannot be read.
 std::optional<RecordedProcess> recordedProcess(const std::filesystem::path& records,
@@ -82,5 +88,13 @@ std::optional<RecordedProcess> recordedProcess(const std::filesystem::path& reco
 // do not end even when killed.
 void stopRecordedProcess(const std::filesystem::path& records, const RecordedProcess& process,
                          std::chrono::milliseconds patience = std::chrono::seconds(10));
+
+// Waits until the condition holds, looking every 20 ms; false when the
+// patience ran out first.
+bool awaitCondition(const std::function<bool()>& condition, std::chrono::milliseconds patience);
+
+// The last lines a program wrote to its log, indented for a message (or
+// that it wrote nothing), to show with its failure.
+std::string logTail(const std::filesystem::path& log);
 
 } // namespace qvfax::lab

@@ -128,33 +128,6 @@ std::uint16_t freeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-template <typename Condition>
-bool awaitCondition(Condition condition, std::chrono::milliseconds patience) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-// The last lines a program wrote, to show with its failure.
-std::string logTail(const fs::path& log) {
-    std::ifstream in(log);
-    std::string line, tail;
-    std::vector<std::string> lines;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    const std::size_t first = lines.size() > 5 ? lines.size() - 5 : 0;
-    for (std::size_t index = first; index < lines.size(); ++index) {
-        tail += "\n  " + lines[index];
-    }
-    return tail.empty() ? " (it wrote nothing to " + log.string() + ")" : tail;
-}
-
 } // namespace
 
 PrivateSpool::PrivateSpool(std::filesystem::path folder) : folder_(std::move(folder)) {}
