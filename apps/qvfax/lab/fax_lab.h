@@ -36,7 +36,7 @@ struct LabStatus {
     bool running = false; // every program of the lab
     std::uint16_t port = 0;
     std::vector<ModemStatus> modems;
-    std::vector<ReceivedFax> received;
+    ReceivedFaxes received;
 };
 
 class FaxLab {

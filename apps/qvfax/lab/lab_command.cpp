@@ -80,7 +80,7 @@ nlohmann::ordered_json statusJson(const lab::FaxLab& lab, const lab::LabStatus& 
              {"state", modem.running ? nlohmann::ordered_json(modem.state) : nullptr}});
     }
     nlohmann::ordered_json received = nlohmann::ordered_json::array();
-    for (const lab::ReceivedFax& fax : status.received) {
+    for (const lab::ReceivedFax& fax : status.received.kept) {
         nlohmann::ordered_json pictures = nlohmann::ordered_json::array();
         for (const std::filesystem::path& picture : fax.pictures) {
             pictures.push_back(picture.string());
@@ -99,7 +99,8 @@ nlohmann::ordered_json statusJson(const lab::FaxLab& lab, const lab::LabStatus& 
             {"server", server},
             {"spool", lab.spool().spoolFolder().string()},
             {"modems", modems},
-            {"received", received}};
+            {"received", received},
+            {"problems", status.received.problems}};
 }
 
 void printStatus(const lab::FaxLab& lab, const lab::LabStatus& status) {
@@ -114,13 +115,16 @@ void printStatus(const lab::FaxLab& lab, const lab::LabStatus& status) {
         std::cout << modemText(modem.modem) << ": "
                   << (modem.running ? modem.state : std::string("not running")) << "\n";
     }
-    if (status.received.empty()) {
+    for (const std::string& problem : status.received.problems) {
+        std::cerr << "qvfax: warning: " << problem << "\n";
+    }
+    if (status.received.kept.empty()) {
         std::cout << "No fax has arrived.\n";
         return;
     }
     std::cout << "Received faxes, as TIFF and PNG pages (NAME-1.png ...) in "
               << lab.receivedFolder().string() << ":\n";
-    for (const lab::ReceivedFax& fax : status.received) {
+    for (const lab::ReceivedFax& fax : status.received.kept) {
         std::cout << "  " << fax.tiff.filename().string() << "  " << fax.pages
                   << (fax.pages == 1 ? " page" : " pages") << " from \"" << fax.senderId << "\"\n";
     }
@@ -148,7 +152,7 @@ void addLabCommand(CLI::App& app, Host& host) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
     command
-        ->add_subcommand("start", "Start the lab (about 20 seconds): HylaFAX's faxq and hfaxd on "
+        ->add_subcommand("start", "Start the lab (about 10 seconds): HylaFAX's faxq and hfaxd on "
                                   "a loopback port, two iaxmodems, faxgetty on each")
         ->callback(
             [&host] { labStep([&] { start(lab::FaxLab(labFolder(host, folderOption))); }); });

@@ -21,6 +21,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -307,7 +308,15 @@ int runToEnd(const ProgramLaunch& launch) {
 
 std::optional<RecordedProcess> recordedProcess(const std::filesystem::path& records,
                                                const std::string& name) {
-    std::ifstream in(recordFile(records, name));
+    // Only a record of the user's own is trusted: one that another user
+    // could have written would let that user choose whom stop signals.
+    const std::filesystem::path file = recordFile(records, name);
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid()) {
+        return std::nullopt;
+    }
+    std::ifstream in(file);
     RecordedProcess process{name};
     if (!(in >> process.process >> process.startTime) || process.process <= 0) {
         return std::nullopt;

@@ -77,7 +77,8 @@ RecordedProcess startProgram(const ProgramLaunch& launch, const std::filesystem:
 int runToEnd(const ProgramLaunch& launch);
 
 // The process recorded in RECORDS/NAME.pid; nothing when there is no
-// record or it cannot be read.
+// record, it cannot be read, or it is not the caller's own (its owner is
+// another user).
 std::optional<RecordedProcess> recordedProcess(const std::filesystem::path& records,
                                                const std::string& name);
 

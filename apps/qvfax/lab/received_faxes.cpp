@@ -167,30 +167,41 @@ ReceivedFax readReceivedFax(const fs::path& tiff) {
     return fax;
 }
 
-std::vector<ReceivedFax> collectReceivedFaxes(const fs::path& spool, const fs::path& folder) {
+ReceivedFaxes collectReceivedFaxes(const fs::path& spool, const fs::path& folder) {
+    ReceivedFaxes faxes;
+    std::vector<fs::path> kept;
     try {
         fs::create_directories(folder);
         for (const fs::path& arrived : arrivedFaxes(spool)) {
-            if (fs::exists(arrived)) {
-                keep(arrived, folder);
+            try {
+                if (fs::exists(arrived)) {
+                    keep(arrived, folder);
+                }
+            } catch (const LabError& error) {
+                faxes.problems.push_back(error.what());
+            } catch (const fs::filesystem_error& error) {
+                faxes.problems.push_back("cannot keep the received fax " + arrived.string() + ": " +
+                                         error.code().message());
             }
         }
-        std::vector<fs::path> kept;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() == ".tif") {
                 kept.push_back(entry.path());
             }
         }
-        std::sort(kept.begin(), kept.end());
-        std::vector<ReceivedFax> faxes;
-        for (const fs::path& tiff : kept) {
-            faxes.push_back(readReceivedFax(tiff));
-        }
-        return faxes;
     } catch (const fs::filesystem_error& error) {
         throw LabError("cannot keep the received faxes in " + folder.string() + ": " +
-                       error.what());
+                       error.code().message());
     }
+    std::sort(kept.begin(), kept.end());
+    for (const fs::path& tiff : kept) {
+        try {
+            faxes.kept.push_back(readReceivedFax(tiff));
+        } catch (const LabError& error) {
+            faxes.problems.push_back(error.what());
+        }
+    }
+    return faxes;
 }
 
 } // namespace qvfax::lab

@@ -22,11 +22,18 @@ struct ReceivedFax {
     std::vector<std::filesystem::path> pictures; // one PNG a page
 };
 
+struct ReceivedFaxes {
+    std::vector<ReceivedFax> kept; // by name
+    // Each fax that arrived but cannot be kept or read, and why; it is
+    // tried again the next time.
+    std::vector<std::string> problems;
+};
+
 // Keeps every fax that has arrived in the spool and is not yet in the
-// folder there, then lists the folder's faxes by name. Throws LabError
-// when a fax cannot be read or its pictures cannot be written.
-std::vector<ReceivedFax> collectReceivedFaxes(const std::filesystem::path& spool,
-                                              const std::filesystem::path& folder);
+// folder there, then lists the folder's faxes. Throws LabError when the
+// folder cannot be made or listed.
+ReceivedFaxes collectReceivedFaxes(const std::filesystem::path& spool,
+                                   const std::filesystem::path& folder);
 
 // A fax's pages and sender, read from its TIFF. Throws LabError.
 ReceivedFax readReceivedFax(const std::filesystem::path& tiff);

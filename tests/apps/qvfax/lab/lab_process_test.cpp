@@ -76,6 +76,21 @@ TEST(LabProcess, ARecordOfAnotherProcessStopsNothing) {
     EXPECT_FALSE(started.running());
 }
 
+TEST(LabProcess, ARecordAnotherUserWroteIsNotTrusted) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    const ScratchFolder scratch("process");
+    const RecordedProcess started = qvfax::lab::startProgram(
+        shell(scratch.path(), "sleeper", "exec sleep 300"), scratch.path());
+    const fs::path record = scratch.path() / "sleeper.pid";
+    ASSERT_TRUE(qvfax::lab::recordedProcess(scratch.path(), "sleeper").has_value());
+    ASSERT_EQ(::chown(record.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(qvfax::lab::recordedProcess(scratch.path(), "sleeper").has_value())
+        << "a record of the user nobody names no process root stops";
+    qvfax::lab::stopRecordedProcess(scratch.path(), started);
+}
+
 TEST(LabProcess, AProgramThatCannotStartIsNamedWithWhatFailed) {
     const ScratchFolder scratch("process");
     ProgramLaunch missing = shell(scratch.path(), "missing", "");
