@@ -122,7 +122,7 @@ void ExpandDestinations() {
         }
     }
     if (remembered != 0) {
-        WriteSettingInt("LastDestination", static_cast<INT>(remembered));
+        WriteSettingInt(SettingLastDestination, static_cast<INT>(remembered));
     }
     ReleaseBlock(members.Ids);
 }

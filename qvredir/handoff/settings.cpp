@@ -24,12 +24,28 @@ void WriteSettingInt(LPCSTR key, INT value) {
     WriteSettingText(key, text);
 }
 
+UINT ReadSettingInt(const IntegerSetting& setting) {
+    return ReadSettingInt(setting.Key, setting.Default);
+}
+
+void ReadSettingText(const TextSetting& setting, LPSTR buffer, INT size) {
+    ReadSettingText(setting.Key, setting.Default, buffer, size);
+}
+
+void WriteSettingText(const TextSetting& setting, LPCSTR value) {
+    WriteSettingText(setting.Key, value);
+}
+
+void WriteSettingInt(const IntegerSetting& setting, INT value) {
+    WriteSettingInt(setting.Key, value);
+}
+
 void LoadUsePersonName() {
-    Shared.UsePersonName = static_cast<WORD>(ReadSettingInt("SendToPerson", 0));
+    Shared.UsePersonName = static_cast<WORD>(ReadSettingInt(SettingSendToPerson));
 }
 
 void LoadHighPriority() {
-    Shared.HighPriority = static_cast<WORD>(ReadSettingInt("DefaultPriority", 0));
+    Shared.HighPriority = static_cast<WORD>(ReadSettingInt(SettingDefaultPriority));
 }
 
 bool HighPriorityOffered() {

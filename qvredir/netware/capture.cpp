@@ -51,14 +51,14 @@ void SaveCapture(const BYTE* flags) {
 } // namespace
 
 INT BEGINCAPTURE(WORD device) {
-    if (ReadSettingInt("RedirectOff", 0) != 0) {
+    if (ReadSettingInt(SettingRedirectOff) != 0) {
         Shared.RedirectDisabled = 1;
         return 0;
     }
     Shared.RedirectDisabled = 0;
 
     char faxQueue[FaxQueueSize];
-    ReadSettingText("FaxQueue", "", faxQueue, sizeof faxQueue);
+    ReadSettingText(SettingFaxQueue, faxQueue, sizeof faxQueue);
     char* slash = std::strchr(faxQueue, '/');
     if (slash == nullptr) {
         // Empty, or no server and queue to tell apart: refused alike.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ini_file.h"
+#include "qvredir/settings_table.h"
 #include "win/types.h"
 
 namespace qvfax {
@@ -26,6 +27,9 @@ class LibrarySettings {
     // none when the key is missing.
     std::optional<std::string> text(const char* key, int size) const;
     UINT integer(const char* key, INT defaultValue) const;
+    UINT integer(const IntegerSetting& setting) const {
+        return integer(setting.Key, setting.Default);
+    }
     // False when the settings file cannot be written.
     bool write(const char* key, const std::string& value) const;
     // Every key of the section with its value, in file order, from one read

@@ -16,6 +16,7 @@
 #include "qvfax/command_line/command_line.h"
 #include "qvfax/netware/port_capture.h"
 #include "qvredir/qvredir.h"
+#include "qvredir/settings_table.h"
 #include "win/kernel.h"
 #include "win/strings.h"
 
@@ -46,7 +47,7 @@ std::optional<std::string> portQueue(WORD portNumber) {
 constexpr std::size_t FaxQueueLength = 63;
 
 std::string faxQueueSetting(Host& host) {
-    return host.settings().text("FaxQueue", FaxQueueLength + 1).value_or("");
+    return host.settings().text(SettingFaxQueue.Key, FaxQueueLength + 1).value_or("");
 }
 
 void begin(Host& host, WORD portNumber) {
@@ -57,7 +58,7 @@ void begin(Host& host, WORD portNumber) {
         std::cout << portName(portNumber) << " " << describeCapture(portNumber) << '\n';
         return;
     }
-    if (host.settings().integer("RedirectOff", 0) != 0) {
+    if (host.settings().integer(SettingRedirectOff) != 0) {
         std::cout << portName(portNumber) << " not captured: " << captureFailure(host) << '\n';
         return;
     }
@@ -110,7 +111,7 @@ void show(Host& host, bool json) {
 } // namespace
 
 std::string captureFailure(Host& host) {
-    if (host.settings().integer("RedirectOff", 0) != 0) {
+    if (host.settings().integer(SettingRedirectOff) != 0) {
         return "capturing is switched off (RedirectOff)";
     }
     const std::string faxQueue = faxQueueSetting(host);

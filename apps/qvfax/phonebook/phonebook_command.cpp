@@ -24,7 +24,7 @@ namespace phonebook {
 
 namespace {
 
-// What "PhoneBookPath" and "PhoneBook" hold at most.
+// What the settings that name the current phonebook hold at most.
 constexpr std::size_t DirectoryLength = PhoneBookDirectorySize - 1;
 constexpr std::size_t NameLength = PhoneBookNameSize - 1;
 
@@ -72,11 +72,7 @@ void use(Host& host, const std::string& bookPath, bool create) {
         }
     }
     const std::string path = resolveBookPath(host, bookPath);
-    const std::size_t slash = path.rfind('\\');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (directory.empty() || directory.size() > DirectoryLength || name.empty() ||
-        name.size() > NameLength) {
+    if (!SettingsHoldPhoneBookPath(path.c_str())) {
         throw UserError("the settings hold a phonebook directory of at most " +
                         std::to_string(DirectoryLength) + " characters and a file name of at " +
                         "most " + std::to_string(NameLength) + ": " + ansiToUtf8(path));
@@ -95,7 +91,7 @@ void use(Host& host, const std::string& bookPath, bool create) {
         keepDriveMapping(drive);
     }
     const LibrarySettings& settings = host.settings();
-    if (!settings.write("PhoneBookPath", directory) || !settings.write("PhoneBook", name)) {
+    if (!NameCurrentPhoneBook(settings.section().c_str(), settings.file().c_str(), path.c_str())) {
         throw UserError("cannot write " + settings.file());
     }
     std::cout << "The current phonebook is " << ansiToUtf8(path) << '\n';

@@ -24,6 +24,7 @@
 #include "qvfax/phonebook/phonebook_tools.h"
 #include "qvfax/send/schedule_time.h"
 #include "qvredir/qvredir.h"
+#include "qvredir/settings_table.h"
 #include "win/kernel.h"
 
 namespace qvfax {
@@ -140,7 +141,7 @@ JobPoke commandText(const std::string& source, WORD kind, const std::string& oem
 
 // The sender of the From setting, for a job given no --sender.
 std::optional<JobPoke> defaultSender(Host& host, bool lossy) {
-    const std::optional<std::string> from = host.settings().text("From", FromSettingSize);
+    const std::optional<std::string> from = host.settings().text(SettingFrom.Key, FromSettingSize);
     if (!from || from->empty()) {
         return std::nullopt;
     }

@@ -17,6 +17,7 @@
 #include "qvfax/host/host.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/netware/port_capture.h"
+#include "qvredir/settings_table.h"
 #include "win/kernel.h"
 #include "win/strings.h"
 
@@ -26,25 +27,31 @@ namespace {
 
 constexpr int ValueSize = 1024;
 
+// A setting of the library's table as the tools show it.
 struct Setting {
+    constexpr Setting(const IntegerSetting& setting, const char* meaning)
+        : key(setting.Key), integer(true), meaning(meaning) {}
+    constexpr Setting(const TextSetting& setting, const char* meaning)
+        : key(setting.Key), integer(false), meaning(meaning) {}
+
     const char* key;
     bool integer;
     const char* meaning;
 };
 
 constexpr std::array<Setting, 12> Settings = {{
-    {"RedirectOff", true, "1: printer ports are not captured to the fax queue"},
-    {"FaxQueue", false, "the preferred fax queue, SERVER/QUEUE"},
-    {"From", false, "the sender's name"},
-    {"DefaultCover", true, "include a cover page by default"},
-    {"AutoSave", true, "0: cover texts are not saved; n: the number of the next saved one"},
-    {"SendToPerson", true, "use the person's name in faxes"},
-    {"DefaultPriority", true, "send faxes with high priority"},
-    {"PhoneBookPath", false, "directory of the current phonebook"},
-    {"PhoneBook", false, "file name of the current phonebook"},
-    {"SysPhoneBook", false, "full path of the system phonebook"},
-    {"PerPhoneBook", false, "full path of the personal phonebook"},
-    {"LastDestination", true, "phonebook ID of the first recipient of the last job"},
+    {SettingRedirectOff, "1: printer ports are not captured to the fax queue"},
+    {SettingFaxQueue, "the preferred fax queue, SERVER/QUEUE"},
+    {SettingFrom, "the sender's name"},
+    {SettingDefaultCover, "include a cover page by default"},
+    {SettingAutoSave, "0: cover texts are not saved; n: the number of the next saved one"},
+    {SettingSendToPerson, "use the person's name in faxes"},
+    {SettingDefaultPriority, "send faxes with high priority"},
+    {SettingPhoneBookPath, "directory of the current phonebook"},
+    {SettingPhoneBook, "file name of the current phonebook"},
+    {SettingSysPhoneBook, "full path of the system phonebook"},
+    {SettingPerPhoneBook, "full path of the personal phonebook"},
+    {SettingLastDestination, "phonebook ID of the first recipient of the last job"},
 }};
 
 const Setting& settingNamed(Host& host, const std::string& key) {
@@ -80,8 +87,8 @@ std::string checkedValue(const Setting& setting, const std::string& value) {
         // The sender goes into each job in the OEM code page, so From must
         // be in both; no setting takes "?" for a character (no --lossy).
         const TextField field{setting.key, false, false};
-        return lstrcmpi(setting.key, "From") == 0 ? utf8ToAnsiForOem(value, field)
-                                                  : utf8ToAnsi(value, field);
+        return lstrcmpi(setting.key, SettingFrom.Key) == 0 ? utf8ToAnsiForOem(value, field)
+                                                           : utf8ToAnsi(value, field);
     }
     int number = 0;
     const char* end = value.data() + value.size();
@@ -152,7 +159,7 @@ void chooseDefaultFaxQueue(const LibrarySettings& settings) {
     for (const std::optional<nwshell::Server>& server : nwshell::network().connections) {
         if (server && !server->queues.empty()) {
             const std::string queue = server->name + "/" + server->queues.front();
-            settings.write("FaxQueue", queue);
+            settings.write(SettingFaxQueue.Key, queue);
             return;
         }
     }
@@ -193,7 +200,7 @@ void addSettingsCommand(CLI::App& app, Host& host) {
         }
         // Written as given (the network may change), but a fax queue that
         // cannot be captured now is worth a word.
-        if (lstrcmpi(setting.key, "FaxQueue") == 0 && !stored.empty()) {
+        if (lstrcmpi(setting.key, SettingFaxQueue.Key) == 0 && !stored.empty()) {
             if (const std::optional<std::string> problem = faxQueueProblem(*value)) {
                 std::cerr << "qvfax: warning: " << *problem << '\n';
             }

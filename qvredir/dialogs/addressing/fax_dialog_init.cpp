@@ -61,17 +61,15 @@ void SetUpCoverPage(HWND dialog) {
         CheckDlgButton(dialog, IDC_INCLUDE_COVER, 1);
         EnableWindow(GetDlgItem(dialog, IDC_INCLUDE_COVER), FALSE);
     } else {
-        CheckDlgButton(dialog, IDC_INCLUDE_COVER, ReadSettingInt("DefaultCover", 0) != 0 ? 1 : 0);
+        CheckDlgButton(dialog, IDC_INCLUDE_COVER, ReadSettingInt(SettingDefaultCover) != 0 ? 1 : 0);
     }
 }
 
-// A first run (no "PhoneBookPath" yet): the user is asked to check the fax
-// queue in the Preferences. They show what the rights on the phonebook
-// this run makes current allow, so those are worked out first.
+// A first run (no phonebook directory stored yet): the user is asked to
+// check the fax queue in the Preferences. They show what the rights on the
+// phonebook this run makes current allow, so those are worked out first.
 void WelcomeFirstRun(HWND dialog) {
-    char directory[PhoneBookDirectorySize];
-    ReadSettingText("PhoneBookPath", "", directory, sizeof directory);
-    if (directory[0] != '\0') {
+    if (CurrentPhoneBookDirectoryStored(Shared.SettingsSection, Shared.SettingsFile)) {
         return;
     }
     char text[WelcomeSize] = "";
@@ -127,20 +125,18 @@ void InitFaxDialog(HWND dialog) {
     SetUpCoverPage(dialog);
 
     char sender[SenderSize];
-    ReadSettingText("From", "", sender, sizeof sender);
+    ReadSettingText(SettingFrom, sender, sizeof sender);
     if (sender[0] != '\0') {
         SetDlgItemText(dialog, IDC_SENDER, sender);
     }
-    Shared.RedirectDisabled = ReadSettingInt("RedirectOFF", 0) != 0 ? 1 : 0;
+    Shared.RedirectDisabled = ReadSettingInt(SettingRedirectOffAtDialogStart) != 0 ? 1 : 0;
     LimitEntryFields(dialog);
-    ReadSettingText("SysPhoneBook", "", Shared.SystemPhoneBookPath, ConfiguredPathSize);
-    ReadSettingText("PerPhoneBook", "", Shared.PersonalPhoneBookPath, ConfiguredPathSize);
+    ReadSettingText(SettingSysPhoneBook, Shared.SystemPhoneBookPath, ConfiguredPathSize);
+    ReadSettingText(SettingPerPhoneBook, Shared.PersonalPhoneBookPath, ConfiguredPathSize);
     WelcomeFirstRun(dialog);
 
     ReloadDestinationList(GetDlgItem(dialog, IDC_DESTINATIONS));
-    char name[PhoneBookNameSize];
-    ReadSettingText("PhoneBook", "default.pbf", name, sizeof name);
-    SetDlgItemText(dialog, IDC_PHONEBOOK_NAME, name);
+    ShowPhoneBookName(dialog);
     Shared.ManualEntry = 0;
 
     FillKindBox(dialog);

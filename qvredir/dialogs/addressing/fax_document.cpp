@@ -154,7 +154,7 @@ void OnFaxDocument(HWND dialog) {
 
     char sender[SenderSize] = "";
     GetDlgItemText(dialog, IDC_SENDER, sender, sizeof sender);
-    WriteSettingText("From", sender);
+    WriteSettingText(SettingFrom, sender);
     if (sender[0] != '\0') {
         AnsiToOem(sender, sender);
         AppendCommand(SenderCommand, sender);

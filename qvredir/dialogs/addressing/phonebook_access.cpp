@@ -1,10 +1,7 @@
 // Finding, opening and showing the current phonebook.
 #include "dialogs/addressing/phonebook_access.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "handoff/settings.h"
+#include "dialogs/addressing/fax_dialog_ids.h"
 #include "handoff/shared_state.h"
 #include "netware/netware.h"
 #include "phonebook/store.h"
@@ -19,32 +16,15 @@ constexpr UINT MessageSize = 128;
 constexpr const char* EditorsGroup = "FAX_ADMIN";
 constexpr const char* EditorsProperty = "GROUP_MEMBERS";
 
-// The settings that name the current phonebook, kept whole.
-struct PhoneBookSettings {
-    char name[PhoneBookPathSize];
-    char directory[PhoneBookPathSize];
-};
-
-PhoneBookSettings ReadPhoneBookSettings() {
-    PhoneBookSettings settings{};
-    ReadSettingText("PhoneBook", "default.pbf", settings.name, sizeof settings.name);
-    ReadSettingText("PhoneBookPath", "", settings.directory, sizeof settings.directory);
-    return settings;
-}
-
-void WritePhoneBookSettings(const PhoneBookSettings& settings) {
-    WriteSettingText("PhoneBook", settings.name);
-    WriteSettingText("PhoneBookPath", settings.directory);
-}
-
 // How a phonebook being made current is opened once it is named in the
 // settings: at the path the settings then give, or at its own full path.
 enum class OpenAt { NamedPath, FullPath };
 
 BOOL MakePhoneBookCurrent(HWND owner, LPCSTR fullPath, OpenAt openAt) {
-    const PhoneBookSettings shown = ReadPhoneBookSettings();
+    const StoredPhoneBookNaming shown =
+        ReadPhoneBookNaming(Shared.SettingsSection, Shared.SettingsFile);
     const bool shownIsOpen = Shared.CurrentPhoneBook != nullptr;
-    NameCurrentPhoneBook(fullPath);
+    NameCurrentPhoneBook(Shared.SettingsSection, Shared.SettingsFile, fullPath);
     char path[PhoneBookPathSize];
     BuildPhoneBookPath(path);
     if (OpenCurrentPhoneBook(owner, openAt == OpenAt::NamedPath ? path : fullPath)) {
@@ -52,7 +32,7 @@ BOOL MakePhoneBookCurrent(HWND owner, LPCSTR fullPath, OpenAt openAt) {
     }
     // Opening closed the phonebook shown; one that did not open either is
     // not tried again, which would only tell the same failure twice.
-    WritePhoneBookSettings(shown);
+    WritePhoneBookNaming(Shared.SettingsSection, Shared.SettingsFile, shown);
     if (shownIsOpen) {
         BuildPhoneBookPath(path);
         OpenCurrentPhoneBook(owner, path);
@@ -81,24 +61,18 @@ BOOL OpenCurrentPhoneBook(HWND owner, LPCSTR path) {
     return TRUE;
 }
 
-void NameCurrentPhoneBook(LPCSTR fullPath) {
-    char directory[PhoneBookPathSize] = "";
-    const char* slash = std::strrchr(fullPath, '\\');
-    if (slash != nullptr) {
-        const std::size_t length =
-            std::min(static_cast<std::size_t>(slash - fullPath), sizeof directory - 1);
-        std::memcpy(directory, fullPath, length);
-    }
-    WriteSettingText("PhoneBook", slash != nullptr ? slash + 1 : fullPath);
-    WriteSettingText("PhoneBookPath", directory);
-}
-
 BOOL OpenChosenPhoneBook(HWND owner, LPCSTR fullPath) {
     return MakePhoneBookCurrent(owner, fullPath, OpenAt::NamedPath);
 }
 
 BOOL OpenConfiguredPhoneBook(HWND owner, LPCSTR fullPath) {
     return MakePhoneBookCurrent(owner, fullPath, OpenAt::FullPath);
+}
+
+void ShowPhoneBookName(HWND dialog) {
+    char name[PhoneBookNameSize];
+    CurrentPhoneBookName(Shared.SettingsSection, Shared.SettingsFile, name);
+    SetDlgItemText(dialog, IDC_PHONEBOOK_NAME, name);
 }
 
 BOOL IsFaxAdministrator() {

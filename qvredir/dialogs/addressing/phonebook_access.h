@@ -5,10 +5,9 @@
 // phonebook may be edited but the system one, which only members of the
 // NetWare group FAX_ADMIN may change (CanEditPhoneBook).
 //
-// The current phonebook is named by the settings "PhoneBookPath" (a
-// directory) and "PhoneBook" (a file name); its full path is the two joined
-// by a backslash. Shared.CurrentPhoneBook is replaced only here, the old
-// one always closed first.
+// Which phonebook is current is kept in the settings, as
+// phonebook/current_path.h reads and writes them. Shared.CurrentPhoneBook
+// is replaced only here, the old one always closed first.
 #pragma once
 
 #include "phonebook/current_path.h"
@@ -26,13 +25,9 @@ void BuildPhoneBookPath(LPSTR path);
 // phonebook is open, else 0.
 BOOL OpenCurrentPhoneBook(HWND owner, LPCSTR path);
 
-// Names the phonebook at `fullPath` in the settings: "PhoneBook" := the
-// part after its last backslash, "PhoneBookPath" := the part before it
-// (empty without a backslash).
-void NameCurrentPhoneBook(LPCSTR fullPath);
 // Makes the phonebook file the user chose at `fullPath` the current one:
-// names it (NameCurrentPhoneBook) and opens what the settings then name.
-// When that does not open (OpenCurrentPhoneBook has told so over `owner`),
+// names it in the settings (NameCurrentPhoneBook) and opens what they then
+// name. When that does not open (OpenCurrentPhoneBook has told so over `owner`),
 // the settings name again the phonebook that was current, and that one,
 // when it was open, is opened again, so that the phonebook a dialog shows
 // stays the current one. 1 when the chosen phonebook is open, else 0.
@@ -41,6 +36,10 @@ BOOL OpenChosenPhoneBook(HWND owner, LPCSTR fullPath);
 // (SystemPhoneBookPath, PersonalPhoneBookPath), which is opened at that
 // path itself.
 BOOL OpenConfiguredPhoneBook(HWND owner, LPCSTR fullPath);
+// Shows the file name of the current phonebook in the label
+// IDC_PHONEBOOK_NAME, which the addressing dialog and the phonebook editor
+// both have.
+void ShowPhoneBookName(HWND dialog);
 
 // Whether UserName is a member of the NetWare group FAX_ADMIN; any failure
 // of the network counts as no membership.

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "handoff/settings.h"
 #include "handoff/shared_state.h"
+#include "phonebook/current_path.h"
 #include "qvredir/string_ids.h"
 #include "win/commdlg.h"
 #include "win/kernel.h"
@@ -12,15 +12,14 @@
 
 namespace {
 
-constexpr INT DirectorySize = 96;
 constexpr INT FilterSize = 128;
 constexpr INT FileTitleSize = 128;
 
 } // namespace
 
 BOOL BrowsePhoneBook(HWND owner) {
-    char initialDirectory[DirectorySize];
-    ReadSettingText("PhoneBookPath", "c:", initialDirectory, sizeof initialDirectory);
+    char initialDirectory[PhoneBookDirectorySize];
+    PhoneBookDirectoryToBrowse(Shared.SettingsSection, Shared.SettingsFile, initialDirectory);
     Shared.ScratchText[0] = '\0';
 
     // The string's last character separates the filter's parts, so that

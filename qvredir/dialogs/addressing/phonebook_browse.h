@@ -5,7 +5,7 @@
 #include "win/types.h"
 
 // Shows the Open dialog for phonebook files, starting in the directory of
-// "PhoneBookPath" ("c:" when there is none). Nonzero when a file was
+// the current phonebook (PhoneBookDirectoryToBrowse). Nonzero when a file was
 // chosen: its full path is then in ScratchText, which is empty otherwise.
 BOOL BrowsePhoneBook(HWND owner);
 

@@ -126,7 +126,7 @@ void ReloadDestinationList(HWND listBox) {
     // The refilled list has no selection, so no entry of it is shown.
     Shared.ShownEntryIndex = -1;
 
-    const UINT lastDestination = ReadSettingInt("LastDestination", 0);
+    const UINT lastDestination = ReadSettingInt(SettingLastDestination);
     const LRESULT caret = lastDestination == 0 ? 0 : FindEntryOfId(listBox, lastDestination);
     if (caret != LB_ERR) {
         SendMessage(listBox, LB_SETCARETINDEX, static_cast<WPARAM>(caret), 0);

@@ -1,9 +1,9 @@
 // Which phonebook is current: the Open button, the kind box (General,
 // Personal, System) and the refresh of the kind from the open phonebook.
 //
-// A phonebook becomes current by writing its file name to "PhoneBook" and
-// its directory to "PhoneBookPath" and opening it; the destination list is
-// then filled from it. A file chosen by Open (or General), or a configured
+// A phonebook becomes current by naming it in the settings
+// (NameCurrentPhoneBook) and opening it; the destination list is then
+// filled from it. A file chosen by Open (or General), or a configured
 // system or personal phonebook, that does not open leaves the phonebook
 // shown current (OpenChosenPhoneBook, OpenConfiguredPhoneBook).
 // CanEditPhoneBook always follows the phonebook that is current: a switch
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr INT PhoneBookNameSize = 16;
 constexpr INT MessageSize = 128;
 constexpr INT CaptionSize = 32;
 
@@ -32,12 +31,6 @@ template <std::size_t Size> void CopyText(char (&buffer)[Size], LPCSTR text) {
     const std::size_t length = strnlen(text, Size - 1);
     std::memcpy(buffer, text, length);
     buffer[length] = '\0';
-}
-
-void ShowPhoneBookName(HWND dialog) {
-    char name[PhoneBookNameSize];
-    ReadSettingText("PhoneBook", "default.pbf", name, sizeof name);
-    SetDlgItemText(dialog, IDC_PHONEBOOK_NAME, name);
 }
 
 // What every successful change of the current phonebook shows.
@@ -76,12 +69,12 @@ void ShowKindMessage(HWND dialog, UINT text, UINT caption) {
 // Lets the user pick the file for an unconfigured system or personal
 // phonebook; true when one was picked (path and setting are then set).
 template <std::size_t Size>
-bool ChooseConfiguredPhoneBook(HWND dialog, char (&path)[Size], LPCSTR settingKey) {
+bool ChooseConfiguredPhoneBook(HWND dialog, char (&path)[Size], const TextSetting& setting) {
     if (!BrowsePhoneBook(dialog)) {
         return false;
     }
     CopyText(path, Shared.ScratchText);
-    WriteSettingText(settingKey, path);
+    WriteSettingText(setting, path);
     return true;
 }
 
@@ -100,7 +93,7 @@ void SwitchToSystemPhoneBook(HWND dialog) {
         return;
     }
     ShowKindMessage(dialog, IDS_NO_SYSTEM_DIRECTORY_SELECT, 0);
-    if (ChooseConfiguredPhoneBook(dialog, Shared.SystemPhoneBookPath, "SysPhoneBook")) {
+    if (ChooseConfiguredPhoneBook(dialog, Shared.SystemPhoneBookPath, SettingSysPhoneBook)) {
         OnPhoneBookKindChange(dialog);
     }
 }
@@ -116,7 +109,7 @@ void SwitchToPersonalPhoneBook(HWND dialog) {
         return;
     }
     ShowKindMessage(dialog, IDS_SELECT_PERSONAL_DIRECTORY, IDS_KIND_PERSONAL);
-    if (ChooseConfiguredPhoneBook(dialog, Shared.PersonalPhoneBookPath, "PerPhoneBook")) {
+    if (ChooseConfiguredPhoneBook(dialog, Shared.PersonalPhoneBookPath, SettingPerPhoneBook)) {
         OnPhoneBookKindChange(dialog);
     }
 }

@@ -14,7 +14,6 @@
 #include "dialogs/phonebook/person_fields.h"
 #include "dialogs/phonebook/phonebook_dialog_ids.h"
 #include "dialogs/phonebook/phonebook_dialogs.h"
-#include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
 #include "qvredir/string_ids.h"
@@ -24,7 +23,6 @@
 namespace {
 
 constexpr DWORD EditorHelpTopic = 261;
-constexpr INT PhoneBookNameSize = 16;
 constexpr INT CaptionSize = 16;
 
 // The dialog is modal, so there is one at a time.
@@ -67,14 +65,6 @@ void ClearPersonFields(HWND dialog) {
     Editor.ShownIndex = -1;
     SendToList(dialog, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     EmptyPersonFields(dialog);
-}
-
-// The file name of the current phonebook, in label 205 of this dialog or
-// of the addressing dialog.
-void ShowPhoneBookName(HWND dialog) {
-    char name[PhoneBookNameSize];
-    ReadSettingText("PhoneBook", "default.pbf", name, sizeof name);
-    SetDlgItemText(dialog, IDC_PHONEBOOK_NAME, name);
 }
 
 // What the current phonebook lets the user do: the system phonebook may

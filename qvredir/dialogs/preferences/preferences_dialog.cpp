@@ -25,10 +25,11 @@ void EnableQueueList(HWND dialog) {
 }
 
 void OpenPreferences(HWND dialog) {
-    CheckDlgButton(dialog, IDC_FORCE_CONNECTION, ReadSettingInt("RedirectOff", 0));
+    CheckDlgButton(dialog, IDC_FORCE_CONNECTION, ReadSettingInt(SettingRedirectOff));
     EnableQueueList(dialog);
-    CheckDlgButton(dialog, IDC_ALWAYS_INCLUDE_COVER, ReadSettingInt("DefaultCover", 1));
-    Shared.AutoSaveCounter = static_cast<INT>(ReadSettingInt("AutoSave", 1));
+    CheckDlgButton(dialog, IDC_ALWAYS_INCLUDE_COVER,
+                   ReadSettingInt(SettingDefaultCoverInPreferences));
+    Shared.AutoSaveCounter = static_cast<INT>(ReadSettingInt(SettingAutoSaveInPreferences));
     CheckDlgButton(dialog, IDC_SAVE_COVERPAGES, Shared.AutoSaveCounter > 0 ? 1 : 0);
     LoadUsePersonName();
     CheckDlgButton(dialog, IDC_USE_PERSON_NAME, Shared.UsePersonName);
@@ -39,7 +40,7 @@ void OpenPreferences(HWND dialog) {
         CheckDlgButton(dialog, IDC_HIGH_PRIORITY, Shared.HighPriority);
     }
     char faxQueue[FaxQueueSize];
-    ReadSettingText("FaxQueue", "", faxQueue, sizeof faxQueue);
+    ReadSettingText(SettingFaxQueue, faxQueue, sizeof faxQueue);
     HWND queueList = GetDlgItem(dialog, IDC_FAX_QUEUE);
     FillFaxQueueList(queueList);
     SelectFaxQueue(queueList, faxQueue);
@@ -51,25 +52,25 @@ void SavePreferences(HWND dialog) {
     if (IsDlgButtonChecked(dialog, IDC_SAVE_COVERPAGES) != 0) {
         autoSave = Shared.AutoSaveCounter > 0 ? Shared.AutoSaveCounter : 1;
     }
-    WriteSettingInt("AutoSave", autoSave);
-    WriteSettingInt("DefaultCover",
+    WriteSettingInt(SettingAutoSave, autoSave);
+    WriteSettingInt(SettingDefaultCover,
                     static_cast<INT>(IsDlgButtonChecked(dialog, IDC_ALWAYS_INCLUDE_COVER)));
-    WriteSettingInt("RedirectOff",
+    WriteSettingInt(SettingRedirectOff,
                     static_cast<INT>(IsDlgButtonChecked(dialog, IDC_FORCE_CONNECTION)));
     Shared.UsePersonName = IsDlgButtonChecked(dialog, IDC_USE_PERSON_NAME);
-    WriteSettingInt("SendToPerson", static_cast<INT>(Shared.UsePersonName));
+    WriteSettingInt(SettingSendToPerson, static_cast<INT>(Shared.UsePersonName));
     // A hidden High Priority box was neither shown nor changed: the stored
     // priority stays as it is.
     if (HighPriorityOffered()) {
         Shared.HighPriority = IsDlgButtonChecked(dialog, IDC_HIGH_PRIORITY);
-        WriteSettingInt("DefaultPriority", static_cast<INT>(Shared.HighPriority));
+        WriteSettingInt(SettingDefaultPriority, static_cast<INT>(Shared.HighPriority));
     }
     const LRESULT selected = SendDlgItemMessage(dialog, IDC_FAX_QUEUE, CB_GETCURSEL, 0, 0);
     if (selected != CB_ERR) {
         char faxQueue[ScratchTextSize];
         SendDlgItemMessage(dialog, IDC_FAX_QUEUE, CB_GETLBTEXT, static_cast<WPARAM>(selected),
                            reinterpret_cast<LPARAM>(faxQueue));
-        WriteSettingText("FaxQueue", faxQueue);
+        WriteSettingText(SettingFaxQueue, faxQueue);
     }
 }
 

@@ -45,7 +45,7 @@ INT RecallCount;
 
 void OpenCover(HWND dialog) {
     RecallCount = 0;
-    Shared.AutoSaveCounter = static_cast<INT>(ReadSettingInt("AutoSave", 0));
+    Shared.AutoSaveCounter = static_cast<INT>(ReadSettingInt(SettingAutoSave));
     SendDlgItemMessage(dialog, IDC_COVER_TEXT, EM_LIMITTEXT, CoverTextLimit, 0);
     const FARPROC procedure = GetProcAddress(Shared.LibraryInstance, "fnEditProc");
     SavedEditProcedure = reinterpret_cast<WNDPROC>(SetWindowLong(
@@ -92,7 +92,7 @@ BOOL ConfirmCover(HWND dialog) {
         // A file that cannot be written is skipped; its number is used up.
         SaveMessageFile(Shared.AutoSaveCounter, text);
         ++Shared.AutoSaveCounter;
-        WriteSettingInt("AutoSave", Shared.AutoSaveCounter);
+        WriteSettingInt(SettingAutoSave, Shared.AutoSaveCounter);
     }
     return TRUE;
 }
