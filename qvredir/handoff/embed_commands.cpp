@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "handoff/shared_state.h"
+#include "qvredir/dial_string.h"
 #include "qvredir/qvredir.h"
 #include "unidrv/unidrv.h"
 #include "win/gdi.h"
@@ -108,14 +109,7 @@ void WriteJobText(LPCSTR format, ...) {
 }
 
 void ComposeDialString(const PersonRecord* person, const LocalArea& localArea) {
-    const FieldText area(person->FaxAreaCode);
-    char* dial = Shared.ScratchText;
-    dial[0] = '\0';
-    if (area.text[0] != '\0' && std::strcmp(area.text, localArea.Text) != 0) {
-        AppendText(dial, FieldText(person->FaxCountryCode).text, ScratchTextSize);
-        AppendText(dial, area.text, ScratchTextSize);
-    }
-    AppendText(dial, FieldText(person->FaxNumber).text, ScratchTextSize);
+    CopyText(Shared.ScratchText, PersonDialString(*person, localArea).Text, ScratchTextSize);
 }
 
 void EmitPersonDestination(const PersonRecord* person, const LocalArea& localArea) {

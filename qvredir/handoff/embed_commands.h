@@ -42,5 +42,6 @@ void WriteCommand(LPCSTR format, LPCSTR argument);
 void WriteJobBytes(LPCSTR text, WORD length);
 // Writes one recipient group for the person.
 void EmitPersonDestination(const PersonRecord* person, const LocalArea& localArea);
-// Leaves the number to dial for the person in ScratchText.
+// Leaves the number to dial for the person (PersonDialString) in
+// ScratchText.
 void ComposeDialString(const PersonRecord* person, const LocalArea& localArea);

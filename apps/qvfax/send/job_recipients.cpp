@@ -1,9 +1,6 @@
 // The recipients of a job before it is written (see job_recipients.h).
-//
-// A phonebook person's dial string is the fax number, behind the country
-// and area code when the area code is given and is not the local one
-// (LOCALAREA); so it is empty exactly when the number is empty and the
-// area code is empty or local.
+// A phonebook person dials what the library's dispatch composes for it
+// (qvredir/dial_string.h).
 #include "qvfax/send/job_recipients.h"
 
 #include <cstring>
@@ -13,6 +10,7 @@
 
 #include "qvfax/job/job_decoder.h"
 #include "qvfax/phonebook/phonebook_tools.h"
+#include "qvredir/dial_string.h"
 #include "qvredir/local_area.h"
 #include "qvredir/qvredir.h"
 #include "win/kernel.h"
@@ -25,12 +23,6 @@ struct ExpectedRecipient {
     std::string who;
     bool dialsNothing;
 };
-
-bool dialsNothing(const PersonRecord& person, const LocalArea& localArea) {
-    const std::string area = phonebook::storedText(person.FaxAreaCode);
-    return phonebook::storedText(person.FaxNumber).empty() &&
-           (area.empty() || area == localArea.Text);
-}
 
 class RecipientCheck {
   public:
@@ -70,7 +62,7 @@ class RecipientCheck {
             std::cerr << "qvfax: warning: " << who << " gets the fax more than once ("
                       << first->second << ", " << source << ")\n";
         }
-        recipients_.push_back({who + " (" + source + ")", dialsNothing(person, localArea_)});
+        recipients_.push_back({who + " (" + source + ")", DialsNothing(person, localArea_)});
     }
 
     void addEntry(const phonebook::Book& book, const JobEntry& entry) {
@@ -101,7 +93,7 @@ class RecipientCheck {
         } else if (poke.kind == PokePersonRecord) {
             PersonRecord person;
             std::memcpy(&person, poke.data.data(), sizeof person);
-            recipients_.push_back({poke.source, dialsNothing(person, localArea_)});
+            recipients_.push_back({poke.source, DialsNothing(person, localArea_)});
         }
     }
 

@@ -8,6 +8,7 @@
 #include "handoff/embed_commands.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
+#include "qvredir/dial_string.h"
 #include "qvredir/qvredir.h"
 
 extern char** environ;
@@ -162,6 +163,37 @@ TEST_F(EmbedCommandsTest, ACommandTakesTheFormattersLimitOf1023CharactersAndNoMo
         EXPECT_EQ(std::string(Shared.EmbedBuffer),
                   commands("\\e[C" + text.substr(0, std::min(length, longestText))));
     }
+}
+
+// The host checks a job's recipients by PersonDialString, so it must be
+// what the dispatch dials: a record whose three fax fields fill their whole
+// widths unterminated dials all of them, and a person dials nothing exactly
+// when the dial command is empty.
+TEST_F(EmbedCommandsTest, TheDialStringIsWhatTheDispatchDials) {
+    PersonRecord full = person("", "Smith", "", "");
+    std::memset(full.FaxCountryCode, '1', sizeof full.FaxCountryCode);
+    std::memset(full.FaxAreaCode, '2', sizeof full.FaxAreaCode);
+    std::memset(full.FaxNumber, '3', sizeof full.FaxNumber);
+    const PersonRecord cases[] = {
+        full,
+        person("", "Smith", "", "", "", "49"),
+        person("", "Smith", "", "", "030", "49"),
+        person("", "Smith", "", "", "040", "49"),
+        person("", "Smith", "", "555", "030", "49"),
+        person("", "Smith", "", "555", "", ""),
+    };
+    const ScopedEnvironment environment({"LOCALAREA=030"});
+    for (const PersonRecord& record : cases) {
+        const std::string dialled = PersonDialString(record, ReadLocalArea()).Text;
+        SCOPED_TRACE(dialled);
+        EXPECT_EQ(emit(record), commands("\\e[NSmith\\e[D" + dialled + "\\e[R"));
+        EXPECT_EQ(DialsNothing(record, ReadLocalArea()), dialled.empty());
+    }
+    EXPECT_EQ(std::string(PersonDialString(full, ReadLocalArea()).Text),
+              std::string(6, '1') + std::string(6, '2') + std::string(30, '3'));
+    EXPECT_TRUE(DialsNothing(cases[1], ReadLocalArea()));
+    EXPECT_TRUE(DialsNothing(cases[2], ReadLocalArea()));
+    EXPECT_EQ(std::string(PersonDialString(cases[3], ReadLocalArea()).Text), "49040");
 }
 
 TEST_F(EmbedCommandsTest, AppendEmbedLeavesOutACommandThatDoesNotFit) {
