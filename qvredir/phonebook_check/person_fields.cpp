@@ -3,31 +3,32 @@
 
 #include "phonebook/records.h"
 
-#define PERSON_FIELD(name, member, help)                                                           \
-    PersonField {                                                                                  \
-        name, offsetof(PersonRecord, member), sizeof(PersonRecord::member), help                   \
-    }
-
 namespace qvfax::phonebook {
+
+namespace {
+
+PersonField personField(const char* name, PersonTextField text, const char* help) {
+    return {name, text.Offset, text.Width, help};
+}
+
+} // namespace
 
 const std::vector<PersonField>& personFields() {
     static const std::vector<PersonField> fields = {
-        PERSON_FIELD("last", LastName, "Last name"),
-        PERSON_FIELD("first", FirstName, "First name"),
-        PERSON_FIELD("company", Company, "Company"),
-        PERSON_FIELD("notes", Notes, "Notes"),
-        PERSON_FIELD("billing", BillingCode, "Billing code"),
-        PERSON_FIELD("fax-country", FaxCountryCode, "Fax country code"),
-        PERSON_FIELD("fax-area", FaxAreaCode, "Fax area code"),
-        PERSON_FIELD("fax", FaxNumber, "Fax number"),
-        PERSON_FIELD("voice-country", VoiceCountryCode, "Voice country code"),
-        PERSON_FIELD("voice-area", VoiceAreaCode, "Voice area code"),
-        PERSON_FIELD("voice", VoiceNumber, "Voice number"),
+        personField("last", LastNameField, "Last name"),
+        personField("first", FirstNameField, "First name"),
+        personField("company", CompanyField, "Company"),
+        personField("notes", NotesField, "Notes"),
+        personField("billing", BillingCodeField, "Billing code"),
+        personField("fax-country", FaxCountryCodeField, "Fax country code"),
+        personField("fax-area", FaxAreaCodeField, "Fax area code"),
+        personField("fax", FaxNumberField, "Fax number"),
+        personField("voice-country", VoiceCountryCodeField, "Voice country code"),
+        personField("voice-area", VoiceAreaCodeField, "Voice area code"),
+        personField("voice", VoiceNumberField, "Voice number"),
     };
     return fields;
 }
-
-#undef PERSON_FIELD
 
 const PersonField* findPersonField(const std::string& name) {
     for (const PersonField& field : personFields()) {

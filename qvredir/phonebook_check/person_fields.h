@@ -8,7 +8,8 @@
 
 namespace qvfax::phonebook {
 
-// One text field of a PersonRecord.
+// One text field of a PersonRecord; where it lies comes from the record's
+// own table of its fields (phonebook/records.h).
 struct PersonField {
     const char* name; // option and CSV column name
     std::size_t offset;

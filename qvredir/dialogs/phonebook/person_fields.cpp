@@ -1,8 +1,6 @@
 // The person fields of the editing dialogs; see person_fields.h.
 #include "dialogs/phonebook/person_fields.h"
 
-#include <cstddef>
-
 #include "dialogs/oem_text.h"
 #include "dialogs/phonebook/dialog_messages.h"
 #include "dialogs/phonebook/phonebook_dialog_ids.h"
@@ -15,31 +13,30 @@ namespace {
 // One edit control and the PersonRecord field it shows and fills.
 struct PersonField {
     INT id;
-    std::size_t offset;
-    std::size_t width; // of the record's field, terminator included
-    INT limit;         // characters the control admits
+    PersonTextField text;
+    INT limit; // characters the control admits
 };
 
 // clang-format off
 constexpr PersonField Fields[] = {
-    {IDC_LAST_NAME,     offsetof(PersonRecord, LastName),         sizeof(PersonRecord::LastName),         19},
-    {IDC_FIRST_NAME,    offsetof(PersonRecord, FirstName),        sizeof(PersonRecord::FirstName),        16},
-    {IDC_COMPANY,       offsetof(PersonRecord, Company),          sizeof(PersonRecord::Company),          31},
-    {IDC_NOTES,         offsetof(PersonRecord, Notes),            sizeof(PersonRecord::Notes),            31},
-    {IDC_FAX_COUNTRY,   offsetof(PersonRecord, FaxCountryCode),   sizeof(PersonRecord::FaxCountryCode),   5},
-    {IDC_FAX_AREA,      offsetof(PersonRecord, FaxAreaCode),      sizeof(PersonRecord::FaxAreaCode),      5},
-    {IDC_FAX_NUMBER,    offsetof(PersonRecord, FaxNumber),        sizeof(PersonRecord::FaxNumber),        13},
-    {IDC_VOICE_COUNTRY, offsetof(PersonRecord, VoiceCountryCode), sizeof(PersonRecord::VoiceCountryCode), 5},
-    {IDC_VOICE_AREA,    offsetof(PersonRecord, VoiceAreaCode),    sizeof(PersonRecord::VoiceAreaCode),    5},
-    {IDC_VOICE_NUMBER,  offsetof(PersonRecord, VoiceNumber),      sizeof(PersonRecord::VoiceNumber),      13},
-    {IDC_BILLING,       offsetof(PersonRecord, BillingCode),      sizeof(PersonRecord::BillingCode),      21},
+    {IDC_LAST_NAME,     LastNameField,         19},
+    {IDC_FIRST_NAME,    FirstNameField,        16},
+    {IDC_COMPANY,       CompanyField,          31},
+    {IDC_NOTES,         NotesField,            31},
+    {IDC_FAX_COUNTRY,   FaxCountryCodeField,   5},
+    {IDC_FAX_AREA,      FaxAreaCodeField,      5},
+    {IDC_FAX_NUMBER,    FaxNumberField,        13},
+    {IDC_VOICE_COUNTRY, VoiceCountryCodeField, 5},
+    {IDC_VOICE_AREA,    VoiceAreaCodeField,    5},
+    {IDC_VOICE_NUMBER,  VoiceNumberField,      13},
+    {IDC_BILLING,       BillingCodeField,      21},
 };
 // clang-format on
 
 constexpr bool EveryLimitFitsItsField() {
     for (const PersonField& field : Fields) {
-        if (static_cast<std::size_t>(field.limit) >= field.width ||
-            field.width > WidestRecordField) {
+        if (static_cast<std::size_t>(field.limit) >= field.text.Width ||
+            field.text.Width > WidestRecordField) {
             return false;
         }
     }
@@ -48,10 +45,10 @@ constexpr bool EveryLimitFitsItsField() {
 static_assert(EveryLimitFitsItsField());
 
 char* TextOf(PersonRecord* person, const PersonField& field) {
-    return reinterpret_cast<char*>(person) + field.offset;
+    return reinterpret_cast<char*>(person) + field.text.Offset;
 }
 const char* TextOf(const PersonRecord* person, const PersonField& field) {
-    return reinterpret_cast<const char*>(person) + field.offset;
+    return reinterpret_cast<const char*>(person) + field.text.Offset;
 }
 
 } // namespace
@@ -79,7 +76,7 @@ BOOL IsPersonField(INT id) {
 
 void ShowPersonFields(HWND dialog, const PersonRecord* person) {
     for (const PersonField& field : Fields) {
-        SetDlgItemRecordText(dialog, field.id, {TextOf(person, field), field.width});
+        SetDlgItemRecordText(dialog, field.id, {TextOf(person, field), field.text.Width});
     }
     CheckDlgButton(dialog, IDC_USE_COMPANY, (person->PersonFlags & UseCompanyName) != 0 ? 1 : 0);
 }
@@ -89,7 +86,7 @@ void ReadPersonFields(HWND dialog, PersonRecord* person) {
         // As much as the record holds: a user types no more than the limit,
         // but a person another program stored may show a longer text, which
         // must not be cut when some other field of that person is changed.
-        GetDlgItemText(dialog, field.id, TextOf(person, field), static_cast<INT>(field.width));
+        GetDlgItemText(dialog, field.id, TextOf(person, field), static_cast<INT>(field.text.Width));
     }
     if (IsDlgButtonChecked(dialog, IDC_USE_COMPANY) != 0) {
         person->PersonFlags |= UseCompanyName;

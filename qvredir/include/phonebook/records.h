@@ -5,6 +5,8 @@
 // reads and writes convert the fields marked "converted" to ANSI and back.
 #pragma once
 
+#include <cstddef>
+
 #include "win/types.h"
 
 enum RecordKind : WORD {
@@ -39,6 +41,28 @@ struct GroupRecord {
     char GroupName[40]; // converted; at most 39 characters
 };
 #pragma pack(pop)
+
+// Where one of the eleven text fields of a person lies in its PersonRecord.
+// The editing dialogs show them, and the phonebook tools name them,
+// through these.
+struct PersonTextField {
+    std::size_t Offset;
+    std::size_t Width; // terminator included
+};
+
+// clang-format off
+constexpr PersonTextField LastNameField         = {offsetof(PersonRecord, LastName),         sizeof(PersonRecord::LastName)};
+constexpr PersonTextField FirstNameField        = {offsetof(PersonRecord, FirstName),        sizeof(PersonRecord::FirstName)};
+constexpr PersonTextField CompanyField          = {offsetof(PersonRecord, Company),          sizeof(PersonRecord::Company)};
+constexpr PersonTextField NotesField            = {offsetof(PersonRecord, Notes),            sizeof(PersonRecord::Notes)};
+constexpr PersonTextField FaxCountryCodeField   = {offsetof(PersonRecord, FaxCountryCode),   sizeof(PersonRecord::FaxCountryCode)};
+constexpr PersonTextField FaxAreaCodeField      = {offsetof(PersonRecord, FaxAreaCode),      sizeof(PersonRecord::FaxAreaCode)};
+constexpr PersonTextField FaxNumberField        = {offsetof(PersonRecord, FaxNumber),        sizeof(PersonRecord::FaxNumber)};
+constexpr PersonTextField BillingCodeField      = {offsetof(PersonRecord, BillingCode),      sizeof(PersonRecord::BillingCode)};
+constexpr PersonTextField VoiceCountryCodeField = {offsetof(PersonRecord, VoiceCountryCode), sizeof(PersonRecord::VoiceCountryCode)};
+constexpr PersonTextField VoiceAreaCodeField    = {offsetof(PersonRecord, VoiceAreaCode),    sizeof(PersonRecord::VoiceAreaCode)};
+constexpr PersonTextField VoiceNumberField      = {offsetof(PersonRecord, VoiceNumber),      sizeof(PersonRecord::VoiceNumber)};
+// clang-format on
 
 // The length of a text field: up to its NUL, at most its width minus one
 // (a record from another program may fill the whole width). Counted here:
