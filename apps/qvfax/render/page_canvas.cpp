@@ -1,0 +1,262 @@
+// The two canvases (see page_canvas.h) and the paper sizes.
+#include "page_canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include <cairo-ps.h>
+
+namespace qvfax::render {
+
+Paper paperOf(PaperSize size) {
+    // A4 is 210 x 297 mm, Letter 8.5 x 11 inches.
+    constexpr double PointsPerMillimetre = 72 / 25.4;
+    return size == PaperSize::A4 ? Paper{210 * PointsPerMillimetre, 297 * PointsPerMillimetre}
+                                 : Paper{8.5 * 72, 11 * 72};
+}
+
+std::optional<PaperSize> paperSizeNamed(std::string_view name) {
+    const auto is = [name](std::string_view wanted) {
+        return std::equal(name.begin(), name.end(), wanted.begin(), wanted.end(),
+                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    };
+    if (is("A4")) {
+        return PaperSize::A4;
+    }
+    if (is("Letter")) {
+        return PaperSize::Letter;
+    }
+    return std::nullopt;
+}
+
+std::string_view paperSizeName(PaperSize paper) {
+    return paper == PaperSize::A4 ? "A4" : "Letter";
+}
+
+namespace {
+
+int dotsDown(const Paper& paper) {
+    return static_cast<int>(std::lround(paper.height / 72 * FaxDotsPerInchDown));
+}
+
+} // namespace
+
+int faxPageHeight(PaperSize paper) {
+    return dotsDown(paperOf(paper));
+}
+
+PageCanvas::PageCanvas(PaperSize paper, int pageLimit)
+    : paper_(paperOf(paper)), pageLimit_(pageLimit) {}
+
+void PageCanvas::requireRoomFor(int pages) const {
+    if (pages_ + pages > pageLimit_) {
+        throw RenderError("the document has more than " + std::to_string(pageLimit_) +
+                              " pages, the most a fax may have",
+                          RenderError::Reason::TooManyPages);
+    }
+}
+
+cairo_t* PageCanvas::beginPage() {
+    requireRoomFor(1);
+    ++pages_;
+    open_ = true;
+    cairo_t* cr = startPage(pages_);
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    return cr;
+}
+
+void PageCanvas::endPage() {
+    if (open_) {
+        open_ = false;
+        finishPage(pages_);
+    }
+}
+
+namespace {
+
+cairo_status_t appendPostScript(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Cairo names each subset of a font after the font, so a font whose glyphs
+// fall into two subsets (its Latin ones and the others) appears twice
+// under one /FontName. A PostScript consumer that keeps fonts by that name
+// (Ghostscript making a PDF does) then takes one for the other, and the
+// text of one subset no longer reads back. Each later one gets a name of
+// its own; the fonts are found by the names cairo defines them under,
+// which stay as they are. Cairo writes its fonts as 7-bit text, so the
+// definitions are found as lines.
+std::string nameFontsApart(const std::string& postScript) {
+    constexpr std::string_view Key = "\n/FontName /";
+    std::string renamed;
+    renamed.reserve(postScript.size() + 256);
+    std::vector<std::string> seen;
+    std::size_t from = 0;
+    for (std::size_t at = postScript.find(Key); at != std::string::npos;
+         at = postScript.find(Key, at + Key.size())) {
+        const std::size_t nameStart = at + Key.size();
+        const std::size_t nameEnd = postScript.find_first_of(" \n", nameStart);
+        if (nameEnd == std::string::npos) {
+            break;
+        }
+        const std::string name = postScript.substr(nameStart, nameEnd - nameStart);
+        const auto times = std::count(seen.begin(), seen.end(), name);
+        seen.push_back(name);
+        if (times > 0) {
+            renamed.append(postScript, from, nameEnd - from);
+            renamed += "-" + std::to_string(times + 1);
+            from = nameEnd;
+        }
+    }
+    renamed.append(postScript, from, std::string::npos);
+    return renamed;
+}
+
+} // namespace
+
+PostScriptCanvas::PostScriptCanvas(PaperSize paper, const Limits& limits)
+    : PageCanvas(paper, limits.pages), byteLimit_(limits.bytes),
+      surface_(cairo_ps_surface_create_for_stream(appendPostScript, &postScript_,
+                                                  paperOf(paper).width, paperOf(paper).height)),
+      context_(cairo_create(surface_.get())) {}
+
+cairo_t* PostScriptCanvas::startPage(int) {
+    return context_.get();
+}
+
+void PostScriptCanvas::finishPage(int) {
+    cairo_show_page(context_.get());
+}
+
+std::string PostScriptCanvas::finish() {
+    endPage();
+    context_.reset();
+    cairo_surface_finish(surface_.get());
+    if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
+        throw RenderError(std::string("the pages could not be drawn: ") +
+                          cairo_status_to_string(cairo_surface_status(surface_.get())));
+    }
+    surface_.reset();
+    if (postScript_.size() > byteLimit_) {
+        throw RenderError("its PostScript takes " + megabytes(postScript_.size()) +
+                              ", more than the " + megabytes(byteLimit_) +
+                              " a fax document may take",
+                          RenderError::Reason::TooLarge);
+    }
+    return nameFontsApart(postScript_);
+}
+
+namespace {
+
+// An 8 x 8 ordered dither: grey turns into a pattern of dots, as a fax
+// machine halftones a picture, while black and white stay as they are.
+constexpr std::array<std::array<int, 8>, 8> Bayer = {{
+    {0, 32, 8, 40, 2, 34, 10, 42},
+    {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},
+    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},
+    {63, 31, 55, 23, 61, 29, 53, 21},
+}};
+
+// The page in black and white dots: a 1-bit surface whose set bits are
+// white, as PNG's 1-bit grey has it.
+CairoSurface toFaxDots(cairo_surface_t* page) {
+    cairo_surface_flush(page);
+    const int width = cairo_image_surface_get_width(page);
+    const int height = cairo_image_surface_get_height(page);
+    CairoSurface dots(cairo_image_surface_create(CAIRO_FORMAT_A1, width, height));
+    const unsigned char* source = cairo_image_surface_get_data(page);
+    const int sourceStride = cairo_image_surface_get_stride(page);
+    unsigned char* target = cairo_image_surface_get_data(dots.get());
+    const int targetStride = cairo_image_surface_get_stride(dots.get());
+    for (int y = 0; y < height; ++y) {
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(source + y * sourceStride);
+        auto* words = reinterpret_cast<std::uint32_t*>(target + y * targetStride);
+        std::memset(words, 0, static_cast<std::size_t>(targetStride));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t rgb = pixels[x];
+            const std::uint32_t grey =
+                (77 * ((rgb >> 16) & 0xFF) + 150 * ((rgb >> 8) & 0xFF) + 29 * (rgb & 0xFF)) >> 8;
+            // Cairo keeps the bits of an A1 row in 32-bit words, the first
+            // pixel in the lowest bit on a little-endian host.
+            if (static_cast<int>(grey) > Bayer[y % 8][x % 8] * 4 + 1) {
+                words[x >> 5] |= 1u << (x & 31);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(dots.get());
+    return dots;
+}
+
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+FaxCanvas::FaxCanvas(PaperSize paper, int pageLimit, const FaxPageSink& sink,
+                     std::optional<int> onlyPage)
+    : PageCanvas(paper, pageLimit), sink_(sink), onlyPage_(onlyPage) {}
+
+cairo_t* FaxCanvas::startPage(int page) {
+    // A page nobody wants is drawn onto a single dot, which costs little.
+    const bool drawn = wanted(page);
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, drawn ? FaxPageWidth : 1,
+                                              drawn ? dotsDown(paper()) : 1));
+    context_.reset(cairo_create(surface_.get()));
+    cairo_t* cr = context_.get();
+    cairo_scale(cr, FaxDotsPerInchAcross / 72, FaxDotsPerInchDown / 72);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    return cr;
+}
+
+void FaxCanvas::finishPage(int page) {
+    context_.reset();
+    if (wanted(page)) {
+        const CairoSurface dots = toFaxDots(surface_.get());
+        std::string png;
+        cairo_surface_write_to_png_stream(dots.get(), appendPng, &png);
+        sink_(page, png);
+    }
+    surface_.reset();
+}
+
+std::string megabytes(std::uint64_t bytes) {
+    const std::uint64_t tenths = (bytes * 10 + (1 << 20) - 1) >> 20;
+    return std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " MB";
+}
+
+void fitOnPage(cairo_t* cr, const Paper& paper, double width, double height) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const bool turned = width > height && paper.width < paper.height;
+    const double shownWidth = turned ? height : width;
+    const double shownHeight = turned ? width : height;
+    const double scale = std::min(paper.width / shownWidth, paper.height / shownHeight);
+    cairo_translate(cr, (paper.width - shownWidth * scale) / 2,
+                    (paper.height - shownHeight * scale) / 2);
+    if (turned) {
+        // The picture's top left corner goes to the bottom left.
+        cairo_translate(cr, 0, shownHeight * scale);
+        cairo_rotate(cr, -std::numbers::pi / 2);
+    }
+    cairo_scale(cr, scale, scale);
+}
+
+} // namespace qvfax::render
