@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <cairo-ps.h>
+#include <png.h>
 
 namespace qvfax::render {
 
@@ -171,39 +172,69 @@ constexpr std::array<std::array<int, 8>, 8> Bayer = {{
     {63, 31, 55, 23, 61, 29, 53, 21},
 }};
 
-// The page in black and white dots: a 1-bit surface whose set bits are
-// white, as PNG's 1-bit grey has it.
-CairoSurface toFaxDots(cairo_surface_t* page) {
+// The page in black and white dots, rows of 1-bit grey as PNG keeps them:
+// eight dots a byte, the first in the highest bit, set for white.
+std::vector<std::uint8_t> toFaxDots(cairo_surface_t* page, int& rowBytes) {
     cairo_surface_flush(page);
     const int width = cairo_image_surface_get_width(page);
     const int height = cairo_image_surface_get_height(page);
-    CairoSurface dots(cairo_image_surface_create(CAIRO_FORMAT_A1, width, height));
+    rowBytes = (width + 7) / 8;
+    std::vector<std::uint8_t> dots(static_cast<std::size_t>(rowBytes) * height, 0);
     const unsigned char* source = cairo_image_surface_get_data(page);
-    const int sourceStride = cairo_image_surface_get_stride(page);
-    unsigned char* target = cairo_image_surface_get_data(dots.get());
-    const int targetStride = cairo_image_surface_get_stride(dots.get());
+    const int stride = cairo_image_surface_get_stride(page);
     for (int y = 0; y < height; ++y) {
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(source + y * sourceStride);
-        auto* words = reinterpret_cast<std::uint32_t*>(target + y * targetStride);
-        std::memset(words, 0, static_cast<std::size_t>(targetStride));
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(source + y * stride);
+        std::uint8_t* row = dots.data() + static_cast<std::size_t>(y) * rowBytes;
+        const std::array<int, 8>& thresholds = Bayer[y % 8];
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t rgb = pixels[x];
-            const std::uint32_t grey =
-                (77 * ((rgb >> 16) & 0xFF) + 150 * ((rgb >> 8) & 0xFF) + 29 * (rgb & 0xFF)) >> 8;
-            // Cairo keeps the bits of an A1 row in 32-bit words, the first
-            // pixel in the lowest bit on a little-endian host.
-            if (static_cast<int>(grey) > Bayer[y % 8][x % 8] * 4 + 1) {
-                words[x >> 5] |= 1u << (x & 31);
+            const std::uint32_t rgb = pixels[x] & 0xFFFFFF;
+            const bool white =
+                rgb == 0xFFFFFF ||
+                (rgb != 0 && static_cast<int>((77 * ((rgb >> 16) & 0xFF) +
+                                               150 * ((rgb >> 8) & 0xFF) + 29 * (rgb & 0xFF)) >>
+                                              8) > thresholds[x % 8] * 4 + 1);
+            if (white) {
+                row[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
             }
         }
     }
-    cairo_surface_mark_dirty(dots.get());
     return dots;
 }
 
-cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
+void appendPng(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushPng(png_structp) {}
+
+// A 1-bit grey PNG of the dots. Pages of text are mostly runs of white,
+// which the fastest filter and a low compression level pack well.
+std::string pngOfDots(const std::vector<std::uint8_t>& dots, int width, int height, int rowBytes) {
+    std::string png;
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(writer);
+    if (setjmp(png_jmpbuf(writer))) {
+        png_destroy_write_struct(&writer, &info);
+        throw RenderError("the fax page could not be made into a PNG picture");
+    }
+    png_set_write_fn(writer, &png, appendPng, flushPng);
+    png_set_IHDR(writer, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // The fax's resolution, in dots per metre.
+    png_set_pHYs(writer, info, static_cast<png_uint_32>(std::lround(FaxDotsPerInchAcross / 0.0254)),
+                 static_cast<png_uint_32>(std::lround(FaxDotsPerInchDown / 0.0254)),
+                 PNG_RESOLUTION_METER);
+    png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(writer, 3);
+    png_write_info(writer, info);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(writer, dots.data() + static_cast<std::size_t>(y) * rowBytes);
+    }
+    png_write_end(writer, info);
+    png_destroy_write_struct(&writer, &info);
+    return png;
 }
 
 } // namespace
@@ -227,10 +258,10 @@ cairo_t* FaxCanvas::startPage(int page) {
 void FaxCanvas::finishPage(int page) {
     context_.reset();
     if (wanted(page)) {
-        const CairoSurface dots = toFaxDots(surface_.get());
-        std::string png;
-        cairo_surface_write_to_png_stream(dots.get(), appendPng, &png);
-        sink_(page, png);
+        int rowBytes = 0;
+        const std::vector<std::uint8_t> dots = toFaxDots(surface_.get(), rowBytes);
+        sink_(page, pngOfDots(dots, cairo_image_surface_get_width(surface_.get()),
+                              cairo_image_surface_get_height(surface_.get()), rowBytes));
     }
     surface_.reset();
 }
