@@ -83,11 +83,11 @@ void drawCover(const CoverPage& cover, PageCanvas& canvas) {
 } // namespace
 
 RenderedDocument renderCoverPostScript(const CoverPage& cover, PaperSize paper) {
-    PostScriptCanvas canvas(paper, Limits{});
+    PostScriptCanvas canvas(paper, Limits{}.pages);
     drawCover(cover, canvas);
     const int pages = canvas.pages();
     const int missingGlyphs = canvas.missingGlyphs();
-    return {DocumentKind::Text, pages, canvas.finish(), missingGlyphs};
+    return {pages, canvas.finish(), missingGlyphs};
 }
 
 int renderCoverFaxPages(const CoverPage& cover, PaperSize paper, const FaxPageSink& sink) {

@@ -2,6 +2,7 @@
 // each drawn page by page onto a canvas.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,10 @@ void drawPdfPages(std::string_view document, PageCanvas& canvas);
 // of its own, fitted to the paper. Throws RenderError for one that cannot
 // be read.
 void drawImagePages(std::string_view document, DocumentKind kind, PageCanvas& canvas);
+
+// Page counts told without drawing: none for a document that cannot be
+// read.
+std::optional<int> pdfPageCount(std::string_view document);
+std::optional<int> tiffPictureCount(std::string_view document);
 
 } // namespace qvfax::render

@@ -194,16 +194,22 @@ CairoSurface tiffPicture(TIFF* tiff) {
     return surface;
 }
 
-void drawTiffPictures(std::string_view document, PageCanvas& canvas) {
+// The TIFF of the document; `source` must outlive it. Throws RenderError.
+Tiff openTiff(TiffSource& source) {
     TIFFSetWarningHandler(nullptr);
     TIFFSetErrorHandler(keepTiffError);
     tiffFailure.clear();
-    TiffSource source{document};
-    const Tiff tiff(TIFFClientOpen("document", "rm", &source, readTiff, writeTiff, seekTiff,
-                                   closeTiff, sizeOfTiff, nullptr, nullptr));
+    Tiff tiff(TIFFClientOpen("document", "rm", &source, readTiff, writeTiff, seekTiff, closeTiff,
+                             sizeOfTiff, nullptr, nullptr));
     if (!tiff) {
         throw RenderError("the TIFF picture is damaged: " + tiffFailure);
     }
+    return tiff;
+}
+
+void drawTiffPictures(std::string_view document, PageCanvas& canvas) {
+    TiffSource source{document};
+    const Tiff tiff = openTiff(source);
     canvas.requireRoomFor(TIFFNumberOfDirectories(tiff.get()));
     do {
         const auto [dotWidth, dotHeight] = tiffDotSize(tiff.get());
@@ -212,6 +218,15 @@ void drawTiffPictures(std::string_view document, PageCanvas& canvas) {
 }
 
 } // namespace
+
+std::optional<int> tiffPictureCount(std::string_view document) {
+    try {
+        TiffSource source{document};
+        return TIFFNumberOfDirectories(openTiff(source).get());
+    } catch (const RenderError&) {
+        return std::nullopt;
+    }
+}
 
 void drawImagePages(std::string_view document, DocumentKind kind, PageCanvas& canvas) {
     if (kind == DocumentKind::Tiff) {

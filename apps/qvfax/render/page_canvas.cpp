@@ -51,13 +51,13 @@ int faxPageHeight(PaperSize paper) {
     return dotsDown(paperOf(paper));
 }
 
-PageCanvas::PageCanvas(PaperSize paper, int pageLimit)
-    : paper_(paperOf(paper)), pageLimit_(pageLimit) {}
+PageCanvas::PageCanvas(PaperSize paper, int pageLimit, int pagesBefore)
+    : paper_(paperOf(paper)), pageLimit_(pageLimit), pagesBefore_(pagesBefore) {}
 
 void PageCanvas::requireRoomFor(int pages) const {
-    if (pages_ + pages > pageLimit_) {
-        throw RenderError("the document has more than " + std::to_string(pageLimit_) +
-                              " pages, the most a fax may have",
+    if (pagesBefore_ + pages_ + pages > pageLimit_) {
+        throw RenderError("the fax would have more than " + std::to_string(pageLimit_) +
+                              " pages, the most it may have",
                           RenderError::Reason::TooManyPages);
     }
 }
@@ -125,8 +125,8 @@ std::string nameFontsApart(const std::string& postScript) {
 
 } // namespace
 
-PostScriptCanvas::PostScriptCanvas(PaperSize paper, const Limits& limits)
-    : PageCanvas(paper, limits.pages), byteLimit_(limits.bytes),
+PostScriptCanvas::PostScriptCanvas(PaperSize paper, int pageLimit, int pagesBefore)
+    : PageCanvas(paper, pageLimit, pagesBefore),
       surface_(cairo_ps_surface_create_for_stream(appendPostScript, &postScript_,
                                                   paperOf(paper).width, paperOf(paper).height)),
       context_(cairo_create(surface_.get())) {}
@@ -148,12 +148,6 @@ std::string PostScriptCanvas::finish() {
                           cairo_status_to_string(cairo_surface_status(surface_.get())));
     }
     surface_.reset();
-    if (postScript_.size() > byteLimit_) {
-        throw RenderError("its PostScript takes " + megabytes(postScript_.size()) +
-                              ", more than the " + megabytes(byteLimit_) +
-                              " a fax document may take",
-                          RenderError::Reason::TooLarge);
-    }
     return nameFontsApart(postScript_);
 }
 
@@ -240,8 +234,8 @@ std::string pngOfDots(const std::vector<std::uint8_t>& dots, int width, int heig
 } // namespace
 
 FaxCanvas::FaxCanvas(PaperSize paper, int pageLimit, const FaxPageSink& sink,
-                     std::optional<int> onlyPage)
-    : PageCanvas(paper, pageLimit), sink_(sink), onlyPage_(onlyPage) {}
+                     std::optional<int> onlyPage, int pagesBefore)
+    : PageCanvas(paper, pageLimit, pagesBefore), sink_(sink), onlyPage_(onlyPage) {}
 
 cairo_t* FaxCanvas::startPage(int page) {
     // A page nobody wants is drawn onto a single dot, which costs little.
@@ -260,16 +254,11 @@ void FaxCanvas::finishPage(int page) {
     if (wanted(page)) {
         int rowBytes = 0;
         const std::vector<std::uint8_t> dots = toFaxDots(surface_.get(), rowBytes);
-        sink_(page, pngOfDots(dots, cairo_image_surface_get_width(surface_.get()),
-                              cairo_image_surface_get_height(surface_.get()), rowBytes));
+        sink_(pagesBefore() + page,
+              pngOfDots(dots, cairo_image_surface_get_width(surface_.get()),
+                        cairo_image_surface_get_height(surface_.get()), rowBytes));
     }
     surface_.reset();
-}
-
-std::string megabytes(std::uint64_t bytes) {
-    const std::uint64_t tenths = (bytes * 10 + (1 << 20) - 1) >> 20;
-    return std::to_string(tenths / 10) +
-           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " MB";
 }
 
 void fitOnPage(cairo_t* cr, const Paper& paper, double width, double height) {

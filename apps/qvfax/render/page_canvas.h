@@ -25,7 +25,9 @@ Paper paperOf(PaperSize size);
 
 class PageCanvas {
   public:
-    PageCanvas(PaperSize paper, int pageLimit);
+    // `pagesBefore`: pages of the same fax drawn before this canvas, which
+    // count towards the limit.
+    PageCanvas(PaperSize paper, int pageLimit, int pagesBefore = 0);
     virtual ~PageCanvas() = default;
     PageCanvas(const PageCanvas&) = delete;
     PageCanvas& operator=(const PageCanvas&) = delete;
@@ -41,6 +43,7 @@ class PageCanvas {
 
     const Paper& paper() const { return paper_; }
     int pages() const { return pages_; }
+    int pagesBefore() const { return pagesBefore_; }
     // Characters drawn as a box, as no font of this machine has them.
     void countMissingGlyphs(int count) { missingGlyphs_ += count; }
     int missingGlyphs() const { return missingGlyphs_; }
@@ -55,6 +58,7 @@ class PageCanvas {
   private:
     Paper paper_;
     int pageLimit_;
+    int pagesBefore_;
     int pages_ = 0;
     int missingGlyphs_ = 0;
     bool open_ = false;
@@ -62,17 +66,15 @@ class PageCanvas {
 
 class PostScriptCanvas final : public PageCanvas {
   public:
-    PostScriptCanvas(PaperSize paper, const Limits& limits);
+    PostScriptCanvas(PaperSize paper, int pageLimit, int pagesBefore = 0);
     bool rasterizes() const override { return false; }
-    // Ends the document. Throws RenderError (TooLarge) when its PostScript
-    // is over the size limit.
+    // Ends the document; its PostScript.
     std::string finish();
 
   private:
     cairo_t* startPage(int page) override;
     void finishPage(int page) override;
 
-    std::uint64_t byteLimit_;
     std::string postScript_;
     CairoSurface surface_;
     CairoContext context_;
@@ -81,23 +83,21 @@ class PostScriptCanvas final : public PageCanvas {
 class FaxCanvas final : public PageCanvas {
   public:
     // Hands `sink` each page, or only page `onlyPage` when given (the
-    // others are drawn on nothing).
-    FaxCanvas(PaperSize paper, int pageLimit, const FaxPageSink& sink, std::optional<int> onlyPage);
+    // others are drawn on nothing), numbered on from `pagesBefore`.
+    FaxCanvas(PaperSize paper, int pageLimit, const FaxPageSink& sink, std::optional<int> onlyPage,
+              int pagesBefore = 0);
     bool rasterizes() const override { return true; }
 
   private:
     cairo_t* startPage(int page) override;
     void finishPage(int page) override;
-    bool wanted(int page) const { return !onlyPage_ || *onlyPage_ == page; }
+    bool wanted(int page) const { return !onlyPage_ || *onlyPage_ == pagesBefore() + page; }
 
     const FaxPageSink& sink_;
     std::optional<int> onlyPage_;
     CairoSurface surface_;
     CairoContext context_;
 };
-
-// "1.1 MB": a size in megabytes, rounded up to a tenth, for refusals.
-std::string megabytes(std::uint64_t bytes);
 
 // Makes the drawing of a picture of `width` x `height` (in its own units)
 // fill the page as far as it can without distortion, centred; a picture

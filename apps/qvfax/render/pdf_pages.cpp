@@ -51,4 +51,12 @@ void drawPdfPages(std::string_view document, PageCanvas& canvas) {
     }
 }
 
+std::optional<int> pdfPageCount(std::string_view document) {
+    try {
+        return poppler_document_get_n_pages(openPdf(document).get());
+    } catch (const RenderError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace qvfax::render

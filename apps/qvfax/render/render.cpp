@@ -10,27 +10,40 @@ namespace qvfax::render {
 
 namespace {
 
-// A document given an encoding is text; any other is what its bytes say.
-// Throws RenderError for a document too large, or not one at all.
+// "1.1 MB": a size in megabytes, rounded up to a tenth, for refusals.
+std::string megabytes(std::uint64_t bytes) {
+    const std::uint64_t tenths = (bytes * 10 + (1 << 20) - 1) >> 20;
+    return std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " MB";
+}
+
+// What the document is to be rendered as: its signature tells, and what
+// has none is text (in the encoding given, or else UTF-8 when it reads as
+// text at all). Throws RenderError for a document too large, or not one.
 DocumentKind kindToRender(std::string_view document, const DocumentOptions& options) {
     if (document.size() > options.limits.bytes) {
         throw RenderError("the document takes " + megabytes(document.size()) + ", more than the " +
                               megabytes(options.limits.bytes) + " a fax document may take",
                           RenderError::Reason::TooLarge);
     }
-    const DocumentKind kind =
-        options.encoding.empty() ? detectDocumentKind(document) : DocumentKind::Text;
+    DocumentKind kind = detectDocumentKind(document);
+    if (kind == DocumentKind::Other && !options.encoding.empty()) {
+        kind = DocumentKind::Text;
+    }
     if (kind == DocumentKind::Other) {
         throw RenderError("the document is not text, PDF, PostScript or an image");
     }
     return kind;
 }
 
-int countedPostScriptPages(std::string_view document, const Limits& limits) {
+// The pages of PostScript, refused when they would take the fax past the
+// page limit.
+int countedPostScriptPages(std::string_view document, const Limits& limits, int pagesBefore) {
     const int pages = countPostScriptPages(document);
-    if (pages > limits.pages) {
-        throw RenderError("the document has " + std::to_string(pages) + " pages, more than the " +
-                              std::to_string(limits.pages) + " a fax may have",
+    if (pagesBefore + pages > limits.pages) {
+        throw RenderError("the fax would have " + std::to_string(pagesBefore + pages) +
+                              " pages, more than the " + std::to_string(limits.pages) +
+                              " it may have",
                           RenderError::Reason::TooManyPages);
     }
     return pages;
@@ -53,29 +66,104 @@ void drawPages(std::string_view document, DocumentKind kind, const DocumentOptio
 
 } // namespace
 
-RenderedDocument renderPostScript(std::string_view document, const DocumentOptions& options) {
-    const DocumentKind kind = kindToRender(document, options);
+PostScriptPages::PostScriptPages(DocumentOptions options) : options_(std::move(options)) {}
+
+PostScriptPages::~PostScriptPages() = default;
+
+DocumentKind PostScriptPages::add(std::string_view document) {
+    const DocumentKind kind = kindToRender(document, options_);
     if (kind == DocumentKind::PostScript) {
-        return {kind, countedPostScriptPages(document, options.limits), std::string(document)};
+        // What was drawn so far goes first, as a PostScript document of its
+        // own; PostScript programs run one after the other.
+        endDrawing();
+        done_.pages += countedPostScriptPages(document, options_.limits, done_.pages);
+        done_.postScript.append(document);
+        if (!done_.postScript.empty() && done_.postScript.back() != '\n') {
+            done_.postScript += '\n';
+        }
+        return kind;
     }
-    PostScriptCanvas canvas(options.paper, options.limits);
-    drawPages(document, kind, options, canvas);
-    const int pages = canvas.pages();
-    const int missingGlyphs = canvas.missingGlyphs();
-    return {kind, pages, canvas.finish(), missingGlyphs};
+    if (!drawing_) {
+        drawing_ =
+            std::make_unique<PostScriptCanvas>(options_.paper, options_.limits.pages, done_.pages);
+    }
+    drawPages(document, kind, options_, *drawing_);
+    return kind;
+}
+
+void PostScriptPages::endDrawing() {
+    if (drawing_) {
+        done_.pages += drawing_->pages();
+        done_.missingGlyphs += drawing_->missingGlyphs();
+        done_.postScript += drawing_->finish();
+        drawing_.reset();
+    }
+}
+
+RenderedDocument PostScriptPages::finish() {
+    endDrawing();
+    if (done_.postScript.size() > options_.limits.bytes) {
+        throw RenderError("its PostScript takes " + megabytes(done_.postScript.size()) +
+                              ", more than the " + megabytes(options_.limits.bytes) +
+                              " a fax document may take",
+                          RenderError::Reason::TooLarge);
+    }
+    return std::move(done_);
+}
+
+FaxPages::FaxPages(DocumentOptions options, FaxPageSink sink, std::optional<int> onlyPage)
+    : options_(std::move(options)), sink_(std::move(sink)), onlyPage_(onlyPage) {}
+
+FaxPages::~FaxPages() = default;
+
+DocumentKind FaxPages::add(std::string_view document) {
+    const DocumentKind kind = kindToRender(document, options_);
+    if (kind == DocumentKind::PostScript) {
+        const int pages = countedPostScriptPages(document, options_.limits, pages_);
+        const auto numbered = [this](int page, const std::string& png) {
+            sink_(pages_ + page, png);
+        };
+        std::optional<int> onlyPage;
+        if (onlyPage_) {
+            onlyPage = *onlyPage_ - pages_;
+        }
+        drawPostScriptFaxPages(document, pages, options_.paper, numbered, onlyPage);
+        pages_ += pages;
+        return kind;
+    }
+    FaxCanvas canvas(options_.paper, options_.limits.pages, sink_, onlyPage_, pages_);
+    drawPages(document, kind, options_, canvas);
+    pages_ += canvas.pages();
+    return kind;
+}
+
+RenderedDocument renderPostScript(std::string_view document, const DocumentOptions& options) {
+    PostScriptPages pages(options);
+    pages.add(document);
+    return pages.finish();
 }
 
 int renderFaxPages(std::string_view document, const DocumentOptions& options,
                    const FaxPageSink& sink, std::optional<int> onlyPage) {
-    const DocumentKind kind = kindToRender(document, options);
-    if (kind == DocumentKind::PostScript) {
-        const int pages = countedPostScriptPages(document, options.limits);
-        drawPostScriptFaxPages(document, pages, options.paper, sink, onlyPage);
-        return pages;
+    FaxPages pages(options, sink, onlyPage);
+    pages.add(document);
+    return pages.pages();
+}
+
+std::optional<int> pageCountOf(std::string_view document) {
+    switch (detectDocumentKind(document)) {
+    case DocumentKind::PostScript:
+        return postScriptPagesComment(document);
+    case DocumentKind::Pdf:
+        return pdfPageCount(document);
+    case DocumentKind::Png:
+    case DocumentKind::Jpeg:
+        return 1;
+    case DocumentKind::Tiff:
+        return tiffPictureCount(document);
+    default:
+        return std::nullopt;
     }
-    FaxCanvas canvas(options.paper, options.limits.pages, sink, onlyPage);
-    drawPages(document, kind, options, canvas);
-    return canvas.pages();
 }
 
 } // namespace qvfax::render

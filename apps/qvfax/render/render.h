@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -68,7 +69,6 @@ class RenderError : public std::runtime_error {
 };
 
 struct RenderedDocument {
-    DocumentKind kind = DocumentKind::Other;
     int pages = 0;
     std::string postScript;
     // Characters of a text that no font of this machine has: each is drawn
@@ -79,7 +79,7 @@ struct RenderedDocument {
 // The document as PostScript pages of the paper size.
 RenderedDocument renderPostScript(std::string_view document, const DocumentOptions& options);
 
-// Called with each fax page as a PNG picture (1-bit gray), numbered from 1.
+// Called with each fax page as a PNG picture (1-bit grey), numbered from 1.
 using FaxPageSink = std::function<void(int page, const std::string& png)>;
 
 // Draws the document's pages at fax resolution and hands each to `sink`
@@ -87,6 +87,54 @@ using FaxPageSink = std::function<void(int page, const std::string& png)>;
 // page count.
 int renderFaxPages(std::string_view document, const DocumentOptions& options,
                    const FaxPageSink& sink, std::optional<int> onlyPage = std::nullopt);
+
+class PostScriptCanvas;
+
+// Several documents, one after the other, as one PostScript document (a
+// job printed from several files). The limits hold for all of them
+// together.
+class PostScriptPages {
+  public:
+    explicit PostScriptPages(DocumentOptions options);
+    ~PostScriptPages();
+    PostScriptPages(const PostScriptPages&) = delete;
+    PostScriptPages& operator=(const PostScriptPages&) = delete;
+
+    // Adds the document's pages; returns what it is.
+    DocumentKind add(std::string_view document);
+    RenderedDocument finish();
+
+  private:
+    void endDrawing();
+
+    DocumentOptions options_;
+    RenderedDocument done_;
+    std::unique_ptr<PostScriptCanvas> drawing_;
+};
+
+// Several documents, one after the other, as fax pages numbered on from
+// one document to the next.
+class FaxPages {
+  public:
+    FaxPages(DocumentOptions options, FaxPageSink sink, std::optional<int> onlyPage = std::nullopt);
+    ~FaxPages();
+    FaxPages(const FaxPages&) = delete;
+    FaxPages& operator=(const FaxPages&) = delete;
+
+    DocumentKind add(std::string_view document);
+    int pages() const { return pages_; }
+
+  private:
+    DocumentOptions options_;
+    FaxPageSink sink_;
+    std::optional<int> onlyPage_;
+    int pages_ = 0;
+};
+
+// The page count of a document as it stands, where it can be told without
+// drawing it: PostScript by its page comments, PDF, and pictures; none for
+// text, whose pages only its layout gives.
+std::optional<int> pageCountOf(std::string_view document);
 
 // What the cover page of a fax says. All text is UTF-8; an empty field is
 // left off the page.

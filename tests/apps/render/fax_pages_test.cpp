@@ -94,7 +94,6 @@ TEST(FaxPages, ThePreviewShowsWhatGhostscriptMakesOfThePostScript) {
 TEST(FaxPages, PostScriptIsPassedOnAsItIsWithItsPagesCounted) {
     const std::string program = postScriptOfPages(3);
     const RenderedDocument rendered = renderPostScript(program, {});
-    EXPECT_EQ(rendered.kind, DocumentKind::PostScript);
     EXPECT_EQ(rendered.pages, 3);
     EXPECT_EQ(rendered.postScript, program);
 }
@@ -120,4 +119,76 @@ TEST(FaxPages, RefusalsSayWhatIsWrong) {
         }
         EXPECT_THROW(faxPagesOf(c.document), RenderError);
     }
+}
+
+TEST(SeveralDocuments, FollowOneAnotherInOneFax) {
+    const std::string pdf = pdfOfPostScript(renderPostScript("pdf 1\fpdf 2", {}).postScript);
+    const std::string program = "%!PS\n/Helvetica findfont 20 scalefont setfont 72 700 moveto "
+                                "(program page) show showpage\n";
+    PostScriptPages job({});
+    EXPECT_EQ(job.add("text 1\ftext 2"), DocumentKind::Text);
+    EXPECT_EQ(job.add(pdf), DocumentKind::Pdf);
+    EXPECT_EQ(job.add(program), DocumentKind::PostScript);
+    EXPECT_EQ(job.add("text 3"), DocumentKind::Text);
+    const RenderedDocument rendered = job.finish();
+    EXPECT_EQ(rendered.pages, 6);
+    EXPECT_EQ(
+        pageTextsOfPostScript(rendered.postScript),
+        (std::vector<std::string>{"text 1", "text 2", "pdf 1", "pdf 2", "program page", "text 3"}));
+
+    std::vector<int> numbers;
+    FaxPages preview({}, [&numbers](int page, const std::string&) { numbers.push_back(page); });
+    for (const std::string& document : {std::string("text 1\ftext 2"), pdf, program}) {
+        preview.add(document);
+    }
+    EXPECT_EQ(preview.pages(), 5);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5}));
+    for (const int only : {2, 5}) {
+        numbers.clear();
+        FaxPages one(
+            {}, [&numbers](int page, const std::string&) { numbers.push_back(page); }, only);
+        for (const std::string& document : {std::string("text 1\ftext 2"), pdf, program}) {
+            one.add(document);
+        }
+        EXPECT_EQ(numbers, std::vector<int>{only});
+    }
+}
+
+TEST(SeveralDocuments, ThePageLimitHoldsForAllTogether) {
+    DocumentOptions options;
+    options.limits.pages = 3;
+    PostScriptPages job(options);
+    job.add("1\f2");
+    EXPECT_THROW(job.add(postScriptOfPages(2)), RenderError);
+    PostScriptPages other(options);
+    other.add(postScriptOfPages(2));
+    EXPECT_THROW(other.add("1\f2"), RenderError);
+}
+
+TEST(PageCount, IsToldWithoutDrawingWhereTheDocumentSays) {
+    const std::string pdf = pdfOfPostScript(renderPostScript("1\f2\f3", {}).postScript);
+    const struct {
+        std::string document;
+        std::optional<int> pages;
+    } cases[] = {
+        {renderPostScript("1\f2", {}).postScript, 2},
+        {"%!PS-Adobe-3.0\n%%Pages: (atend)\nshowpage\n%%Trailer\n%%Pages: 4\n%%EOF\n", 4},
+        {postScriptOfPages(2), std::nullopt}, // no page comments
+        {pdf, 3},
+        {"%PDF-1.4 damaged", std::nullopt},
+        {blackPicture(10, 10, "png"), 1},
+        {blackPicture(10, 10, "jpeg"), 1},
+        {"text has pages only once laid out", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pageCountOf(c.document), c.pages) << c.document.substr(0, 30);
+    }
+}
+
+TEST(DocumentKindWithAnEncoding, OnlyWhatHasNoSignatureIsTakenAsText) {
+    DocumentOptions options;
+    options.encoding = "UTF-16";
+    const std::string pdf = pdfOfPostScript(renderPostScript("a PDF", {}).postScript);
+    EXPECT_EQ(PostScriptPages(options).add(pdf), DocumentKind::Pdf);
+    EXPECT_EQ(PostScriptPages(options).add(std::string("\xFF\xFEH\0i\0", 6)), DocumentKind::Text);
 }

@@ -49,7 +49,6 @@ std::string refusal(const std::string& pdf) {
 TEST(PdfPages, APdfOfNPagesBecomesNPages) {
     for (const int pages : {1, 2, 7}) {
         const RenderedDocument rendered = renderPostScript(pdfOfPages(pages), {});
-        EXPECT_EQ(rendered.kind, DocumentKind::Pdf);
         EXPECT_EQ(rendered.pages, pages);
         EXPECT_EQ(pagesOfPostScript(rendered.postScript), pages);
         std::vector<std::string> expected;

@@ -60,7 +60,6 @@ TEST(PicturePages, EachPictureOfATiffIsAPageInItsOwnProportions) {
     const std::string fine = faxTiff(text, "204x196");
     const std::string normal = faxTiff(text, "204x98");
     const RenderedDocument rendered = renderPostScript(fine, {});
-    EXPECT_EQ(rendered.kind, DocumentKind::Tiff);
     EXPECT_EQ(rendered.pages, 2);
     const auto finePages = faxPagesOf(fine);
     const auto normalPages = faxPagesOf(normal);

@@ -53,7 +53,6 @@ TEST(TextPages, EveryScriptReadsBackAsWritten) {
         letter += line + "\n";
     }
     const RenderedDocument rendered = render(letter);
-    EXPECT_EQ(rendered.kind, DocumentKind::Text);
     EXPECT_EQ(rendered.pages, 1);
     EXPECT_EQ(rendered.missingGlyphs, 0);
     const std::string text = textOfPostScript(rendered.postScript);
@@ -177,7 +176,7 @@ TEST(TextPages, MoreThanThePageLimitIsRefusedBeforeItIsDrawnFurther) {
         FAIL() << "rendered";
     } catch (const RenderError& error) {
         EXPECT_EQ(error.reason(), RenderError::Reason::TooManyPages);
-        EXPECT_STREQ(error.what(), "the document has more than 3 pages, the most a fax may have");
+        EXPECT_STREQ(error.what(), "the fax would have more than 3 pages, the most it may have");
     }
 }
 
