@@ -167,3 +167,14 @@ std::optional<int> pageCountOf(std::string_view document) {
 }
 
 } // namespace qvfax::render
+
+// Under LeakSanitizer (the sanitizer builds): what the libraries below keep
+// or lose is not ours to free. Pango's font map holds fontconfig's
+// patterns for the whole run, and cairo 1.16 loses a buffer while it
+// writes a CFF font (the CJK fonts) into PostScript. The fast unwinder sees
+// no further than the library's own frame, so cairo's allocations are left
+// out whole; every cairo object of ours has an owner (handles.h).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libcairo.so\n";
+}
