@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
 
     qvfax::addSendCommand(app, host);
     qvfax::addPrintCommand(app, host);
+    qvfax::addPreviewCommand(app, host);
     qvfax::addJobCommand(app, host);
     qvfax::addCaptureCommand(app, host);
     qvfax::addQueueCommand(app, host);

@@ -19,7 +19,7 @@ cd /
 "$prefix/bin/qvfax" --version | grep -q '^qvfax ' || fail "--version"
 printf 'Dear ACME,\n' >"$scratch/letter.txt"
 sent=$("$prefix/bin/qvfax" --home "$scratch/home" send --to ACME=5551234 "$scratch/letter.txt")
-[ "$sent" = "Fax job \"letter.txt\" queued as FS1/FAXQ/1 ($scratch/home/queues/FS1/FAXQ/000001.prn)" ] ||
+[ "$sent" = "Fax job \"letter.txt\" of 1 page queued as FS1/FAXQ/1 ($scratch/home/queues/FS1/FAXQ/000001.prn)" ] ||
   fail "send from /: $sent"
 grep -q '^\.SS qvfax send ' "$prefix/share/man/man1/qvfax.1" || fail "the manual page has no send"
 grep -q '^complete -o filenames -F _qvfax qvfax$' "$prefix/share/bash-completion/completions/qvfax" ||

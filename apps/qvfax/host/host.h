@@ -92,6 +92,7 @@ void writeOutputFile(const std::string& file, const std::string& content);
 // Each command group adds its subcommands to the application.
 void addSendCommand(CLI::App& app, Host& host);
 void addPrintCommand(CLI::App& app, Host& host);
+void addPreviewCommand(CLI::App& app, Host& host);
 void addJobCommand(CLI::App& app, Host& host);
 void addCaptureCommand(CLI::App& app, Host& host);
 void addQueueCommand(CLI::App& app, Host& host);

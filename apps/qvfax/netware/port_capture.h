@@ -49,6 +49,9 @@ WORD portNumberOf(const std::string& port);
 // The name (SERVER/QUEUE/N) of a job file of a print queue, as the queue
 // commands name it; nothing for any other file.
 std::optional<std::string> queuedJobName(const std::filesystem::path& file);
+// The job file of a queued job, by its name SERVER/QUEUE/N. Throws
+// UsageError for a text of another form, UserError for no such job.
+std::filesystem::path queuedJobFile(const std::string& name);
 
 // The captures of LPT1 to LPT3 for JSON reports: port, captured, queue
 // (SERVER/QUEUE or null), connection (of a queue set, or null), text (as

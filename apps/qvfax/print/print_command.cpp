@@ -18,6 +18,7 @@
 #include "qvfax/host/host.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/netware/port_capture.h"
+#include "qvfax/print/fax_document.h"
 #include "qvfax/print/fax_driver.h"
 #include "qvfax/print/print_job.h"
 #include "qvredir/qvredir.h"
@@ -30,9 +31,10 @@ void runPrint(Host& host, const PrintJobOptions& options) {
     chooseDesktopForPerson();
     const WORD port = options.portNumber();
     const std::string jobName = options.name();
-    const std::string document = readDocument(options.files);
-
     host.ensureSession();
+    // The document is drawn before the dialog, so that one that cannot be
+    // faxed is refused before the user addresses it.
+    const DriverDocument document = driverDocument(host, options);
     const std::string ansiJobName = utf8ToAnsi(jobName, {"--job"});
     const JobOutput output(options);
     FaxDriver driver(options.driverKind(), output.driverOutput());
@@ -61,7 +63,7 @@ void runPrint(Host& host, const PrintJobOptions& options) {
     }
     const bool reachedFaxQueue = capture && capture->captured();
     const WrittenJob written =
-        writeJob(host, driver, launched, ansiJobName, jobPort, document, options.out);
+        writeJob(host, driver, launched, ansiJobName, jobPort, document.bytes, options.out);
     const std::string& where = written.file;
     capture.reset();
     if (launched == LaunchFax) {
@@ -70,10 +72,12 @@ void runPrint(Host& host, const PrintJobOptions& options) {
             std::cerr << "qvfax: warning: the job does not reach the fax queue: "
                       << captureFailure(host) << '\n';
         }
-        output.finish("Fax job \"" + jobName + "\"", where);
+        output.finish("Fax job \"" + jobName + "\"" + ofPages(document.pages), where);
         requireEveryRecipient(written);
     } else {
-        output.finish("Printed \"" + jobName + "\" without fax commands,", where);
+        output.finish("Printed \"" + jobName + "\"" + ofPages(document.pages) +
+                          " without fax commands,",
+                      where);
     }
 }
 

@@ -50,17 +50,18 @@ void addPrintJobOptions(CLI::App& command, PrintJobOptions& options) {
         ->type_name("FILE");
     command.add_flag("--no-capture", options.noCapture,
                      "Leave the port's capture as it is (no BEGINCAPTURE/RESTORECAPTURE)");
+    CLI::Option* raw = command.add_flag(
+        "--raw", options.raw,
+        "Send the files' bytes as they are, not drawn into PostScript pages by the driver");
+    addEncodingOption(command, options.encoding)->excludes(raw);
 }
 
-std::string readDocument(const std::vector<std::string>& files) {
-    if (files.empty()) {
-        return readInputFile(StandardStream);
-    }
-    std::string document;
-    for (const std::string& file : files) {
-        document += readInputFile(file);
-    }
-    return document;
+CLI::Option* addEncodingOption(CLI::App& command, std::string& encoding) {
+    return command
+        .add_option("--encoding", encoding,
+                    "The encoding of text files, as iconv names it (CP1252, ISO-8859-7, UTF-16; "
+                    "default UTF-8)")
+        ->type_name("NAME");
 }
 
 namespace {

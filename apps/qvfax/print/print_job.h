@@ -23,6 +23,8 @@ struct PrintJobOptions {
     std::string port = "LPT1";
     std::string out;
     bool noCapture = false;
+    bool raw = false;     // the files' bytes as they are, not drawn into pages
+    std::string encoding; // of text files; empty: UTF-8
 
     DriverKind driverKind() const;
     // 1 to 3; throws UserError for a port that is not LPT1 to LPT3.
@@ -33,11 +35,12 @@ struct PrintJobOptions {
     bool capturesPort() const { return !noCapture && out.empty(); }
 };
 
-// FILE..., --job, --driver, --port, --out and --no-capture.
+// FILE..., --job, --driver, --port, --out, --no-capture, --raw and
+// --encoding.
 void addPrintJobOptions(CLI::App& command, PrintJobOptions& options);
 
-// The files one after the other ("-" or none: standard input).
-std::string readDocument(const std::vector<std::string>& files);
+// --encoding, for the commands that read text documents.
+CLI::Option* addEncodingOption(CLI::App& command, std::string& encoding);
 
 // Where the driver writes the job: the port, the --out file, or for
 // "--out -" a scratch file whose bytes go to standard output once the job

@@ -15,6 +15,7 @@
 #include "qvfax/job/job_decoder.h"
 #include "qvfax/job/job_report.h"
 #include "qvfax/netware/port_capture.h"
+#include "qvfax/render/render.h"
 
 namespace qvfax {
 
@@ -75,13 +76,24 @@ struct ListedJob {
     nwshell::QueueJob job;
     std::size_t bytes;
     DecodedJob decoded;
+    std::optional<int> pages; // of its document, where it tells them
 };
+
+std::optional<int> documentPages(const std::string& bytes, const DecodedJob& decoded) {
+    return render::pageCountOf(std::string_view(bytes).substr(decoded.documentOffset));
+}
+
+nlohmann::json pagesJson(std::optional<int> pages) {
+    return pages ? nlohmann::json(*pages) : nlohmann::json(nullptr);
+}
 
 std::vector<ListedJob> listedJobs(const QueueName& queue) {
     std::vector<ListedJob> listed;
     for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
         if (const std::optional<std::string> bytes = readJob(job)) {
-            listed.push_back({job, bytes->size(), decodeJob(*bytes)});
+            DecodedJob decoded = decodeJob(*bytes);
+            const std::optional<int> pages = documentPages(*bytes, decoded);
+            listed.push_back({job, bytes->size(), std::move(decoded), pages});
         }
     }
     return listed;
@@ -90,8 +102,12 @@ std::vector<ListedJob> listedJobs(const QueueName& queue) {
 void printListedJob(const ListedJob& listed) {
     const nwshell::QueueJob& job = listed.job;
     std::cout << "  " << jobName(job) << "  " << orUnknown(job.time) << "  " << orUnknown(job.user)
-              << "  " << listed.bytes << " bytes  " << nlohmann::json(ansiToUtf8(job.name)).dump()
-              << "\n    to " << recipientsText(listed.decoded) << '\n';
+              << "  " << listed.bytes << " bytes  "
+              << (listed.pages ? std::to_string(*listed.pages) +
+                                     (*listed.pages == 1 ? " page  " : " pages  ")
+                               : "")
+              << nlohmann::json(ansiToUtf8(job.name)).dump() << "\n    to "
+              << recipientsText(listed.decoded) << '\n';
     for (const std::string& sender : senders(listed.decoded)) {
         std::cout << "    from " << nlohmann::json(sender).dump() << '\n';
     }
@@ -117,6 +133,7 @@ nlohmann::json listedJobJson(const ListedJob& listed) {
     }
     nlohmann::json entry = queueEntryJson(listed.job);
     entry.update({{"bytes", listed.bytes},
+                  {"pages", pagesJson(listed.pages)},
                   {"recipients", recipients},
                   {"senders", senders(listed.decoded)}});
     return entry;
@@ -217,14 +234,17 @@ void show(Host& host, const std::string& name, bool json) {
         throw UserError("job " + jobName(job) + " is gone");
     }
     const DecodedJob decoded = decodeJob(*bytes);
+    const std::optional<int> pages = documentPages(*bytes, decoded);
     if (json) {
         nlohmann::json report = queueEntryJson(job);
         report.update(jobJson(decoded));
+        report["pages"] = pagesJson(pages);
         std::cout << report.dump(2) << '\n';
     } else {
         std::cout << "job " << jobName(job) << "\nname \"" << ansiToUtf8(job.name) << "\"\nuser "
                   << orUnknown(job.user) << "\ntime " << orUnknown(job.time) << "\nport "
-                  << orUnknown(job.port) << '\n';
+                  << orUnknown(job.port) << "\npages " << (pages ? std::to_string(*pages) : "-")
+                  << '\n';
         printJob(decoded, std::cout);
     }
     if (!decoded.problems.empty()) {
@@ -261,6 +281,10 @@ std::optional<std::string> queuedJobName(const std::filesystem::path& file) {
         }
     }
     return std::nullopt;
+}
+
+std::filesystem::path queuedJobFile(const std::string& name) {
+    return findJob(name).file;
 }
 
 void addQueueCommand(CLI::App& app, Host& host) {

@@ -13,6 +13,7 @@
 #include "qvfax/host/host.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/netware/port_capture.h"
+#include "qvfax/print/fax_document.h"
 #include "qvfax/print/fax_driver.h"
 #include "qvfax/print/print_job.h"
 #include "qvfax/send/job_recipients.h"
@@ -62,7 +63,7 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
                         "or --group, or address it in the dialog with qvfax print");
     }
     checkRecipients(host, addressing, options.force);
-    const std::string document = readDocument(job.files);
+    const DriverDocument document = driverDocument(host, job);
     const JobOutput output(job);
     registerJob(host, addressing);
 
@@ -88,9 +89,9 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
                         std::to_string(launched) + ")");
     }
     const WrittenJob written =
-        writeJob(host, driver, launched, addressing.jobName, port, document, job.out);
+        writeJob(host, driver, launched, addressing.jobName, port, document.bytes, job.out);
     output.finish(std::string(launched == LaunchFax ? "Fax job" : "Print job") + " \"" +
-                      ansiToUtf8(addressing.jobName) + "\"",
+                      ansiToUtf8(addressing.jobName) + "\"" + ofPages(document.pages),
                   written.file);
     requireEveryRecipient(written);
 }

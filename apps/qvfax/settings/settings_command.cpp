@@ -17,6 +17,8 @@
 #include "qvfax/host/host.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/netware/port_capture.h"
+#include "qvfax/print/fax_document.h"
+#include "qvfax/render/render.h"
 #include "qvredir/settings_table.h"
 #include "win/kernel.h"
 #include "win/strings.h"
@@ -27,19 +29,22 @@ namespace {
 
 constexpr int ValueSize = 1024;
 
-// A setting of the library's table as the tools show it.
+// A setting of the library's table as the tools show it, or one of the
+// host's own in the same section.
 struct Setting {
     constexpr Setting(const IntegerSetting& setting, const char* meaning)
         : key(setting.Key), integer(true), meaning(meaning) {}
     constexpr Setting(const TextSetting& setting, const char* meaning)
         : key(setting.Key), integer(false), meaning(meaning) {}
+    constexpr Setting(const char* key, bool integer, const char* meaning)
+        : key(key), integer(integer), meaning(meaning) {}
 
     const char* key;
     bool integer;
     const char* meaning;
 };
 
-constexpr std::array<Setting, 12> Settings = {{
+constexpr std::array<Setting, 15> Settings = {{
     {SettingRedirectOff, "1: printer ports are not captured to the fax queue"},
     {SettingFaxQueue, "the preferred fax queue, SERVER/QUEUE"},
     {SettingFrom, "the sender's name"},
@@ -52,6 +57,9 @@ constexpr std::array<Setting, 12> Settings = {{
     {SettingSysPhoneBook, "full path of the system phonebook"},
     {SettingPerPhoneBook, "full path of the personal phonebook"},
     {SettingLastDestination, "phonebook ID of the first recipient of the last job"},
+    {PageSizeSetting, false, "the paper of faxed documents: A4 (default) or Letter"},
+    {MaxFaxPagesSetting, true, "the most pages a faxed document may have (default 500)"},
+    {MaxDocumentMBSetting, true, "the most megabytes a faxed document may take (default 64)"},
 }};
 
 const Setting& settingNamed(Host& host, const std::string& key) {
@@ -83,6 +91,10 @@ std::string checkedValue(const Setting& setting, const std::string& value) {
     if (!setting.integer) {
         if (value.find_first_of("\r\n") != std::string::npos) {
             throw UsageError("a setting is one line of text");
+        }
+        if (lstrcmpi(setting.key, PageSizeSetting) == 0 && !render::paperSizeNamed(value)) {
+            throw UsageError(std::string(PageSizeSetting) + " takes A4 or Letter, got \"" + value +
+                             "\"");
         }
         // The sender goes into each job in the OEM code page, so From must
         // be in both; no setting takes "?" for a character (no --lossy).

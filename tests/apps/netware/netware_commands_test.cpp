@@ -20,7 +20,7 @@ const std::string faxJob = "\x1b[NACME\x1b[D5551234\x1b[R" + letter;
 class NetwareCommandsTest : public QvfaxCommandTest {
   protected:
     ProgramResult sendLetter(std::vector<std::string> extra = {}) {
-        std::vector<std::string> arguments = {"send", "--to", "ACME=5551234"};
+        std::vector<std::string> arguments = {"send", "--raw", "--to", "ACME=5551234"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         arguments.push_back(letterFile.string());
         return qvfax(arguments);
@@ -216,7 +216,8 @@ TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(shown.out.rfind("job FS1/FAXQ/2\nname \"letter.txt\"\nuser TESTER\ntime ", 0), 0u)
         << shown.out;
-    EXPECT_NE(shown.out.find("port LPT1\nrecipient name \"ACME\" dial \"5551234\"\n"
+    // Bytes sent as they are tell no page count.
+    EXPECT_NE(shown.out.find("port LPT1\npages -\nrecipient name \"ACME\" dial \"5551234\"\n"
                              "document 11 bytes\n"),
               std::string::npos)
         << shown.out;

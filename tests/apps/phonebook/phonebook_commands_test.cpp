@@ -247,7 +247,7 @@ TEST_F(PhoneBookToolTest, AGroupSentByIdGoesOutWithEveryMember) {
     ASSERT_EQ(qvfax(link).out, "70\n");
     std::filesystem::create_directories(home / "drive_c" / "JOBS");
     const std::string out = (home / "drive_c" / "JOBS" / "job.prn").string();
-    const ProgramResult sent = qvfax({"send", "--group", "1", "--out", out}, "DOC");
+    const ProgramResult sent = qvfax({"send", "--raw", "--group", "1", "--out", out}, "DOC");
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(readHostFile(out), expected + "DOC");
     EXPECT_NE(readHostFile(home / "drive_c" / "WINDOWS" / "quovel.ini").find("LastDestination=1"),

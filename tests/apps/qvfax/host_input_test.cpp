@@ -34,7 +34,8 @@ TEST_F(HostInputTest, OnlyRegularFilesOfASaneSizeAreRead) {
         {{"job", "decode", "/dev/zero"}, "not a regular file"},
         {{"job", "decode", pipe}, "not a regular file"},
         {{"job", "decode", huge}, "is larger than"},
-        {{"send", "--to", "A=1", "--out", (home / "j.prn").string(), pipe}, "not a regular file"},
+        {{"send", "--raw", "--to", "A=1", "--out", (home / "j.prn").string(), pipe},
+         "not a regular file"},
         {{"phonebook", "import", "/dev/zero"}, "not a regular file"},
         {{"phonebook", "import", pipe}, "not a regular file"},
     };
@@ -52,7 +53,8 @@ TEST_F(HostInputTest, AJobWrittenToADeviceAFifoOrALinkLeavesItWhatItIs) {
     // the system's /dev/null itself is never put at risk.
     const std::filesystem::path device = home / "null";
     if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-        const ProgramResult sent = qvfax({"send", "--to", "ACME=1", "--out", device, letter});
+        const ProgramResult sent =
+            qvfax({"send", "--raw", "--to", "ACME=1", "--out", device, letter});
         EXPECT_EQ(sent.exitCode, 0) << sent.err;
         struct stat status {};
         ASSERT_EQ(::lstat(device.c_str(), &status), 0);
@@ -62,7 +64,7 @@ TEST_F(HostInputTest, AJobWrittenToADeviceAFifoOrALinkLeavesItWhatItIs) {
     const std::string pipe = fifo("pipe");
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    ProgramResult sent = qvfax({"send", "--to", "ACME=1", "--out", pipe, letter});
+    ProgramResult sent = qvfax({"send", "--raw", "--to", "ACME=1", "--out", pipe, letter});
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
     char buffer[256] = {};
     EXPECT_EQ(::read(reader, buffer, sizeof buffer), static_cast<ssize_t>(job.size()));
@@ -75,7 +77,7 @@ TEST_F(HostInputTest, AJobWrittenToADeviceAFifoOrALinkLeavesItWhatItIs) {
     const std::string target = file("target.prn", "old");
     const std::filesystem::path link = home / "link.prn";
     std::filesystem::create_symlink(target, link);
-    sent = qvfax({"send", "--to", "ACME=1", "--out", link, letter});
+    sent = qvfax({"send", "--raw", "--to", "ACME=1", "--out", link, letter});
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(readHostFile(target), job);
@@ -89,15 +91,15 @@ TEST_F(HostInputTest, ControlCharactersInTextsAreRefusedWithTheirPlace) {
         const char* named;
     };
     const Case cases[] = {
-        {{"send", "--to", "ACME\x1b[NEve=1", "--out", out, letter}, "--to holds an ESC"},
-        {{"send", "--to", "ACME=1\x1b[D0999", "--out", out, letter}, "--to holds an ESC"},
-        {{"send", "--to", "A=1", "--sender", "Bob\x1b[Q", "--out", out, letter},
+        {{"send", "--raw", "--to", "ACME\x1b[NEve=1", "--out", out, letter}, "--to holds an ESC"},
+        {{"send", "--raw", "--to", "ACME=1\x1b[D0999", "--out", out, letter}, "--to holds an ESC"},
+        {{"send", "--raw", "--to", "A=1", "--sender", "Bob\x1b[Q", "--out", out, letter},
          "--sender holds an ESC"},
-        {{"send", "--to", "A=1", "--cover", "a\x1b[Nb", "--out", out, letter},
+        {{"send", "--raw", "--to", "A=1", "--cover", "a\x1b[Nb", "--out", out, letter},
          "--cover holds an ESC"},
-        {{"send", "--to", "A=1", "--at", "12/24/26\x07", "--out", out, letter},
+        {{"send", "--raw", "--to", "A=1", "--at", "12/24/26\x07", "--out", out, letter},
          "--at holds the control character 0x07"},
-        {{"send", "--to", "A=1", "--sender", "two\nlines", "--out", out, letter},
+        {{"send", "--raw", "--to", "A=1", "--sender", "two\nlines", "--out", out, letter},
          "--sender holds the control character 0x0A"},
         {{"phonebook", "add-person", "--last", "Smith", "--fax", "1\x1b[R"}, "--fax holds an ESC"},
         {{"phonebook", "add-group", "G\x1b"}, "group name holds an ESC"},
@@ -111,8 +113,8 @@ TEST_F(HostInputTest, ControlCharactersInTextsAreRefusedWithTheirPlace) {
     }
     EXPECT_FALSE(std::filesystem::exists(out)) << "nothing was sent";
     // Line breaks belong in a cover text.
-    const ProgramResult sent =
-        qvfax({"send", "--to", "A=1", "--cover", "Dear A,\r\nsee below", "--out", out, letter});
+    const ProgramResult sent = qvfax(
+        {"send", "--raw", "--to", "A=1", "--cover", "Dear A,\r\nsee below", "--out", out, letter});
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(readHostFile(out), "\x1b[CDear A,\r\nsee below\x1b[NA\x1b[D1\x1b[Rx");
 }
@@ -128,7 +130,7 @@ TEST_F(HostInputTest, ARecipientTheDispatchCannotReadFailsTheSendOnceTheJobIsWri
     bytes.replace(442 + 2, 2, "\xFF\xFF");
     std::ofstream(data, std::ios::binary | std::ios::trunc) << bytes;
     const std::string out = (home / "job.prn").string();
-    const ProgramResult sent = qvfax({"send", "--group", "3", "--out", out}, "x");
+    const ProgramResult sent = qvfax({"send", "--raw", "--group", "3", "--out", out}, "x");
     EXPECT_EQ(sent.exitCode, 1) << sent.err;
     EXPECT_EQ(readHostFile(out), "\x1b[NSmith\x1b[D111\x1b[Rx");
     EXPECT_NE(sent.out.find(out), std::string::npos) << "the job is reported: " << sent.out;

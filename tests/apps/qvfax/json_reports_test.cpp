@@ -38,6 +38,9 @@ nlohmann::json textValue(const std::string& shown) {
     if (shown.starts_with('"')) {
         return nlohmann::json::parse(shown);
     }
+    if (!shown.empty() && shown.find_first_not_of("0123456789") == std::string::npos) {
+        return std::stoi(shown);
+    }
     return shown == "-" ? nlohmann::json(nullptr) : nlohmann::json(shown);
 }
 
@@ -130,7 +133,7 @@ TEST_F(JsonReports, EveryListingSpeaksOneKeyStyle) {
 }
 
 // What a text form shows, the JSON form holds under the same names: the
-// head of `queue show` (job, name, user, time, port) and every field of
+// head of `queue show` (job, name, user, time, port, pages) and every field of
 // `phonebook show`.
 TEST_F(JsonReports, HoldWhatTheTextFormShows) {
     succeeds({"phonebook", "add-person", "--last", "Smith", "--fax-area", "030", "--fax", "1"});
@@ -141,7 +144,7 @@ TEST_F(JsonReports, HoldWhatTheTextFormShows) {
     const std::vector<std::pair<std::string, nlohmann::json>> head =
         textFields(succeeds({"queue", "show", "FS1/FAXQ/1"}), " ", items);
     const nlohmann::json job = report({"queue", "show", "FS1/FAXQ/1"});
-    ASSERT_EQ(head.size(), 5u);
+    ASSERT_EQ(head.size(), 6u);
     for (const auto& [key, value] : head) {
         EXPECT_EQ(job[key], value) << key;
     }

@@ -58,7 +58,7 @@ type 202 "ACME"
 type 309 "5551234"
 click 1
 )");
-    ProgramResult printed = qvfax({"--ui", "script:" + script, "print", letter});
+    ProgramResult printed = qvfax({"--ui", "script:" + script, "print", "--raw", letter});
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
     EXPECT_EQ(printed.err, "");
     EXPECT_NE(printed.out.find("Fax job \"letter.txt\" queued as FS1/FAXQ/1 ("), std::string::npos);
@@ -100,7 +100,8 @@ TEST_F(PrintCommandTest, AFaxNotCapturedToTheFaxQueueGoesToThePort) {
         const std::string script =
             file("fax.txt",
                  std::string("type 202 \"ACME\"\ntype 309 \"5551234\"\nclick 1\n") + c.afterDialog);
-        const ProgramResult run = qvfax({"--ui", "script:" + script, "print", c.option, letter});
+        const ProgramResult run =
+            qvfax({"--ui", "script:" + script, "print", "--raw", c.option, letter});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, c.warning);
         const std::string job = "ports/LPT1/00000" + std::to_string(++printed) + ".prn";
@@ -115,8 +116,8 @@ TEST_F(PrintCommandTest, AFaxNotCapturedToTheFaxQueueGoesToThePort) {
 
 TEST_F(PrintCommandTest, PrintDocumentPrintsTheBareDocumentToThePort) {
     const std::string script = file("plain.txt", "type 202 \"ACME\"\nclick 212\n");
-    ProgramResult printed =
-        qvfax({"--ui", "script:" + script, "print", "--port", "LPT2", "--driver", "upd", letter});
+    ProgramResult printed = qvfax({"--ui", "script:" + script, "print", "--raw", "--port", "LPT2",
+                                   "--driver", "upd", letter});
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
     EXPECT_NE(printed.out.find("without fax commands, written to"), std::string::npos)
         << printed.out;
@@ -126,13 +127,13 @@ TEST_F(PrintCommandTest, PrintDocumentPrintsTheBareDocumentToThePort) {
 
 TEST_F(PrintCommandTest, ACancelledJobPrintsNothing) {
     const std::string script = file("cancel.txt", "click 2\n");
-    ProgramResult cancelled = qvfax({"--ui", "script:" + script, "print", letter});
+    ProgramResult cancelled = qvfax({"--ui", "script:" + script, "print", "--raw", letter});
     EXPECT_EQ(cancelled.exitCode, 1);
     EXPECT_NE(cancelled.err.find("the job \"letter.txt\" was cancelled; nothing was printed"),
               std::string::npos)
         << cancelled.err;
     // Without a terminal and without --ui nobody can answer the dialog.
-    ProgramResult unattended = qvfax({"print", letter});
+    ProgramResult unattended = qvfax({"print", "--raw", letter});
     EXPECT_EQ(unattended.exitCode, 1);
     EXPECT_NE(unattended.err.find("the addressing dialog needs a person"), std::string::npos)
         << unattended.err;
@@ -143,7 +144,7 @@ TEST_F(PrintCommandTest, ACancelledJobPrintsNothing) {
 TEST_F(PrintCommandTest, WithoutATerminalTheDialogsGoToTheBatchDesktop) {
     // A first run: the welcome is told and answered, each dialog cancelled.
     ASSERT_EQ(qvfax({"settings", "set", "PhoneBookPath", ""}).exitCode, 0);
-    const ProgramResult unattended = qvfax({"print", letter});
+    const ProgramResult unattended = qvfax({"print", "--raw", letter});
     EXPECT_EQ(unattended.exitCode, 1);
     EXPECT_EQ(unattended.err,
               "Welcome: Welcome to the Quovel Vudododava.\nIn order to insure error free "
@@ -196,8 +197,8 @@ TEST_F(PrintCommandTest, OnATerminalTheDialogsAreShownThereUnlessAStreamIsRedire
 TEST_F(PrintCommandTest, AFaxFromStandardInputCanGoToAFile) {
     const std::string script = file("fax.txt", "type 202 \"ACME\"\ntype 309 \"1\"\nclick 1\n");
     const std::string out = (home / "job.prn").string();
-    ProgramResult printed =
-        qvfax({"--ui", "script:" + script, "print", "--job", "memo", "--out", out}, "DATA");
+    ProgramResult printed = qvfax(
+        {"--ui", "script:" + script, "print", "--raw", "--job", "memo", "--out", out}, "DATA");
     ASSERT_EQ(printed.exitCode, 0) << printed.err;
     EXPECT_NE(printed.out.find("Fax job \"memo\" written to " + out), std::string::npos)
         << printed.out;

@@ -1,4 +1,6 @@
-// qvfax send and qvfax job decode, run as a user runs them.
+// qvfax send and qvfax job decode, run as a user runs them. The jobs keep
+// their documents' bytes (--raw), so that each is the command stream and the
+// document as given; the documents drawn into pages have tests of their own.
 #include "qvfax_command_test.h"
 
 namespace {
@@ -9,7 +11,7 @@ TEST_F(SendCommandTest, WritesTheAddressingThenTheLetter) {
     const std::string letter = file("letter.txt", "Dear ACME,\n");
     const std::string out = (home / "job.prn").string();
     ProgramResult sent =
-        qvfax({"send", "--to", "ACME=5551234", "--sender", "Bob", "--out", out, letter});
+        qvfax({"send", "--raw", "--to", "ACME=5551234", "--sender", "Bob", "--out", out, letter});
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_NE(sent.out.find(out), std::string::npos) << sent.out;
     EXPECT_EQ(sent.err, "");
@@ -25,8 +27,8 @@ TEST_F(SendCommandTest, OptionsActInTheOrderGivenOnBothDrivers) {
     for (const char* driver : {"ps", "upd"}) {
         SCOPED_TRACE(driver);
         const std::string out = (home / (std::string(driver) + ".prn")).string();
-        ProgramResult sent = qvfax({"send", "--driver", driver, "--commands", "\\e[P255", "--cover",
-                                    "Hi", "--to", "A=1", "--sender", "Bob", "--at",
+        ProgramResult sent = qvfax({"send", "--raw", "--driver", driver, "--commands", "\\e[P255",
+                                    "--cover", "Hi", "--to", "A=1", "--sender", "Bob", "--at",
                                     "2099-12-24 08:00", "--to", "B=2", "--out", out},
                                    "DATA");
         ASSERT_EQ(sent.exitCode, 0) << sent.err;
@@ -37,7 +39,8 @@ TEST_F(SendCommandTest, OptionsActInTheOrderGivenOnBothDrivers) {
 }
 
 TEST_F(SendCommandTest, JobGoesToThePortFolderWithoutOut) {
-    ProgramResult sent = qvfax({"send", "--to", "ACME=1", "--port", "LPT2", "--no-capture"}, "x");
+    ProgramResult sent =
+        qvfax({"send", "--raw", "--to", "ACME=1", "--port", "LPT2", "--no-capture"}, "x");
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     std::size_t jobs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(home / "ports" / "LPT2")) {
@@ -54,8 +57,8 @@ TEST_F(SendCommandTest, TextsReachTheJobInTheCodePageTheFaxServerReads) {
     // The typed name travels as ANSI 1252 text in the poked record and is
     // converted to OEM 437 by the library; sender and cover text are
     // converted here, as nothing converts them on their way.
-    const ProgramResult sent =
-        qvfax({"send", "--to", "Müller=1", "--sender", "Zoë", "--cover", "Ω", "--out", out}, "");
+    const ProgramResult sent = qvfax(
+        {"send", "--raw", "--to", "Müller=1", "--sender", "Zoë", "--cover", "Ω", "--out", out}, "");
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(readHostFile(out), "\x1b[SZo\x89\x1b[C\xEA\x1b[NM\x81ller\x1b[D1\x1b[R");
     EXPECT_NE(succeeds({"job", "decode", out}).find("sender \"Zoë\"\ncover \"Ω\"\n"),
@@ -73,7 +76,7 @@ TEST_F(SendCommandTest, TextsReachTheJobInTheCodePageTheFaxServerReads) {
         {{"--to", "Euro€=1"}, "--to \"Euro€\": \"€\" is not in the code page 437"},
     };
     for (const Case& c : refusals) {
-        std::vector<std::string> arguments = {"send", "--to", "A=1", "--out", out};
+        std::vector<std::string> arguments = {"send", "--raw", "--to", "A=1", "--out", out};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         std::filesystem::remove(out);
         const ProgramResult refused = qvfax(arguments, "");
@@ -82,7 +85,8 @@ TEST_F(SendCommandTest, TextsReachTheJobInTheCodePageTheFaxServerReads) {
         EXPECT_FALSE(std::filesystem::exists(out)) << c.error;
     }
     ASSERT_EQ(
-        qvfax({"send", "--to", "A=1", "--sender", "山田", "--lossy", "--out", out}, "").exitCode,
+        qvfax({"send", "--raw", "--to", "A=1", "--sender", "山田", "--lossy", "--out", out}, "")
+            .exitCode,
         0);
     EXPECT_EQ(readHostFile(out), "\x1b[S??\x1b[NA\x1b[D1\x1b[R");
 }
@@ -90,9 +94,9 @@ TEST_F(SendCommandTest, TextsReachTheJobInTheCodePageTheFaxServerReads) {
 TEST_F(SendCommandTest, TheSenderIsTheFromSettingUnlessGiven) {
     succeeds({"settings", "set", "From", "Ann Örn"});
     const std::string out = (home / "job.prn").string();
-    succeeds({"send", "--to", "5551234", "--out", out}, "x");
+    succeeds({"send", "--raw", "--to", "5551234", "--out", out}, "x");
     EXPECT_EQ(readHostFile(out), "\x1b[SAnn \x99rn\x1b[D5551234\x1b[Rx") << "a bare number";
-    succeeds({"send", "--to", "5551234", "--sender", "Bob", "--out", out}, "x");
+    succeeds({"send", "--raw", "--to", "5551234", "--sender", "Bob", "--out", out}, "x");
     EXPECT_EQ(readHostFile(out), "\x1b[SBob\x1b[D5551234\x1b[Rx");
 
     // The From setting must be one that every send can carry: in both code
@@ -139,7 +143,7 @@ TEST_F(SendCommandTest, NothingIsCutOrDroppedOnItsWay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        std::vector<std::string> arguments = {"send", "--to", "A=1", "--out", out};
+        std::vector<std::string> arguments = {"send", "--raw", "--to", "A=1", "--out", out};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const ProgramResult refused = qvfax(arguments, "");
         EXPECT_EQ(refused.exitCode, 1);
@@ -149,7 +153,8 @@ TEST_F(SendCommandTest, NothingIsCutOrDroppedOnItsWay) {
     // At the limits everything arrives whole.
     const std::string sender(1020, 's');
     const std::string name(31, 'n');
-    succeeds({"send", "--to", name + "=" + std::string(29, '5'), "--sender", sender, "--out", out},
+    succeeds({"send", "--raw", "--to", name + "=" + std::string(29, '5'), "--sender", sender,
+              "--out", out},
              "");
     EXPECT_EQ(readHostFile(out),
               "\x1b[S" + sender + "\x1b[N" + name + "\x1b[D" + std::string(29, '5') + "\x1b[R");
@@ -184,7 +189,7 @@ TEST_F(SendCommandTest, AJobThatWouldReachNobodyIsRefusedUnlessForced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        std::vector<std::string> arguments = {"send", "--out", out};
+        std::vector<std::string> arguments = {"send", "--raw", "--out", out};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const ProgramResult refused = qvfax(arguments, "x");
         EXPECT_EQ(refused.exitCode, 1);
@@ -194,16 +199,17 @@ TEST_F(SendCommandTest, AJobThatWouldReachNobodyIsRefusedUnlessForced) {
     EXPECT_FALSE(std::filesystem::exists(home / "ports")) << "nothing printed either";
 
     // With one good recipient the others are only named; --force writes what is left.
-    ProgramResult sent = qvfax({"send", "--id", "Smith, John", "--id", "77", "--out", out}, "x");
+    ProgramResult sent =
+        qvfax({"send", "--raw", "--id", "Smith, John", "--id", "77", "--out", out}, "x");
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(sent.err, "qvfax: warning: --id \"77\" names nobody in the current phonebook\n");
     EXPECT_EQ(readHostFile(out), "\x1b[NJohn Smith\x1b[D5551234\x1b[Rx");
-    sent = qvfax({"send", "--id", "77", "--sender", "Bob", "--force", "--out", out}, "x");
+    sent = qvfax({"send", "--raw", "--id", "77", "--sender", "Bob", "--force", "--out", out}, "x");
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_NE(sent.err.find("warning: the job has no recipient"), std::string::npos) << sent.err;
     EXPECT_EQ(readHostFile(out), "\x1b[SBobx");
     // Jane's area code is dialled without a number unless it is the local area.
-    EXPECT_EQ(succeeds({"send", "--id", "2", "--out", out}, "x"),
+    EXPECT_EQ(succeeds({"send", "--raw", "--id", "2", "--out", out}, "x"),
               "Fax job \"stdin\" written to " + out + "\n");
     EXPECT_EQ(readHostFile(out), "\x1b[NJane Smith\x1b[D030\x1b[Rx");
 }
@@ -215,15 +221,16 @@ TEST_F(SendCommandTest, PhoneBookEntriesByDisplayText) {
     succeeds({"phonebook", "add-group", "Sales"});
     succeeds({"phonebook", "link", "4", "1", "3"});
     const std::string out = (home / "job.prn").string();
-    succeeds({"send", "--id", "smith, jane", "--group", "sal", "--out", out}, "");
+    succeeds({"send", "--raw", "--id", "smith, jane", "--group", "sal", "--out", out}, "");
     EXPECT_EQ(readHostFile(out), "\x1b[NJane Smith\x1b[D2\x1b[R\x1b[NJohn Smith\x1b[D1\x1b[R"
                                  "\x1b[NACME\x1b[D3\x1b[R");
-    const ProgramResult ambiguous = qvfax({"send", "--id", "Smith", "--out", out}, "");
+    const ProgramResult ambiguous = qvfax({"send", "--raw", "--id", "Smith", "--out", out}, "");
     EXPECT_EQ(ambiguous.exitCode, 1);
     EXPECT_EQ(ambiguous.err, "qvfax: \"Smith\" names 2 persons; give one of their IDs:\n"
                              "  1\tSmith, John\n  2\tSmith, Jane\n");
     // A person named twice gets the fax twice, as the dispatch sends it: said.
-    const ProgramResult twice = qvfax({"send", "--group", "Sales", "--id", "1", "--out", out}, "");
+    const ProgramResult twice =
+        qvfax({"send", "--raw", "--group", "Sales", "--id", "1", "--out", out}, "");
     EXPECT_EQ(twice.exitCode, 0) << twice.err;
     EXPECT_EQ(twice.err, "qvfax: warning: Smith, John gets the fax more than once (member of "
                          "--group \"Sales\", --id \"1\")\n");
@@ -241,19 +248,19 @@ TEST_F(SendCommandTest, PhoneBookTextsMatchWithoutCaseAndNeverEmpty) {
     const std::string job = "\x1b[NRen\x82 M\x81ller\x1b[D1\x1b[R"; // in code page 437
     for (const char* text : {"MÜLLER, RENÉ", "müller, rené", "MÜL"}) {
         SCOPED_TRACE(text);
-        succeeds({"send", "--id", text, "--out", out}, "");
+        succeeds({"send", "--raw", "--id", text, "--out", out}, "");
         EXPECT_EQ(readHostFile(out), job);
         EXPECT_EQ(succeeds({"phonebook", "show", text}).rfind("id: 1\n", 0), 0u);
     }
-    succeeds({"send", "--group", "éCLAIR", "--out", out}, "");
+    succeeds({"send", "--raw", "--group", "éCLAIR", "--out", out}, "");
     EXPECT_EQ(readHostFile(out), job);
     EXPECT_EQ(qvfax({"phonebook", "show", "MULLER"}).exitCode, 1) << "an accent is no case";
 
     std::filesystem::remove(out);
     const std::vector<std::pair<std::vector<std::string>, std::string>> empty = {
-        {{"send", "--id", "", "--out", out},
+        {{"send", "--raw", "--id", "", "--out", out},
          "qvfax: --id is empty: give a phonebook ID or a person's display text\n"},
-        {{"send", "--group", "", "--out", out},
+        {{"send", "--raw", "--group", "", "--out", out},
          "qvfax: --group is empty: give a phonebook ID or a group's name\n"},
         {{"phonebook", "show", ""},
          "qvfax: ENTRY is empty: give a phonebook ID, a person's display text or a group's "
@@ -289,7 +296,7 @@ TEST_F(SendCommandTest, TheLocalAreaIsReadAsTheLibraryReadsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.variable) + " " + c.person);
         setenv(c.variable, "030", 1);
-        const ProgramResult sent = qvfax({"send", "--id", c.person, "--out", out}, "");
+        const ProgramResult sent = qvfax({"send", "--raw", "--id", c.person, "--out", out}, "");
         unsetenv(c.variable);
         EXPECT_EQ(sent.exitCode, c.dialsNothing ? 1 : 0) << sent.err;
         EXPECT_EQ(sent.err.find("has no fax number to dial") != std::string::npos, c.dialsNothing)
@@ -303,12 +310,12 @@ TEST_F(SendCommandTest, PersonFileIsOneRecord) {
     record.replace(118, 3, "777");
     const std::string person = file("smith.rec", record);
     const std::string out = (home / "job.prn").string();
-    ProgramResult sent = qvfax({"send", "--person", person, "--out", out}, "");
+    ProgramResult sent = qvfax({"send", "--raw", "--person", person, "--out", out}, "");
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(readHostFile(out), "\x1b[NSmith\x1b[D777\x1b[R");
 
     const std::string shortRecord = file("short.rec", "abc");
-    ProgramResult refused = qvfax({"send", "--person", shortRecord}, "");
+    ProgramResult refused = qvfax({"send", "--raw", "--person", shortRecord}, "");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("294-byte"), std::string::npos) << refused.err;
 }
@@ -319,21 +326,21 @@ TEST_F(SendCommandTest, BadInputIsReportedWithANonZeroExit) {
         std::string message;
     };
     const Case cases[] = {
-        {{"send", "--to", "no-number"}, "--to \"no-number\": give NUMBER or NAME=NUMBER"},
-        {{"send", "--to", "ACME=555l234"},
+        {{"send", "--raw", "--to", "no-number"}, "--to \"no-number\": give NUMBER or NAME=NUMBER"},
+        {{"send", "--raw", "--to", "ACME=555l234"},
          "--to \"ACME=555l234\": \"555l234\" is not a fax number"},
-        {{"send", "--to", "ACME=--"}, "--to \"ACME=--\": \"--\" is not a fax number"},
-        {{"send", "--to", "1", "--at", "25:00"}, "--at \"25:00\": no such date or time"},
-        {{"send", "--to", "A=1", "--port", "COM1"}, "LPT1, LPT2 or LPT3"},
-        {{"send", "--to", "A=1", "/no/such/file"}, "cannot read /no/such/file"},
-        {{"send", "--driver", "pcl"}, "--driver"},
+        {{"send", "--raw", "--to", "ACME=--"}, "--to \"ACME=--\": \"--\" is not a fax number"},
+        {{"send", "--raw", "--to", "1", "--at", "25:00"}, "--at \"25:00\": no such date or time"},
+        {{"send", "--raw", "--to", "A=1", "--port", "COM1"}, "LPT1, LPT2 or LPT3"},
+        {{"send", "--raw", "--to", "A=1", "/no/such/file"}, "cannot read /no/such/file"},
+        {{"send", "--raw", "--driver", "pcl"}, "--driver"},
         {{"send"}, "nothing addresses the job"},
         {{"job", "decode", "/no/such/job"}, "cannot read job file"},
-        {{"send", "--to", "A=1", "/tmp"}, "cannot read /tmp"},
-        {{"send", "--to", "A=1", "--out", "/no/such/folder/job.prn"},
+        {{"send", "--raw", "--to", "A=1", "/tmp"}, "cannot read /tmp"},
+        {{"send", "--raw", "--to", "A=1", "--out", "/no/such/folder/job.prn"},
          "cannot write the job to /no/such/folder/job.prn: not a file in an existing folder"},
-        {{"send", "--to", "A=1", "--out", "/tmp"}, "cannot write the job to /tmp"},
-        {{"send", "--id", "0"}, "not a phonebook ID: 0"},
+        {{"send", "--raw", "--to", "A=1", "--out", "/tmp"}, "cannot write the job to /tmp"},
+        {{"send", "--raw", "--id", "0"}, "not a phonebook ID: 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -347,11 +354,12 @@ TEST_F(SendCommandTest, StandardInputAndOutputAsDash) {
     // "-" among the files reads standard input there; --out - writes the job
     // to standard output, and nothing else goes there.
     const std::string first = file("first.txt", "1st ");
-    const ProgramResult sent = qvfax({"send", "--to", "1", "--out", "-", first, "-"}, "2nd");
+    const ProgramResult sent =
+        qvfax({"send", "--raw", "--to", "1", "--out", "-", first, "-"}, "2nd");
     ASSERT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(sent.out, "\x1b[D1\x1b[R1st 2nd");
     EXPECT_EQ(sent.err, "");
-    const ProgramResult twice = qvfax({"send", "--to", "1", "-", "-"}, "x");
+    const ProgramResult twice = qvfax({"send", "--raw", "--to", "1", "-", "-"}, "x");
     EXPECT_EQ(twice.exitCode, 2);
     EXPECT_NE(twice.err.find("standard input (\"-\") can be read only once"), std::string::npos);
     EXPECT_EQ(succeeds({"job", "decode", "-"}, sent.out),
@@ -365,7 +373,7 @@ TEST_F(SendCommandTest, StandardInputAndOutputAsDash) {
     const ProgramResult typed = runProgram(
         "script",
         {"-qec",
-         std::string(QVFAX_BINARY) + " --home " + home.string() + " send --to 1 --out " + out,
+         std::string(QVFAX_BINARY) + " --home " + home.string() + " send --raw --to 1 --out " + out,
          "/dev/null"},
         "typed\n\x04");
     EXPECT_EQ(typed.exitCode, 0) << typed.out;
