@@ -178,3 +178,9 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libcairo.so\n";
 }
+
+// Nor is what was left out worth a word on the standard error, which
+// callers read.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
