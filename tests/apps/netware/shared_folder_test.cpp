@@ -111,8 +111,9 @@ TEST_F(SharedFolderTest, TwoWorkstationsSendToTheSharedQueueAtOnce) {
     }
     constexpr int Runs = 6;
     const std::vector<int> statuses = atOnce(Runs, [&](const Workstation& workstation, int run) {
-        return qvfax(workstation, {"send", "--to", "ACME=555000" + std::to_string(run), "--sender",
-                                   workstation.user, letter})
+        // The letter's bytes as they are, so that each job is known in whole.
+        return qvfax(workstation, {"send", "--raw", "--to", "ACME=555000" + std::to_string(run),
+                                   "--sender", workstation.user, letter})
             .exitCode;
     });
     EXPECT_EQ(statuses, std::vector<int>(statuses.size(), 0));
