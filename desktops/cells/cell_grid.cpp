@@ -17,6 +17,12 @@ void CellGrid::put(int x, int y, char character, std::uint8_t attributes) {
         Cell{shown, attributes, target_, background_};
 }
 
+void CellGrid::addAttributes(int x, int y, std::uint8_t attributes) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+        cells_[static_cast<std::size_t>(y * width_ + x)].attributes |= attributes;
+    }
+}
+
 void CellGrid::place(int x, int y, const Cell& cell) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) {
         cells_[static_cast<std::size_t>(y * width_ + x)] = cell;

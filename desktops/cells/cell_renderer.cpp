@@ -7,6 +7,7 @@
 // when dropped); group boxes, frames, statics and icons own only the cells
 // they draw, so what lies inside them stays reachable.
 #include <algorithm>
+#include <optional>
 
 #include "desktops/cell_renderer.h"
 #include "platform/cell_geometry.h"
@@ -119,29 +120,37 @@ void drawGroupBox(CellGrid& grid, const WindowView& v, const CellBox& box,
     writeLabel(grid, box.x + 1, box.y, v.text, box.width - 2, attributes);
 }
 
+// The brackets say which button Enter presses: the focused one ("> OK <"),
+// else the default one ("< OK >").
 void drawPushButton(CellGrid& grid, const WindowView& v, const CellBox& box,
                     std::uint8_t attributes) {
     const std::string label = withoutMnemonic(v.text);
     const int inner = std::max(0, box.width - 2);
     const int start = box.x + 1 + std::max(0, (inner - static_cast<int>(label.size())) / 2);
     const int row = box.y + (box.height - 1) / 2;
-    grid.put(box.x, row, v.isDefault ? '<' : '[', attributes);
-    grid.put(box.x + box.width - 1, row, v.isDefault ? '>' : ']', attributes);
+    const char left = v.focused ? '>' : v.isDefault ? '<' : '[';
+    const char right = v.focused ? '<' : v.isDefault ? '>' : ']';
+    grid.put(box.x, row, left, attributes);
+    grid.put(box.x + box.width - 1, row, right, attributes);
     writeLabel(grid, start, row, v.text, inner,
                static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain)));
+    if (v.focused) {
+        grid.addAttributes(start, row, Caret);
+    }
 }
 
 void drawCheckBox(CellGrid& grid, const WindowView& v, const CellBox& box,
                   std::uint8_t attributes) {
-    const std::string mark = v.checked ? "[X]" : "[ ]";
+    // The focus turns the brackets round, as on a push button: ">X<".
+    const std::string mark =
+        std::string(v.focused ? ">" : "[") + (v.checked ? "X" : " ") + (v.focused ? "<" : "]");
     const std::uint8_t markAttributes =
         static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain));
-    if ((v.style & BS_LEFTTEXT) != 0) {
-        writeLabel(grid, box.x, box.y, v.text, box.width - 4, attributes);
-        grid.write(box.x + box.width - 3, box.y, mark, 3, markAttributes);
-    } else {
-        grid.write(box.x, box.y, mark, 3, markAttributes);
-        writeLabel(grid, box.x + 4, box.y, v.text, box.width - 4, attributes);
+    const int markAt = (v.style & BS_LEFTTEXT) != 0 ? box.x + box.width - 3 : box.x;
+    grid.write(markAt, box.y, mark, 3, markAttributes);
+    writeLabel(grid, markAt == box.x ? box.x + 4 : box.x, box.y, v.text, box.width - 4, attributes);
+    if (v.focused) {
+        grid.addAttributes(markAt + 1, box.y, Caret);
     }
 }
 
@@ -186,14 +195,15 @@ void drawEdit(CellGrid& grid, const WindowView& v, const CellBox& box, std::uint
     if (v.focused) {
         const int caretRow = v.caretLine - v.firstLine;
         if (caretRow >= 0 && caretRow < box.height && v.caretColumn < textWidth) {
-            const Cell& under = grid.at(std::min(grid.width() - 1, box.x + v.caretColumn),
-                                        std::min(grid.height() - 1, box.y + caretRow));
-            grid.put(box.x + v.caretColumn, box.y + caretRow, under.character, Caret);
+            grid.addAttributes(box.x + v.caretColumn, box.y + caretRow, Caret);
         }
     }
 }
 
-void drawItems(CellGrid& grid, const WindowView& v, const CellBox& area, std::uint8_t attributes) {
+// The lines of a list in view. With the focus, the caret line is framed
+// (a list without a caret yet has it on its first line, where the first
+// key acts); true when that line is in view.
+bool drawItems(CellGrid& grid, const WindowView& v, const CellBox& area, std::uint8_t attributes) {
     for (int row = 0; row < area.height; ++row) {
         const std::size_t index = static_cast<std::size_t>(v.topIndex + row);
         if (index >= v.items.size()) {
@@ -205,9 +215,23 @@ void drawItems(CellGrid& grid, const WindowView& v, const CellBox& area, std::ui
         grid.put(area.x, area.y + row, selected ? '*' : ' ', a);
         grid.write(area.x + 1, area.y + row, v.items[index], area.width - 1, a);
     }
+    const int caret = std::max<int>(0, v.caretIndex);
+    const int row = caret - v.topIndex;
+    if (!v.focused || row < 0 || row >= area.height || area.width < 2) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(caret);
+    const bool selected = index < v.items.size() && v.selected[index];
+    const auto a = static_cast<std::uint8_t>(attributes | Focus | (selected ? Selected : Plain));
+    std::string text = index < v.items.size() ? v.items[index] : "";
+    text.resize(static_cast<std::size_t>(area.width - 2), ' ');
+    grid.put(area.x, area.y + row, selected ? '*' : '>', static_cast<std::uint8_t>(a | Caret));
+    grid.write(area.x + 1, area.y + row, text, area.width - 2, a);
+    grid.put(area.x + area.width - 1, area.y + row, '<', a);
+    return true;
 }
 
-void drawListBox(CellGrid& grid, const WindowView& v, const CellBox& box, std::uint8_t attributes) {
+bool drawListBox(CellGrid& grid, const WindowView& v, const CellBox& box, std::uint8_t attributes) {
     CellBox inner = box;
     if ((v.style & WS_BORDER) != 0) {
         drawBox(grid, box);
@@ -220,9 +244,12 @@ void drawListBox(CellGrid& grid, const WindowView& v, const CellBox& box, std::u
         drawVerticalBar(grid, inner.x + inner.width - 1, inner.y, inner.height);
         inner.width -= 1;
     }
-    drawItems(grid, v, inner, attributes);
+    return drawItems(grid, v, inner, attributes);
 }
 
+// The field of a combo box: an editable one's text on "_" with its caret,
+// a drop-down list's text lit across the field while it has the focus.
+// Dropped, the list below it has the caret line.
 void drawComboBox(CellGrid& grid, const WindowView& v, const CellBox& box,
                   std::uint8_t attributes) {
     const bool editable = (v.style & CBS_TYPEMASK) == CBS_DROPDOWN;
@@ -230,10 +257,23 @@ void drawComboBox(CellGrid& grid, const WindowView& v, const CellBox& box,
     if (editable) {
         grid.write(box.x, box.y, std::string(static_cast<std::size_t>(textWidth), '_'), textWidth,
                    attributes);
+        grid.write(box.x, box.y, v.lines.empty() ? v.text : v.lines[0], textWidth, attributes);
+    } else {
+        std::string text = v.text;
+        if (v.focused) {
+            text.resize(std::max(text.size(), static_cast<std::size_t>(std::max(0, textWidth))),
+                        ' ');
+        }
+        grid.write(box.x, box.y, text, textWidth,
+                   static_cast<std::uint8_t>(attributes | (v.focused ? Selected : Plain)));
     }
-    grid.write(box.x, box.y, v.text, textWidth,
-               static_cast<std::uint8_t>(attributes | (v.focused && !editable ? Selected : Plain)));
     grid.put(box.x + box.width - 1, box.y, 'v', attributes);
+    if (v.focused && !v.dropped) {
+        const int column = editable ? v.caretColumn : 0;
+        if (column < textWidth) {
+            grid.addAttributes(box.x + column, box.y, Caret);
+        }
+    }
     if (v.dropped) {
         const int rows =
             std::min<int>(box.height - 1, std::max<int>(1, static_cast<int>(v.items.size())));
@@ -269,9 +309,14 @@ void claimControl(CellGrid& grid, const WindowView& v, const CellBox& box) {
     }
 }
 
-void drawControl(CellGrid& grid, const WindowView& v, int originX, int originY) {
-    const CellBox box{originX + cells::columnOf(v.rect.left), originY + cells::rowOf(v.rect.top),
-                      cells::columnsOf(v.rect), cells::rowsOf(v.rect)};
+CellBox boxOf(const WindowView& v, int originX, int originY) {
+    return {originX + cells::columnOf(v.rect.left), originY + cells::rowOf(v.rect.top),
+            cells::columnsOf(v.rect), cells::rowsOf(v.rect)};
+}
+
+// Draws a control in its box; true when what it drew shows that it has
+// the focus (the brackets of a button or a check box, a list's caret line).
+bool drawControl(CellGrid& grid, const WindowView& v, const CellBox& box) {
     const std::uint8_t attributes = v.enabled ? Plain : Disabled;
     grid.aim({CellPart::Window, v.handle, 0, box.x, box.y});
     claimControl(grid, v, box);
@@ -302,24 +347,53 @@ void drawControl(CellGrid& grid, const WindowView& v, int originX, int originY) 
         break;
     case WindowKind::PushButton:
         drawPushButton(grid, v, box, attributes);
-        break;
+        return true;
     case WindowKind::CheckBox:
         drawCheckBox(grid, v, box, attributes);
-        break;
+        return true;
     case WindowKind::Edit:
         drawEdit(grid, v, box, attributes);
         break;
     case WindowKind::ListBox:
-        drawListBox(grid, v, box, attributes);
-        break;
+        return drawListBox(grid, v, box, attributes);
     case WindowKind::ComboBox:
-        drawComboBox(grid, v, {box.x, box.y, box.width, box.height}, attributes);
+        drawComboBox(grid, v, box, attributes);
         break;
     case WindowKind::ScrollBar:
         drawScrollBar(grid, box);
         break;
     default:
         break;
+    }
+    return false;
+}
+
+// A blank cell of the dialog itself, which no control has drawn or claimed.
+bool isFreeCell(const CellGrid& grid, HWND dialog, int x, int y) {
+    if (x < 0 || y < 0 || x >= grid.width() || y >= grid.height()) {
+        return false;
+    }
+    const Cell& cell = grid.at(x, y);
+    return cell.character == ' ' && cell.target.part == CellPart::Window &&
+           cell.target.window == dialog;
+}
+
+// The row of a control that the focus mark stands beside: a field's caret
+// row where it is in view, else the control's first row.
+int focusRow(const WindowView& v, const CellBox& box) {
+    const int caretRow = v.caretLine - v.firstLine;
+    const bool caretInView = v.kind == WindowKind::Edit && caretRow >= 0 && caretRow < box.height;
+    return box.y + (caretInView ? caretRow : 0);
+}
+
+// Marks the control with the focus in the free cell before it, else in the
+// one after it (nothing where both are taken).
+void markFocus(CellGrid& grid, HWND dialog, const WindowView& v, const CellBox& box) {
+    const int row = focusRow(v, box);
+    if (isFreeCell(grid, dialog, box.x - 1, row)) {
+        grid.put(box.x - 1, row, '>', Selected);
+    } else if (isFreeCell(grid, dialog, box.x + box.width, row)) {
+        grid.put(box.x + box.width, row, '<', Selected);
     }
 }
 
@@ -389,6 +463,15 @@ void drawDialog(CellGrid& grid, HWND dialog) {
         grid.aim(itself);
     }
     std::vector<WindowView> dropped;
+    std::optional<WindowView> focused;
+    bool focusShown = false;
+    const auto draw = [&](const WindowView& c) {
+        const bool shown = drawControl(grid, c, boxOf(c, frame.clientX, frame.clientY));
+        if (c.focused) {
+            focused = c;
+            focusShown = shown;
+        }
+    };
     for (HWND child : platform::ui::childWindows(dialog)) {
         const WindowView c = platform::ui::describeWindow(child);
         if (!c.visible) {
@@ -398,12 +481,16 @@ void drawDialog(CellGrid& grid, HWND dialog) {
             dropped.push_back(c);
             continue;
         }
-        drawControl(grid, c, frame.clientX, frame.clientY);
+        draw(c);
     }
     for (const WindowView& c : dropped) {
-        drawControl(grid, c, frame.clientX, frame.clientY);
+        draw(c);
     }
+    grid.aim(itself);
     grid.paint(v.brushColor);
+    if (focused && !focusShown) {
+        markFocus(grid, dialog, *focused, boxOf(*focused, frame.clientX, frame.clientY));
+    }
     if (v.openMenu.open && v.openMenu.system) {
         drawOpenMenu(grid, dialog, v.systemMenu, v.openMenu.highlighted, frame.outer.x + 1,
                      frame.outer.y + 1);

@@ -33,17 +33,24 @@ namespace cells = platform::cells;
 
 // How a cell is drawn: the character the terminal shows for its byte, in
 // the look of its attributes, on its background where the terminal has
-// colours (a selection: white on blue; a disabled text: blue).
+// colours (a selection: white on blue; a disabled text: blue; a list's
+// caret line underlined, black on cyan where it is not selected).
 cchar_t cellLook(const Cell& cell, TerminalScreen& screen) {
     attr_t attributes = A_NORMAL;
     const bool colours = screen.hasColours();
     const short background = terminalBackground(cell.background);
     short foreground = terminalForeground(background);
     short shownBackground = background;
+    if ((cell.attributes & Focus) != 0) {
+        attributes |= A_UNDERLINE;
+    }
     if ((cell.attributes & Selected) != 0) {
         foreground = COLOR_WHITE;
         shownBackground = COLOR_BLUE;
         attributes |= colours ? A_NORMAL : A_REVERSE;
+    } else if ((cell.attributes & Focus) != 0) {
+        foreground = COLOR_BLACK;
+        shownBackground = COLOR_CYAN;
     } else if ((cell.attributes & Disabled) != 0) {
         foreground = COLOR_BLUE;
         attributes |= colours ? A_NORMAL : A_DIM;

@@ -82,7 +82,8 @@ TEST(MessageBoxPicture, ATextWiderThanTheScreenIsShownWholeInsideTheScreen) {
     MessageBox(0, text.c_str(), "Fax", MB_OK);
     platform::ui::installDesktop(nullptr);
     std::vector<std::string> expected;
-    std::istringstream words(text + " < OK >");
+    // OK has the focus, so its brackets are turned round.
+    std::istringstream words(text + " > OK <");
     for (std::string word; words >> word;) {
         expected.push_back(word);
     }

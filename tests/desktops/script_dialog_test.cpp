@@ -180,7 +180,7 @@ dump
 key Esc
 )");
     EXPECT_FALSE(desktop.failed()) << desktop.error();
-    EXPECT_NE(dumped.str().find("| Name:   Müller €_______  "), std::string::npos) << dumped.str();
+    EXPECT_NE(dumped.str().find("| Name:  >Müller €_______  "), std::string::npos) << dumped.str();
 }
 
 TEST_F(ScriptedDialog, ExpectationsOfTheCaretTheMessageBoxAndTheCursor) {

@@ -11,6 +11,15 @@
 // fields show their text on "_"; list lines start with "*" when selected;
 // a combo box ends in "v"; scroll bars are "^", "|" and "v" (one row high:
 // "^" and "v" side by side, or ":" in a single cell).
+//
+// Where the focus is: a button or a check box with the focus turns its
+// brackets round ("> OK <", Enter presses it; ">X< Text"); a list's caret
+// line (where its keys act) is framed, ">" (or the "*" of a selected line)
+// before it and "<" at its end; any other control with the focus has a ">"
+// in the blank cell before it (or a "<" in the blank cell after it, where
+// the one before is taken). The cursor of a terminal stands on the caret
+// of a field, on a list's caret line, or on the control with the focus
+// (the Caret attribute).
 #pragma once
 
 #include <cstdint>
@@ -26,7 +35,8 @@ enum CellAttribute : std::uint8_t {
     Selected = 1, // a selected list line, the focus
     Disabled = 2, // a disabled control's text
     Mnemonic = 4, // the character after "&"
-    Caret = 8,    // where the caret of the focused field stands
+    Caret = 8,    // where the cursor stands: a field's caret, the focused control
+    Focus = 16,   // the caret line of a list with the focus
 };
 
 // What a cell belongs to, so that a desktop can aim a mouse click: the
@@ -74,6 +84,8 @@ class CellGrid {
     // Gives the cells of a box the painted background without drawing.
     void shade(int x, int y, int width, int height);
     void put(int x, int y, char character, std::uint8_t attributes = Plain);
+    // Adds attributes to what a cell shows, clipped to the grid.
+    void addAttributes(int x, int y, std::uint8_t attributes);
     // Puts a cell taken from another grid as it is, clipped to the grid.
     void place(int x, int y, const Cell& cell);
     // Makes the cells of a box belong to the aimed target without drawing.

@@ -132,6 +132,11 @@ std::string textOf(HWND dialog, INT id) {
     return text;
 }
 
+// Whether the screen shows `text` somewhere.
+bool shows(const desktops::CellGrid& screen, const std::string& text) {
+    return find(screen, text).x >= 0;
+}
+
 Step send(const std::string& bytes) {
     return [bytes](HWND, const desktops::CellGrid&) { return bytes; };
 }
@@ -392,13 +397,60 @@ TEST_F(TerminalDialog, ClicksLandOnWhatTheScreenShows) {
     EXPECT_EQ(run(desktop), IDCANCEL);
     EXPECT_EQ(desktop.stepsTaken(), steps.size());
     // With baker, Smith and Young selected, a selected line looks
-    // different from the others.
+    // different from the others; baker, the caret line, different again.
     ASSERT_GE(desktop.shown.size(), 5u);
     const auto& selection = desktop.shown[4];
-    EXPECT_NE(selection.look(find(selection.screen, "baker, bob")),
+    EXPECT_NE(selection.look(find(selection.screen, "Smith, John")),
               selection.look(find(selection.screen, "Adams, Ann")));
-    EXPECT_EQ(selection.look(find(selection.screen, "baker, bob")),
+    EXPECT_EQ(selection.look(find(selection.screen, "Smith, John")),
               selection.look(find(selection.screen, "Young, Yves")));
+    EXPECT_NE(selection.look(find(selection.screen, "baker, bob")),
+              selection.look(find(selection.screen, "Young, Yves")));
+}
+
+// Where the focus is shows on every kind of control: the marks of the
+// picture (as `dump` prints them), the look of a list's caret line and the
+// terminal's cursor. Tab from the name field to the notes, the count and
+// the list; Down and Ctrl+Down in the list; Tab to both combo boxes, both
+// check boxes and a button.
+TEST_F(TerminalDialog, TheFocusShowsOnEveryKindOfControl) {
+    PtyTerminal pty(80, 30);
+    std::vector<Step> steps;
+    for (const char* key : {"a", "b", "\t", "\t", "\t", "\033OB", "\033[1;5B", "\t", "\t", "G", "a",
+                            "m", "\t", "\t", "\t", "\033"}) {
+        steps.push_back(send(key)); // Down, then Ctrl+Down
+    }
+    SteppedTerminal desktop(pty, steps);
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    ASSERT_EQ(desktop.shown.size(), steps.size());
+    // The screen shown after step `step` - 1, with the cursor `into` cells
+    // into `text`.
+    const auto cursorOn = [&](std::size_t step, const std::string& text, int into) {
+        const auto& shown = desktop.shown[step];
+        const desktops::CellPoint at = find(shown.screen, text);
+        EXPECT_GE(at.x, 0) << "\"" << text << "\" at step " << step << "\n" << shown.screen.text();
+        EXPECT_EQ(shown.cursor, (desktops::CellPoint{at.x + into, at.y}))
+            << "at step " << step << "\n"
+            << shown.screen.text();
+    };
+    cursorOn(2, ">ab___", 3);           // the name field, after what was typed
+    cursorOn(3, ">______________^", 1); // the notes
+    cursorOn(4, ">0____", 2);           // the count, its text selected
+    // The list: the caret on its first line before any key, then on the
+    // line Down selected, then alone on the next line.
+    cursorOn(5, ">[Sales]           <", 0);
+    cursorOn(6, "*[Sales]           <", 0);
+    cursorOn(7, ">Adams, Ann        <", 0);
+    const auto& caretAlone = desktop.shown[7];
+    EXPECT_TRUE(shows(caretAlone.screen, "*[Sales]            ^")) << caretAlone.screen.text();
+    EXPECT_NE(caretAlone.look(find(caretAlone.screen, "Adams, Ann")) & A_UNDERLINE, 0u);
+    EXPECT_EQ(caretAlone.look(find(caretAlone.screen, "[Sales]")) & A_UNDERLINE, 0u);
+    cursorOn(8, ">General       v", 1);  // the drop-down list, lit across
+    cursorOn(9, ">______________v", 1);  // the editable combo box, empty
+    cursorOn(12, ">Gam___________v", 4); // ... after what was typed
+    cursorOn(13, "> < Include", 1);      // the check boxes
+    cursorOn(14, "Force            > <", 18);
+    cursorOn(15, "> Nested <", 2); // a push button, as the one Enter presses
 }
 
 // The count's scroll bar is one row high: "^v", each arrow a cell of its
@@ -448,11 +500,6 @@ TEST_F(TerminalDialog, ShortScrollBarsAndTheMenuBarAnswerMouseAndKeys) {
     SteppedTerminal desktop(pty, steps);
     EXPECT_EQ(run(desktop), IDCANCEL);
     EXPECT_EQ(desktop.stepsTaken(), steps.size());
-}
-
-// Whether the screen shows `text` somewhere.
-bool shows(const desktops::CellGrid& screen, const std::string& text) {
-    return find(screen, text).x >= 0;
 }
 
 // A dialog taller than the terminal: the view follows the focus, the signs

@@ -138,8 +138,13 @@ class ComboBox final : public Control {
     void describe(platform::ui::WindowView& view) const override {
         view.kind = platform::ui::WindowKind::ComboBox;
         view.text = edit_.text();
-        view.lines.push_back(edit_.text());
-        view.caretColumn = static_cast<INT>(edit_.caret());
+        // The field scrolls sideways so that the caret stays in view (the
+        // arrow takes the last column).
+        const std::size_t width =
+            static_cast<std::size_t>(std::max(1, columnsOf(window_.rect) - 1));
+        const std::size_t offset = editable() ? firstShownColumn(edit_.caret(), width) : 0;
+        view.lines.push_back(edit_.text().substr(std::min(offset, edit_.text().size())));
+        view.caretColumn = static_cast<INT>(edit_.caret() - offset);
         for (int i = 0; i < count(); ++i) {
             view.items.push_back(items_.at(i).text);
             view.selected.push_back(i == selected_);

@@ -147,8 +147,8 @@ class Edit final : public Control {
         if (!multiLine() && (window_.style & ES_AUTOHSCROLL) != 0) {
             // The single line scrolls so that the caret stays in view; a
             // field that does not scroll holds no more than it shows.
-            const std::size_t width = static_cast<std::size_t>(columnsOf(window_.rect));
-            const std::size_t offset = caretColumn >= width ? caretColumn - width + 1 : 0;
+            const std::size_t offset =
+                firstShownColumn(caretColumn, static_cast<std::size_t>(columnsOf(window_.rect)));
             view.lines[0] = view.lines[0].substr(std::min(offset, view.lines[0].size()));
             view.caretColumn = static_cast<INT>(caretColumn - offset);
         }

@@ -57,6 +57,12 @@ struct WrappedLine {
 // width itself.
 std::vector<WrappedLine> wrapLines(const std::string& text, std::size_t width);
 
+// The first column a single-line field `width` cells wide shows, as it
+// scrolls sideways just enough to keep the caret (at `caretColumn`) in view.
+constexpr std::size_t firstShownColumn(std::size_t caretColumn, std::size_t width) {
+    return caretColumn >= width ? caretColumn - width + 1 : 0;
+}
+
 // A text whose soft breaks were marked (CR CR LF, as EM_FMTLINES reads it
 // back) made whole again: the marks are not part of the text, since the
 // field wraps by its own width.
