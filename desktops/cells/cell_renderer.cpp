@@ -154,9 +154,14 @@ void drawCheckBox(CellGrid& grid, const WindowView& v, const CellBox& box,
     }
 }
 
-void drawVerticalBar(CellGrid& grid, int x, int y, int height) {
+// The scroll bar of a list or a field, its thumb where the view stands:
+// at `position` of 0 to `last`.
+void drawVerticalBar(CellGrid& grid, int x, int y, int height, int position, int last) {
+    const int thumb = cells::thumbRow(static_cast<INT>(height), static_cast<INT>(position),
+                                      static_cast<INT>(last));
     for (int row = 0; row < height; ++row) {
-        grid.put(x, y + row, row == 0 ? '^' : row == height - 1 ? 'v' : '|');
+        const char shown = row == 0 ? '^' : row == height - 1 ? 'v' : row == thumb ? '#' : '|';
+        grid.put(x, y + row, shown);
     }
 }
 
@@ -164,7 +169,7 @@ void drawVerticalBar(CellGrid& grid, int x, int y, int height) {
 // one row high shows them side by side, or as ":" in a single cell.
 void drawScrollBar(CellGrid& grid, const CellBox& box) {
     if (box.height >= 2) {
-        drawVerticalBar(grid, box.x, box.y, box.height);
+        drawVerticalBar(grid, box.x, box.y, box.height, 0, 0); // it tells no position
     } else if (box.width >= 2) {
         grid.put(box.x, box.y, '^');
         grid.put(box.x + box.width - 1, box.y, 'v');
@@ -190,7 +195,8 @@ void drawEdit(CellGrid& grid, const WindowView& v, const CellBox& box, std::uint
         }
     }
     if (bar) {
-        drawVerticalBar(grid, box.x + box.width - 1, box.y, box.height);
+        drawVerticalBar(grid, box.x + box.width - 1, box.y, box.height, v.firstLine,
+                        static_cast<int>(v.lines.size()) - 1);
     }
     if (v.focused) {
         const int caretRow = v.caretLine - v.firstLine;
@@ -241,7 +247,8 @@ bool drawListBox(CellGrid& grid, const WindowView& v, const CellBox& box, std::u
     const bool bar =
         (v.style & WS_VSCROLL) != 0 && (overflow || (v.style & LBS_DISABLENOSCROLL) != 0);
     if (bar) {
-        drawVerticalBar(grid, inner.x + inner.width - 1, inner.y, inner.height);
+        drawVerticalBar(grid, inner.x + inner.width - 1, inner.y, inner.height, v.topIndex,
+                        static_cast<int>(v.items.size()) - inner.height);
         inner.width -= 1;
     }
     return drawItems(grid, v, inner, attributes);

@@ -9,8 +9,9 @@
 // item highlighted while the bar is open for the keyboard. Push buttons are
 // "[ OK ]", the one Enter presses "< OK >"; check boxes "[X] Text"; edit
 // fields show their text on "_"; list lines start with "*" when selected;
-// a combo box ends in "v"; scroll bars are "^", "|" and "v" (one row high:
-// "^" and "v" side by side, or ":" in a single cell).
+// a combo box ends in "v"; scroll bars are "^", "|" and "v", the bar of a
+// list or a field with "#" for its thumb, where the view stands (a bar one
+// row high: "^" and "v" side by side, or ":" in a single cell).
 //
 // Where the focus is: a button or a check box with the focus turns its
 // brackets round ("> OK <", Enter presses it; ">X< Text"); a list's caret

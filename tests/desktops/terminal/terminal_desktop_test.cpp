@@ -583,6 +583,64 @@ TEST_F(TerminalDialog, ADialogTallerThanTheTerminalScrollsToTheFocus) {
     EXPECT_EQ(typed.cursor.y, field.y);
 }
 
+// The scroll bar of a list shows its thumb where the view stands, and a
+// click on the bar below or above the thumb pages: the tall dialog's list
+// of 40 lines ("Line 1", "Line 10" ... as it sorts them), 18 in view, so a
+// page is 17 lines.
+TEST_F(TerminalDialog, AListsScrollBarShowsItsThumbAndPagesBesideIt) {
+    PtyTerminal pty(80, 40);
+    // The list's bar: its up arrow, and the thumb's row counted from it.
+    struct Bar {
+        desktops::CellPoint arrow;
+        int thumb;
+    };
+    const auto barOf = [](const desktops::CellGrid& screen) {
+        Bar bar{find(screen, "^"), -1};
+        for (int row = 1; bar.arrow.y + row < screen.height(); ++row) {
+            const char shown = screen.at(bar.arrow.x, bar.arrow.y + row).character;
+            if (shown == '#') {
+                bar.thumb = row;
+            } else if (shown != '|') {
+                break;
+            }
+        }
+        return bar;
+    };
+    const auto top = [](HWND dialog) {
+        return SendDlgItemMessage(dialog, 202, LB_GETTOPINDEX, 0, 0);
+    };
+    const std::vector<Step> steps{
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            const Bar bar = barOf(screen);
+            EXPECT_EQ(bar.thumb, 1) << screen.text();
+            EXPECT_EQ(top(dialog), 0);
+            return clickAt(bar.arrow.x, bar.arrow.y + 10); // below the thumb
+        },
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            const Bar bar = barOf(screen);
+            EXPECT_EQ(top(dialog), 17);
+            EXPECT_EQ(find(screen, "Line 25").y, bar.arrow.y) << screen.text(); // sorted
+            EXPECT_EQ(bar.thumb, 13) << screen.text();
+            return clickAt(bar.arrow.x, bar.arrow.y + 5); // above it
+        },
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            EXPECT_EQ(top(dialog), 0);
+            EXPECT_EQ(barOf(screen).thumb, 1) << screen.text();
+            return std::string("\033OF"); // End: the last line, the thumb at the bottom
+        },
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            EXPECT_EQ(top(dialog), 22);
+            EXPECT_EQ(barOf(screen).thumb, 16) << screen.text();
+            return std::string("\033");
+        },
+    };
+    SteppedTerminal desktop(pty, steps);
+    ui::installDesktop(&desktop);
+    EXPECT_EQ(testdialog::runTall(module), IDCANCEL);
+    ui::installDesktop(nullptr);
+    EXPECT_EQ(desktop.stepsTaken(), steps.size());
+}
+
 // The view onto a picture bigger than the terminal.
 TEST(TerminalView, KeepsBoxesInSightAndMapsCells) {
     desktops::TerminalView view;

@@ -72,6 +72,37 @@ constexpr ScrollArrow scrollArrowAt(const RECT& bar, LPARAM point) {
                                                                            : ScrollArrow::Down;
 }
 
+// The thumb of the scroll bar of a list or a field (the last column of the
+// control, `rows` high), which shows where the view stands: at `position`
+// of the positions 0 to `last` that the control scrolls through. Its row,
+// counted from the top of the bar, lies between the arrows; -1 when there
+// is nothing to scroll or no room between the arrows.
+constexpr INT thumbRow(INT rows, INT position, INT last) {
+    const INT track = static_cast<INT>(rows - 2);
+    if (last <= 0 || track < 1) {
+        return -1;
+    }
+    const INT at = position < 0 ? 0 : position > last ? last : position;
+    return static_cast<INT>(1 + (at * (track - 1) + last / 2) / last);
+}
+
+// What a click on row `row` of such a bar does: its arrows scroll a line,
+// the bar above or below the thumb a page.
+enum class ScrollAction { None, LineUp, LineDown, PageUp, PageDown };
+
+constexpr ScrollAction scrollActionAt(INT rows, INT row, INT thumb) {
+    if (row <= 0) {
+        return ScrollAction::LineUp;
+    }
+    if (row >= rows - 1) {
+        return ScrollAction::LineDown;
+    }
+    if (thumb < 0 || row == thumb) {
+        return ScrollAction::None;
+    }
+    return row < thumb ? ScrollAction::PageUp : ScrollAction::PageDown;
+}
+
 // A point on an arrow of the bar, relative to the bar.
 constexpr LPARAM pointOfScrollArrow(const RECT& bar, ScrollArrow arrow) {
     const bool down = arrow == ScrollArrow::Down;

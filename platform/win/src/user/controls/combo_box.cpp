@@ -161,7 +161,7 @@ class ComboBox final : public Control {
     int count() const { return items_.count(); }
     // PgUp and PgDn move by the dropped list's rows less one, so that the
     // line at the edge stays in view; by one line at least.
-    int pageStep() const { return std::max(1, listRows().count - 1); }
+    int pageStep() const { return listRows().page(); }
 
     LRESULT added(int index) {
         if (index < 0) {

@@ -7,7 +7,8 @@
 // is a hard break; EN_CHANGE follows the user's changes only. With
 // EM_FMTLINES TRUE, the text read back marks each soft break as CR CR LF;
 // such marks in a text set by WM_SETTEXT are taken out, as the field
-// wraps by its own width.
+// wraps by its own width. With WS_VSCROLL its scroll bar's arrows scroll
+// a line, the bar above or below the thumb a page.
 // A multi-line field takes a typed tab as a character (it is typed only
 // where the field keeps every key), shown as one blank, and Ctrl+Enter as a
 // new line (Enter alone is the dialog's). Esc that reaches a multi-line
@@ -245,12 +246,27 @@ class Edit final : public Control {
                column >= columnsOf(window_.rect) - 1;
     }
 
-    // The arrows of the field's own scroll bar move the lines in view.
+    // The field's own scroll bar moves the lines in view: its arrows a
+    // line, the bar beside the thumb a page (the lines in view but one).
     void clickScrollBar(int row) {
-        if (row == 0) {
+        const int lastLine = static_cast<int>(lines().size()) - 1;
+        const int page = std::max(1, visibleLines() - 1);
+        switch (
+            scrollActionAt(visibleLines(), row, thumbRow(visibleLines(), firstLine_, lastLine))) {
+        case ScrollAction::LineUp:
             scrollBy(-1);
-        } else if (row >= visibleLines() - 1) {
+            break;
+        case ScrollAction::LineDown:
             scrollBy(1);
+            break;
+        case ScrollAction::PageUp:
+            scrollBy(-page);
+            break;
+        case ScrollAction::PageDown:
+            scrollBy(page);
+            break;
+        case ScrollAction::None:
+            break;
         }
     }
 

@@ -9,7 +9,8 @@
 // already selected, and every key of the user that changes the selection;
 // in an extended list also every arrow key that changes nothing (Down on
 // the last line, Ctrl+Down moving only the caret); never a selection made
-// by message. An index past the end answers LB_ERR.
+// by message. An index past the end answers LB_ERR. The scroll bar's
+// arrows scroll a line, the bar above or below its thumb a page.
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -153,10 +154,21 @@ class ListBox final : public Control {
     }
 
     void clickScrollBar(int row) {
-        if (row == 0) {
+        switch (scrollActionAt(visibleRows(), row, viewport_.thumbRow(count(), listRows()))) {
+        case ScrollAction::LineUp:
             viewport_.lineUp();
-        } else if (row >= visibleRows() - 1) {
+            break;
+        case ScrollAction::LineDown:
             viewport_.lineDown(count(), listRows());
+            break;
+        case ScrollAction::PageUp:
+            viewport_.pageUp(listRows());
+            break;
+        case ScrollAction::PageDown:
+            viewport_.pageDown(count(), listRows());
+            break;
+        case ScrollAction::None:
+            break;
         }
     }
 

@@ -27,6 +27,19 @@ void ListViewport::lineDown(int count, ListRows rows) {
     top_ = std::min(std::max(0, count - rows.count), top_ + 1);
 }
 
+void ListViewport::pageUp(ListRows rows) {
+    top_ = std::max(0, top_ - rows.page());
+}
+
+void ListViewport::pageDown(int count, ListRows rows) {
+    top_ = std::min(std::max(0, count - rows.count), top_ + rows.page());
+}
+
+int ListViewport::thumbRow(int count, ListRows rows) const {
+    return platform::cells::thumbRow(static_cast<INT>(rows.count), static_cast<INT>(top_),
+                                     static_cast<INT>(count - rows.count));
+}
+
 LRESULT ListViewport::pointOf(int line, int count, ListRows rows) {
     if (line < 0 || line >= count) {
         return -1;

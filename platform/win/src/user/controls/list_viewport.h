@@ -15,6 +15,8 @@ namespace user {
 struct ListRows {
     int first = 0;
     int count = 1;
+    // What a page up or down moves.
+    int page() const { return count > 1 ? count - 1 : 1; }
 };
 
 class ListViewport {
@@ -32,6 +34,12 @@ class ListViewport {
     // that shows the last of the `count` lines at the bottom.
     void lineUp();
     void lineDown(int count, ListRows rows);
+    // The bar beside the thumb: a page up or down, a page being the rows
+    // in view but one (one at least), as far as the arrows go.
+    void pageUp(ListRows rows);
+    void pageDown(int count, ListRows rows);
+    // The row of the thumb of the list's scroll bar (see thumbRow).
+    int thumbRow(int count, ListRows rows) const;
 
     // The line shown in the window's `row`; outside the list when that row
     // shows none.
