@@ -534,15 +534,8 @@ CellBox dialogFrame(HWND dialog, int gridWidth, int gridHeight) {
     return frameOf(platform::ui::describeWindow(dialog), gridWidth, gridHeight).outer;
 }
 
-CellSize stackSize() {
-    CellSize size{0, 0};
-    for (HWND window : platform::ui::topLevelWindows()) {
-        if (isDialog(window)) {
-            const CellSize frame = frameSize(platform::ui::describeWindow(window));
-            size = {std::max(size.width, frame.width), std::max(size.height, frame.height)};
-        }
-    }
-    return size;
+CellSize dialogExtent(HWND dialog) {
+    return frameSize(platform::ui::describeWindow(dialog));
 }
 
 void drawStatusLine(CellGrid& grid, const std::string& text) {

@@ -163,7 +163,10 @@ void TerminalDesktop::paintStatus() {
 }
 
 const CellGrid& TerminalDesktop::layOut(HWND dialog, CellSize size) {
-    view_->fit(size, stackSize());
+    // The view is laid out for the dialog in front, the one that takes
+    // input: a dialog behind it that is bigger is cut off by the edges,
+    // and the signs tell of the dialog in front alone.
+    view_->fit(size, dialogExtent(dialog));
     const CellSize pictureSize = view_->pictureSize();
     picture_ = CellGrid(pictureSize.width, pictureSize.height);
     renderScreen(picture_);

@@ -1,11 +1,13 @@
-// The part of the picture the terminal shows. While the window stack fits
-// the terminal, the picture is as big as the terminal and shown whole,
-// exactly as `dump` prints it. When a dialog is taller or wider than the
-// terminal, the picture is drawn as big as the stack needs and the
-// terminal shows a window onto it: its top and bottom rows become sign
-// rows ("^ more above", "v more below", "<" and ">" at their ends where
-// more lies beside) and the rows between show the picture from an origin
-// that the desktop moves to keep in sight what the person works on.
+// The part of the picture the terminal shows. While the dialog in front
+// (the one that takes input) fits the terminal, the picture is as big as
+// the terminal and shown whole, exactly as `dump` prints it; a bigger
+// dialog behind it is cut off at the edges. When the dialog in front is
+// taller or wider than the terminal, the picture is drawn as big as it
+// needs and the terminal shows a window onto it: its top and bottom rows
+// become sign rows ("^ more above", "v more below", "<" and ">" at their
+// ends where more lies beside) and the rows between show the picture from
+// an origin that the desktop moves to keep in sight what the person works
+// on.
 #pragma once
 
 #include <optional>
@@ -17,8 +19,8 @@ namespace desktops {
 
 class TerminalView {
   public:
-    // Lays the view out for a terminal of `terminal` cells and a window
-    // stack that needs `needed`; the origin stays where it can.
+    // Lays the view out for a terminal of `terminal` cells and a dialog in
+    // front that needs `needed`; the origin stays where it can.
     void fit(CellSize terminal, CellSize needed);
     // Whether the picture is bigger than the terminal, so the view moves.
     bool scrolls() const { return scrolls_; }

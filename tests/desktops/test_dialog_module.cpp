@@ -183,8 +183,13 @@ BOOL nestedProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return FALSE;
 }
 
-// The tall dialog's list holds "Line 1" to "Line 40".
+// The tall dialog's list holds "Line 1" to "Line 40"; command 110 opens
+// the nested dialog over it.
 BOOL tallProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && wParam == 110) {
+        DialogBox(GetModuleHandle("USERTEST"), "NestedDlg", dialog, nestedProc);
+        return TRUE;
+    }
     if (message == WM_INITDIALOG) {
         for (int line = 1; line <= 40; ++line) {
             const std::string text = "Line " + std::to_string(line);

@@ -17,7 +17,8 @@ HINSTANCE load();
 // Runs "TestDlg" modally with no owner; the result of DialogBox.
 INT run(HINSTANCE module);
 // Runs "TallDlg" (taller than 24 rows: fields 201 at its top and 203 at its
-// bottom, list 202 of 40 lines between them) modally with no owner.
+// bottom, list 202 of 40 lines between them; command 110 opens the nested
+// dialog over it) modally with no owner.
 INT runTall(HINSTANCE module);
 
 // "LBN_SELCHANGE 105", "LBN_DBLCLK 105", "CBN_EDITCHANGE 107", "EN_CHANGE 101", ... in order.

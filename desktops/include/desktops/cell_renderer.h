@@ -131,14 +131,13 @@ struct CellBox {
 };
 CellBox dialogFrame(HWND dialog, int gridWidth, int gridHeight);
 
-// The smallest grid on which every dialog of the window stack is drawn
-// whole (0 x 0 when none is shown).
+// The smallest grid on which `dialog` is drawn whole.
 struct CellSize {
     int width;
     int height;
     bool operator==(const CellSize&) const = default;
 };
-CellSize stackSize();
+CellSize dialogExtent(HWND dialog);
 
 // A text with its "&" marks taken out ("&&" shows one "&"), and the
 // position of the mnemonic character (-1 when none).

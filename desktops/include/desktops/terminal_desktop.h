@@ -21,9 +21,9 @@
 // (the one way to the lower half of a bar drawn in a single cell). A
 // dialog below the active one takes no input.
 //
-// A dialog bigger than the terminal is shown through a window onto it
-// (see terminal_view.h) that follows the focus: the focused control, a
-// field's caret and a list's caret line are kept in sight. Rows of signs
+// A dialog in front that is bigger than the terminal is shown through a
+// window onto it (see terminal_view.h) that follows the focus: the focused
+// control, a field's caret and a list's caret line are kept in sight. Rows of signs
 // above and below say where more lies; Alt+PgUp and Alt+PgDn, the wheel
 // beside a scroll bar and a click on a sign move the window by hand, until
 // the focus or the caret moves again. Clicks land through the window on

@@ -641,6 +641,39 @@ TEST_F(TerminalDialog, AListsScrollBarShowsItsThumbAndPagesBesideIt) {
     EXPECT_EQ(desktop.stepsTaken(), steps.size());
 }
 
+// The signs and the view belong to the dialog in front: a small dialog
+// over the tall one fits the terminal, so no sign tells of the tall one
+// behind it, until it is in front again.
+TEST_F(TerminalDialog, TheSignsTellOfTheDialogInFrontAlone) {
+    PtyTerminal pty(80, 24);
+    const std::string below = "v more below: Alt+PgDn v";
+    const std::vector<Step> steps{
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            EXPECT_TRUE(shows(screen, below)) << screen.text();
+            PostMessage(dialog, WM_COMMAND, 110, 0); // the nested dialog over it
+            return std::string("\033OP");            // F1, which it leaves alone
+        },
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            EXPECT_EQ(ui::describeWindow(dialog).text, "Nested");
+            EXPECT_TRUE(shows(screen, "Value:") && shows(screen, "Top:")) << screen.text();
+            EXPECT_FALSE(shows(screen, below) || shows(screen, "more above")) << screen.text();
+            return std::string("\033");
+        },
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            EXPECT_EQ(ui::describeWindow(dialog).text, "Tall");
+            EXPECT_TRUE(shows(screen, below)) << screen.text();
+            return std::string("\033");
+        },
+    };
+    SteppedTerminal desktop(pty, steps);
+    ui::installDesktop(&desktop);
+    EXPECT_EQ(testdialog::runTall(module), IDCANCEL);
+    ui::installDesktop(nullptr);
+    EXPECT_EQ(desktop.stepsTaken(), steps.size());
+    ASSERT_EQ(desktop.shown.size(), steps.size());
+    EXPECT_FALSE(shows(desktop.shown[1].screen, below)) << desktop.shown[1].screen.text();
+}
+
 // The view onto a picture bigger than the terminal.
 TEST(TerminalView, KeepsBoxesInSightAndMapsCells) {
     desktops::TerminalView view;
