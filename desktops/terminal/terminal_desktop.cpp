@@ -80,6 +80,9 @@ std::optional<int> cursesCode(int status, wint_t value, const AnsiCharacters& ch
     return std::nullopt;
 }
 
+// Ctrl+C, which the terminal sends as the byte 3 while it is held.
+const TerminalKey InterruptKey{false, 'C', ui::Control, 3};
+
 // The mouse wheel, as curses reports it.
 constexpr mmask_t WheelUp = BUTTON4_PRESSED;
 constexpr mmask_t WheelDown = BUTTON5_PRESSED;
@@ -106,6 +109,7 @@ bool TerminalDesktop::holdsTerminal() const {
 
 void TerminalDesktop::modalLoopEnded() {
     if (ui::activeModalDialog() == 0) {
+        interrupted_ = false;
         screen_->leave();
     }
 }
@@ -296,7 +300,7 @@ bool TerminalDesktop::scrollsView(const TerminalKey& key) {
 }
 
 bool TerminalDesktop::supplyInput(HWND dialog) {
-    if (inputEnded_) {
+    if (inputEnded_ || interrupted_) {
         return false;
     }
     std::string error;
@@ -380,6 +384,10 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
         }
         if (scrollsView(*key)) {
             continue;
+        }
+        if (*key == InterruptKey) {
+            interrupted_ = true;
+            return false;
         }
         if (key->typed) {
             ui::typeCharacter(key->character);

@@ -9,6 +9,7 @@
 #include <curses.h>
 #include <term.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -36,6 +37,19 @@ std::string leaveSequence() {
     }
     add("rmcup");
     return sequence;
+}
+
+// Ctrl+C comes as a key while the terminal is held, so that it cancels the
+// dialogs instead of ending the program; job control (Ctrl+Z) and the quit
+// key stay the terminal's. The modes curses keeps for its next entries are
+// these.
+void typeInterruptAsKey(int fd) {
+    struct termios modes {};
+    if (tcgetattr(fd, &modes) == 0) {
+        modes.c_cc[VINTR] = _POSIX_VDISABLE;
+        tcsetattr(fd, TCSANOW, &modes);
+        def_prog_mode();
+    }
 }
 
 } // namespace
@@ -80,6 +94,7 @@ void TerminalScreen::configure() {
         start_color();
         use_default_colors();
     }
+    typeInterruptAsKey(fileno(output_));
 }
 
 short TerminalScreen::colourPair(short foreground, short background) {

@@ -15,6 +15,9 @@
 // Keys: Tab, Shift+Tab, Enter, Esc, the arrows, Home, End, PgUp, PgDn,
 // Insert, Delete, Backspace, Space, F1 to F12, Ctrl+letter, and Alt+key
 // as the terminal sends it (ESC before the key, or xterm's modified keys).
+// Ctrl+C is the terminal's interrupt, which ends the program where no
+// dialog waits; in a dialog it cancels every dialog open, as Esc cancels
+// one, so the program goes on as after a Cancel.
 // Mouse: a click on a control, a list line, a menu bar item, the "[-]" of
 // the system menu or an item of the open menu; Shift and Ctrl with it; a
 // double click; the wheel over a scroll bar clicks its up or down arrow
@@ -91,6 +94,7 @@ class TerminalDesktop final : public platform::ui::Desktop {
     HWND laidOutDialog_ = 0;
     std::vector<CellBox> sight_; // what the view kept in sight last
     bool inputEnded_ = false;
+    bool interrupted_ = false; // Ctrl+C: every dialog open is cancelled
     bool beepPending_ = false; // a beep while the terminal was not held
     std::optional<platform::ui::HelpRequest> help_;
     bool helpShown_ = false;

@@ -10,6 +10,7 @@
 
 #include "run_program.h"
 #include "temp_workstation.h"
+#include "terminal_program.h"
 
 namespace {
 
@@ -192,6 +193,22 @@ TEST_F(PrintCommandTest, OnATerminalTheDialogsAreShownThereUnlessAStreamIsRedire
                 << decoded;
         }
     }
+}
+
+// Ctrl+C on the terminal, in the Schedule dialog over the addressing
+// dialog (Alt+S), cancels both and the job, as Esc in the addressing dialog
+// does: the same words, and nothing is printed.
+TEST_F(PrintCommandTest, CtrlCInADialogCancelsTheJob) {
+    const std::string out = (home / "job.prn").string();
+    const TerminalRun run = runOnTerminal(
+        QVFAX_BINARY, {"--home", home.string(), "print", "--out", out, letter}, {"TERM=xterm"},
+        {{"Quovel Vudododava", "\x1bs"}, {"Schedule Transmission", "\x03"}});
+    EXPECT_FALSE(run.timedOut) << run.shown;
+    EXPECT_EQ(run.exitCode, 1) << run.shown;
+    EXPECT_NE(run.shown.find("qvfax: the job \"letter.txt\" was cancelled; nothing was printed"),
+              std::string::npos)
+        << run.shown;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(PrintCommandTest, AFaxFromStandardInputCanGoToAFile) {

@@ -806,6 +806,45 @@ TEST_F(TerminalDialog, WhenTheTerminalGoesEveryDialogIsCancelled) {
     EXPECT_FALSE(desktop.terminal().holdsTerminal());
 }
 
+// Ctrl+C in a dialog cancels every dialog open, the nested one and the
+// one below it, as Esc would cancel each; the program goes on. Meanwhile
+// the terminal sends it as a key, not as the signal; a later dialog takes
+// input again.
+TEST_F(TerminalDialog, CtrlCCancelsEveryDialogOpen) {
+    PtyTerminal pty(80, 30);
+    struct termios before {};
+    ASSERT_EQ(tcgetattr(pty.slave(), &before), 0);
+    const std::vector<Step> steps{
+        clickOnText("Nested"),
+        [&](HWND dialog, const desktops::CellGrid&) {
+            EXPECT_EQ(ui::describeWindow(dialog).text, "Nested");
+            struct termios held {};
+            EXPECT_EQ(tcgetattr(pty.slave(), &held), 0);
+            if (held.c_cc[VINTR] != _POSIX_VDISABLE) {
+                ADD_FAILURE() << "Ctrl+C would not reach the desktop";
+                return std::string("\033\033");
+            }
+            return std::string("\003"); // Ctrl+C
+        },
+        [](HWND dialog, const desktops::CellGrid&) {
+            // Asked again once the nested one is gone, it takes no key.
+            EXPECT_EQ(ui::describeWindow(dialog).text, "Test Dialog");
+            return std::string();
+        },
+        send("\r"), // for the later message box
+    };
+    SteppedTerminal desktop(pty, steps);
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    EXPECT_EQ(desktop.stepsTaken(), 3u);
+    EXPECT_FALSE(desktop.terminal().holdsTerminal());
+    struct termios after {};
+    ASSERT_EQ(tcgetattr(pty.slave(), &after), 0);
+    EXPECT_EQ(after.c_cc[VINTR], before.c_cc[VINTR]);
+    ui::installDesktop(&desktop);
+    EXPECT_EQ(MessageBox(0, "Later", "Later", MB_YESNO), IDYES);
+    ui::installDesktop(nullptr);
+}
+
 TEST(TerminalInstallation, NeedsATerminal) {
     const int savedInput = dup(STDIN_FILENO);
     std::FILE* nothing = std::fopen("/dev/null", "r");

@@ -1,0 +1,89 @@
+// runOnTerminal; see terminal_program.h. The program runs under forkpty;
+// the test reads what it writes until the text of the next key has come
+// (20 seconds at most), writes the key, and at the end reads until the
+// program closes the terminal and waits for it.
+#include "terminal_program.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int WaitMilliseconds = 20000;
+
+// Reads what the program wrote until `shown` holds `wanted` from `from` on,
+// or the terminal closes, or nothing comes for the whole wait.
+bool readUntil(int master, std::string& shown, std::size_t from, const std::string& wanted) {
+    while (wanted.empty() || shown.find(wanted, from) == std::string::npos) {
+        struct pollfd ready {
+            master, POLLIN, 0
+        };
+        if (::poll(&ready, 1, WaitMilliseconds) <= 0) {
+            return false;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) {
+            return wanted.empty(); // the program closed the terminal
+        }
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+TerminalRun runOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment,
+                          const std::vector<TerminalKeys>& keys, int columns, int rows) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    struct winsize size {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    TerminalRun run;
+    if (child < 0) {
+        return run;
+    }
+    if (child == 0) {
+        for (const std::string& setting : environment) {
+            putenv(const_cast<char*>(setting.c_str()));
+        }
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    std::size_t from = 0;
+    for (const TerminalKeys& key : keys) {
+        if (!readUntil(master, run.shown, from, key.waitFor)) {
+            run.timedOut = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        from = run.shown.size();
+        if (::write(master, key.keys.data(), key.keys.size()) < 0) {
+            break;
+        }
+    }
+    if (!run.timedOut && !readUntil(master, run.shown, run.shown.size(), "")) {
+        run.timedOut = true;
+        ::kill(child, SIGKILL);
+    }
+    ::close(master);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
