@@ -30,14 +30,21 @@ struct DialogFrame {
 // A dialog's frame: its client area with a border around it, and a row for
 // the menu bar when it has one.
 CellSize frameSize(const WindowView& dialog) {
-    const bool hasMenu = !dialog.menuBar.empty();
-    return {cells::columnsOf(dialog.rect) + 2, cells::rowsOf(dialog.rect) + 2 + (hasMenu ? 1 : 0)};
+    const cells::FrameCells frame = cells::dialogFrameCells(dialog.rect, !dialog.menuBar.empty());
+    return {frame.columns, frame.rows};
+}
+
+// Where a dialog lies on the grid: centred, then as far as the user moved
+// it (which keeps it on the screen), never beyond the grid's top left.
+int placed(int gridCells, int frameCells, int movedCells) {
+    const int room = std::max(0, gridCells - frameCells);
+    return std::clamp(room / 2 + movedCells, 0, room);
 }
 
 DialogFrame frameOf(const WindowView& dialog, int gridWidth, int gridHeight) {
     const CellSize size = frameSize(dialog);
-    const int x = std::max(0, (gridWidth - size.width) / 2);
-    const int y = std::max(0, (gridHeight - size.height) / 2);
+    const int x = placed(gridWidth, size.width, dialog.moved.x / cells::UnitsPerColumn);
+    const int y = placed(gridHeight, size.height, dialog.moved.y / cells::UnitsPerRow);
     return {{x, y, size.width, size.height}, x + 1, y + 1 + (dialog.menuBar.empty() ? 0 : 1)};
 }
 

@@ -85,6 +85,7 @@ ScriptDesktop::~ScriptDesktop() = default;
 void ScriptDesktop::setScreenSize(int width, int height) {
     width_ = width;
     height_ = height;
+    platform::ui::setScreenSize(width, height);
 }
 
 bool ScriptDesktop::fail(int lineNumber, const std::string& message) {
@@ -141,6 +142,7 @@ bool ScriptDesktop::supplyInput(HWND dialog) {
         return false;
     }
     codePage_ = AnsiCodePage::ofWorkstation();
+    platform::ui::setScreenSize(width_, height_); // the screen `dump` prints
     while (next_ < lines_.size()) {
         const ScriptLine& line = lines_[next_++];
         bool acted = false;

@@ -147,7 +147,9 @@ bool TerminalDesktop::taken() {
 // The status line over the bottom row; when it has gone, the row of the
 // last screen again.
 void TerminalDesktop::paintStatus() {
-    const std::string status = statusText(ui::currentCursor() == ui::waitCursor(), help_);
+    const std::string status =
+        statusText(ui::currentCursor() == ui::waitCursor(),
+                   ui::describeWindow(ui::activeModalDialog()).moving, help_);
     const int row = LINES - 1;
     if (!status.empty()) {
         CellGrid line(COLS, 1);
@@ -167,6 +169,7 @@ void TerminalDesktop::paintStatus() {
 }
 
 const CellGrid& TerminalDesktop::layOut(HWND dialog, CellSize size) {
+    ui::setScreenSize(size.width, size.height);
     // The view is laid out for the dialog in front, the one that takes
     // input: a dialog behind it that is bigger is cut off by the edges,
     // and the signs tell of the dialog in front alone.

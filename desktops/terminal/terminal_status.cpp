@@ -17,10 +17,17 @@ std::string describe(const platform::ui::HelpRequest& help) {
 
 } // namespace
 
-std::string statusText(bool waiting, const std::optional<platform::ui::HelpRequest>& help) {
+std::string statusText(bool waiting, bool moving,
+                       const std::optional<platform::ui::HelpRequest>& help) {
     std::string text = waiting ? "Please wait..." : "";
+    const auto add = [&text](const std::string& news) {
+        text += (text.empty() ? "" : " | ") + news;
+    };
+    if (moving) {
+        add("Moving the dialog: arrow keys; Enter leaves it there, Esc puts it back");
+    }
     if (help) {
-        text += (text.empty() ? "" : " | ") + describe(*help);
+        add(describe(*help));
     }
     return text;
 }

@@ -1,7 +1,8 @@
 // The cell renderer: draws the window stack into a grid of character
-// cells, 4 x 8 dialog units to a cell. Dialogs are centred on the grid, each
-// above the one it was opened from; the terminal desktop paints the grid
-// and the script desktop's `dump` prints it, so both show the same picture.
+// cells, 4 x 8 dialog units to a cell. Dialogs are centred on the grid (and
+// then as far off as the user moved them), each above the one it was
+// opened from; the terminal desktop paints the grid and the script
+// desktop's `dump` prints it, so both show the same picture.
 //
 // Drawing conventions (plain ASCII, so a dump is readable anywhere): a
 // dialog is a box with its caption in the top line and "[-]" for its

@@ -806,6 +806,44 @@ TEST_F(TerminalDialog, WhenTheTerminalGoesEveryDialogIsCancelled) {
     EXPECT_FALSE(desktop.terminal().holdsTerminal());
 }
 
+// The system menu's Move from the keyboard: Alt+Space, Enter on Move, the
+// arrows, Enter; the bottom line tells the keys meanwhile, and clicks land
+// on the dialog where it stands then.
+TEST_F(TerminalDialog, MoveOfTheSystemMenuMovesTheDialogWithTheArrows) {
+    PtyTerminal pty(80, 30);
+    const std::vector<Step> steps{
+        send("\033 "),
+        send("\r"),
+        send("\033OD"),
+        send("\033OD"),
+        send("\r"),
+        clickOnText("Force"),
+        [](HWND dialog, const desktops::CellGrid&) {
+            EXPECT_TRUE(IsDlgButtonChecked(dialog, 109));
+            return std::string("\033");
+        },
+    };
+    SteppedTerminal desktop(pty, steps);
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    ASSERT_EQ(desktop.shown.size(), steps.size());
+    const auto caption = [&](std::size_t step) {
+        return find(desktop.shown[step].screen, "Test Dialog");
+    };
+    const auto bottomLine = [&](std::size_t step) {
+        const desktops::CellGrid& screen = desktop.shown[step].screen;
+        std::string row;
+        for (int x = 0; x < screen.width(); ++x) {
+            row += screen.at(x, screen.height() - 1).character;
+        }
+        return row;
+    };
+    EXPECT_EQ(caption(4).x, caption(0).x - 2);
+    EXPECT_EQ(caption(4).y, caption(0).y);
+    EXPECT_EQ(caption(6).x, caption(0).x - 2) << "Enter leaves it there";
+    EXPECT_EQ(bottomLine(3).find("Moving the dialog: arrow keys"), 0u) << bottomLine(3);
+    EXPECT_EQ(bottomLine(6).find_first_not_of(' '), std::string::npos) << bottomLine(6);
+}
+
 // Ctrl+C in a dialog cancels every dialog open, the nested one and the
 // one below it, as Esc would cancel each; the program goes on. Meanwhile
 // the terminal sends it as a key, not as the signal; a later dialog takes

@@ -285,6 +285,80 @@ TEST_F(DialogTest, MessageFiltersSeeDialogAndMenuMessagesInChainOrder) {
     EXPECT_EQ(filtered, expected);
 }
 
+// Move of the system menu, from the keyboard: the arrows move the dialog a
+// cell at a time as far as it stays on the screen (the Controls dialog of
+// 45 x 17 cells has a frame of 47 x 20 with its menu bar: 16 cells to
+// either side on 80 x 30, 5 up and down), Enter leaves it, Esc puts it
+// back; meanwhile its keys pass the filter with MSGF_MOVE and reach no
+// control. On a screen too small for it, Move is grayed and the dialog
+// comes back to the centre.
+TEST_F(DialogTest, MoveFromTheSystemMenuMovesTheDialogOnTheScreen) {
+    filtered.clear();
+    previousFilter = SetWindowsHook(WH_MSGFILTER, recordingFilter);
+    const auto moved = [](HWND d) { return ui::describeWindow(d).moved; };
+    const auto moving = [](HWND d) { return ui::describeWindow(d).moving; };
+    // The keys of a move come in the step after Move was picked, as the
+    // command is posted behind the keys queued with it.
+    const auto pickMove = [](HWND d) { ui::pickMenuCommand(d, true, SC_MOVE); };
+    const auto press = [](WPARAM key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            ui::pressKey(key, ui::NoModifier);
+        }
+    };
+    run("Controls", {[&](HWND d) {
+                         SetFocus(GetDlgItem(d, LimitedEdit));
+                         pickMove(d);
+                     },
+                     [&](HWND d) {
+                         EXPECT_TRUE(moving(d));
+                         press(VK_LEFT, 3);
+                         press(VK_UP);
+                         typeText("x");
+                         press(VK_RETURN);
+                     },
+                     [&](HWND d) {
+                         EXPECT_FALSE(moving(d));
+                         EXPECT_EQ(moved(d).x, -3 * 4);
+                         EXPECT_EQ(moved(d).y, -8);
+                         EXPECT_EQ(textOf(d, LimitedEdit), "");
+                         pickMove(d);
+                     },
+                     [&](HWND) {
+                         press(VK_RIGHT, 2);
+                         press(VK_ESCAPE);
+                     },
+                     [&](HWND d) {
+                         EXPECT_FALSE(moving(d));
+                         EXPECT_EQ(moved(d).x, -3 * 4) << "Esc puts it back";
+                         pickMove(d);
+                     },
+                     [&](HWND) {
+                         press(VK_LEFT, 40);
+                         press(VK_DOWN, 40);
+                         press(VK_RETURN);
+                     },
+                     [&](HWND d) {
+                         EXPECT_EQ(moved(d).x, -16 * 4);
+                         EXPECT_EQ(moved(d).y, 5 * 8);
+                         ui::setScreenSize(40, 20);
+                         EXPECT_EQ(moved(d).x, 0);
+                         EXPECT_EQ(moved(d).y, 0);
+                         EXPECT_FALSE(ui::describeWindow(d).systemMenu[0].enabled);
+                         pickMove(d);
+                     },
+                     [&](HWND d) {
+                         EXPECT_FALSE(moving(d)) << "Move is grayed";
+                         ui::setScreenSize(80, 30);
+                         EXPECT_TRUE(ui::describeWindow(d).systemMenu[0].enabled);
+                     }});
+    EXPECT_TRUE(UnhookWindowsHook(WH_MSGFILTER, recordingFilter));
+    EXPECT_NE(std::find(filtered.begin(), filtered.end(), std::make_pair(MSGF_MOVE, WM_KEYDOWN)),
+              filtered.end());
+    EXPECT_EQ(std::find(filtered.begin(), filtered.end(), std::make_pair(MSGF_DIALOGBOX, WM_CHAR)),
+              filtered.end())
+        << "the x typed while moving reached the dialog";
+}
+
 // Alt+F4 closes the dialog as Close of the system menu does, also from a
 // combo box, which keeps Alt+Down and Alt+Up for its list.
 TEST_F(DialogTest, AltF4ClosesTheDialogThroughTheSystemCommand) {

@@ -34,6 +34,18 @@ constexpr INT rowsOf(const RECT& r) {
     return n > 0 ? n : 1;
 }
 
+// The cells a dialog's frame covers on the screen: its client area (`client`,
+// in dialog units) with a border of one cell around it, the caption in the
+// top one, and a row for the menu bar when it has one.
+struct FrameCells {
+    INT columns;
+    INT rows;
+};
+constexpr FrameCells dialogFrameCells(const RECT& client, bool menuBar) {
+    return {static_cast<INT>(columnsOf(client) + 2),
+            static_cast<INT>(rowsOf(client) + 2 + (menuBar ? 1 : 0))};
+}
+
 // The cell of a point given in dialog units relative to a control.
 constexpr INT clickedColumn(LPARAM point) {
     return static_cast<INT>(static_cast<INT>(LOWORD(point)) / UnitsPerColumn);

@@ -69,6 +69,11 @@ QVWIN_EXPORT POINT pointOfItem(HWND control, INT index);
 // Picks a command from the window's system menu or its menu bar.
 QVWIN_EXPORT void pickMenuCommand(HWND window, bool systemMenu, UINT id);
 
+// The screen the desktop shows the dialogs on, in cells (80 x 30 unless
+// told): a dialog opens centred on it and moves (SC_MOVE) only as far as it
+// stays on it.
+QVWIN_EXPORT void setScreenSize(INT columns, INT rows);
+
 // ---- The window stack -------------------------------------------------------------
 enum class WindowKind {
     Dialog,
@@ -136,6 +141,10 @@ struct WindowView {
     std::vector<MenuItemView> menuBar;
     std::vector<MenuItemView> systemMenu; // empty without WS_SYSMENU
     OpenMenuView openMenu;
+    // How far the user moved the dialog from where it opened (dialog units
+    // of whole cells), and whether it is being moved from the keyboard now.
+    POINT moved{0, 0};
+    bool moving = false;
 };
 
 // Top-level windows from the bottom of the stack to the top.

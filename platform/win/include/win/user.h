@@ -328,6 +328,7 @@ constexpr INT WH_MSGFILTER = -1;
 constexpr INT MSGF_DIALOGBOX = 0;
 constexpr INT MSGF_MESSAGEBOX = 1;
 constexpr INT MSGF_MENU = 2;
+constexpr INT MSGF_MOVE = 3; // a window moved from the keyboard (SC_MOVE)
 
 // Installs a filter at the head of the chain; returns the filter that was
 // the head before (null when none), which the new filter passes messages on

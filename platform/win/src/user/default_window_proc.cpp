@@ -1,7 +1,8 @@
 // DefWindowProc: what every window does with a message its own procedure
 // leaves alone. Texts are kept in the window record; Close from the system
 // menu (or Alt+F4) becomes WM_CLOSE, and WM_CLOSE destroys a plain window;
-// Alt alone or F10 opens the menu bar.
+// Move starts moving it from the keyboard; Alt alone or F10 opens the menu
+// bar.
 #include <algorithm>
 #include <cstring>
 
@@ -44,6 +45,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             SendMessage(handle, WM_CLOSE, 0, 0);
+        } else if ((wParam & 0xFFF0) == SC_MOVE) {
+            user::startMove(handle);
         } else if ((wParam & 0xFFF0) == SC_KEYMENU) {
             user::openMenuBar(handle);
         }

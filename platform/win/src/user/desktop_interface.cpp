@@ -152,6 +152,8 @@ WindowView describeWindow(HWND handle) {
         view.menuBar = user::menuItems(window->menu);
         view.systemMenu = user::menuItems(window->systemMenu);
         view.openMenu = user::openMenuOf(handle);
+        view.moved = window->dialog->moved;
+        view.moving = user::moving(handle);
     }
     const user::PaintColors colors = user::askControlColors(handle, colorKindOf(view.kind));
     view.brush = colors.brush;

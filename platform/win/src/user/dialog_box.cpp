@@ -4,9 +4,9 @@
 //
 // The modal loop takes messages and input in order, runs each through the
 // message filter (MSGF_DIALOGBOX; MSGF_MESSAGEBOX in a message box), then
-// the dialog manager, then the window procedure; while a menu is open, its
-// loop takes the input instead. With nothing left to take, it asks the
-// desktop for input; a desktop that has none cancels the dialog (WM_COMMAND
+// the dialog manager, then the window procedure; while a dialog is moved
+// or a menu is open, the move's or the menu's loop takes the input instead. With nothing left to
+// take, it asks the desktop for input; a desktop that has none cancels the dialog (WM_COMMAND
 // IDCANCEL, then EndDialog(IDCANCEL) if the dialog stays). Nested dialogs
 // nest loops; the owner is disabled while its dialog runs and gets its
 // focus back after.
@@ -96,6 +96,9 @@ bool askDesktop(HWND dialog) {
 
 void processMessage(HWND dialog, const QueuedMessage& queued) {
     MSG message = queued.message;
+    if (moveLoopTakes(message)) {
+        return;
+    }
     if (menuLoopTakes(message)) {
         // The menu's loop translates keys too: the character of a key that
         // left the menu open is the menu's next message.

@@ -19,6 +19,9 @@ struct DialogState {
     bool isMessageBox = false;
     UINT messageBoxStyle = 0;
     HWND lastFocus = 0; // the control that had the focus when it was left
+    // How far the user moved the dialog (SC_MOVE) from where it opened, in
+    // dialog units of whole cells.
+    POINT moved{0, 0};
 };
 
 // Creates the dialog from its template, runs it modally over its owner and

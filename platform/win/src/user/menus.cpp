@@ -1,5 +1,6 @@
 // Menus: a window's menu bar (from a menu template of its module) and its
-// system menu (Move and Close, then what the program appends).
+// system menu (Move and Close, then what the program appends; Move grayed
+// while the window has no room to move, see window_move.cpp).
 //
 // A command is picked in the menu's own loop, whose messages pass the
 // message filter with MSGF_MENU: either at once (a desktop's pick: the
@@ -92,16 +93,12 @@ void pickAndClose(const platform::ui::MenuItemView& item) {
 
 } // namespace
 
-void attachMenus(Window& window, LPCSTR menuName) {
-    if ((window.style & WS_SYSMENU) != 0) {
-        window.systemMenu = newMenu();
-        fillStandardSystemMenu(*findMenu(window.systemMenu));
-    }
-    if (menuName == nullptr) {
-        return;
-    }
-    const auto* found =
-        static_cast<const MenuTemplate*>(FindModuleResource(window.instance, RT_MENU, menuName));
+namespace {
+
+void attachMenuBar(Window& window, LPCSTR menuName) {
+    const auto* found = menuName != nullptr ? static_cast<const MenuTemplate*>(FindModuleResource(
+                                                  window.instance, RT_MENU, menuName))
+                                            : nullptr;
     if (found == nullptr) {
         return;
     }
@@ -110,6 +107,29 @@ void attachMenus(Window& window, LPCSTR menuName) {
     for (std::size_t i = 0; i < found->itemCount; ++i) {
         const MenuItemTemplate& item = found->items[i];
         menu.items.push_back({item.id, item.text != nullptr ? item.text : "", true});
+    }
+}
+
+} // namespace
+
+void attachMenus(Window& window, LPCSTR menuName) {
+    attachMenuBar(window, menuName);
+    if ((window.style & WS_SYSMENU) != 0) {
+        window.systemMenu = newMenu();
+        fillStandardSystemMenu(*findMenu(window.systemMenu));
+        refreshMoveCommand(window);
+    }
+}
+
+void refreshMoveCommand(Window& window) {
+    Menu* menu = findMenu(window.systemMenu);
+    if (menu == nullptr) {
+        return;
+    }
+    for (auto& item : menu->items) {
+        if (item.id == SC_MOVE) {
+            item.enabled = canMove(window);
+        }
     }
 }
 
@@ -248,6 +268,7 @@ HMENU GetSystemMenu(HWND handle, BOOL revert) {
     }
     if (revert != FALSE) {
         user::fillStandardSystemMenu(*user::findMenu(window->systemMenu));
+        user::refreshMoveCommand(*window);
         return 0;
     }
     return window->systemMenu;

@@ -47,6 +47,9 @@ void destroyWindowMenus(Window& window);
 // sends the command. Returns false when the message is not a menu pick.
 bool runMenuPick(const MSG& message);
 void resetMenus();
+// Grays the Move command of the window's system menu where the window
+// cannot move.
+void refreshMoveCommand(Window& window);
 // Opens the window's system menu or its menu bar for the keyboard; false
 // when it has none.
 bool openSystemMenu(HWND window);
@@ -68,6 +71,23 @@ constexpr UINT WM_QV_CLICK = 0x03F1;
 // Where a list or combo box shows item wParam, scrolling it into view:
 // the point in dialog units, or -1 when there is no such item.
 constexpr UINT WM_QV_ITEMPOINT = 0x03F2;
+
+// ---- Moving a dialog ---------------------------------------------------------------------
+// Starts moving the dialog from the keyboard (SC_MOVE); nothing when it has
+// no room to move on the screen.
+void startMove(HWND dialog);
+// While a dialog is moved, the move takes the keyboard and the mouse: true
+// when the message was the move's (filtered with MSGF_MOVE and acted on).
+bool moveLoopTakes(MSG& message);
+bool moving(HWND dialog);
+// The window goes, or the session ends: its move, or every move, ends.
+void endMoveOf(HWND window);
+void resetMoves();
+// Whether the dialog has room to move on the screen the desktop shows.
+bool canMove(const Window& dialog);
+// The screen changed: every dialog moved back as far as it must to stay on
+// it, and the Move command of each system menu grayed where it cannot move.
+void fitMovesToScreen();
 
 // ---- Modal loop ---------------------------------------------------------------------------
 void runModalLoop(HWND dialog);

@@ -1,5 +1,5 @@
 // USER's part in the life of a session: when the session ends every window,
-// queued message, hook, menu and observation of it is forgotten, so the
+// queued message, hook, menu, move and observation of it is forgotten, so the
 // next session starts with an empty desktop.
 #include "platform/session.h"
 #include "user_internal.h"
@@ -13,6 +13,7 @@ void endUserSession() {
     resetFocus();
     resetHooks();
     resetMenus();
+    resetMoves();
     resetObservations();
 }
 

@@ -228,6 +228,7 @@ BOOL DestroyWindow(HWND handle) {
         return TRUE;
     }
     user::destroyWindowMenus(*window);
+    user::endMoveOf(handle);
     user::eraseWindow(handle);
     return TRUE;
 }
