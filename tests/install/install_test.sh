@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The installed qvfax: its program, libraries, modules, manual page and
-# bash completion under the prefix; run from another folder it faxes on a
-# new home, and without its library module it says where it looked.
+# The installed qvfax: its program, libraries, modules, the library's help
+# file, manual page and bash completion under the prefix; run from another
+# folder it faxes on a new home, and without its library module it says
+# where it looked.
 set -euo pipefail
 build="$1"
 scratch=$(mktemp -d)
@@ -10,8 +11,8 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/qvfax lib/qvfax/libqvredir.so lib/qvfax/libqvwin.so share/man/man1/qvfax.1 \
-            share/bash-completion/completions/qvfax; do
+for file in bin/qvfax lib/qvfax/libqvredir.so lib/qvfax/libqvwin.so lib/qvfax/qvredir.hlp \
+            share/man/man1/qvfax.1 share/bash-completion/completions/qvfax; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 

@@ -11,6 +11,7 @@
 // the window they fall on.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,19 @@ struct HelpRequest {
     UINT command; // HELP_CONTEXT (data: the topic), HELP_INDEX ...
     DWORD data;
 };
+
+// What a help request shows, read from its help file (see help_file.cpp
+// for where a file is found and what it holds): a title, and the text as
+// lines to wrap to the viewer's width ("" between paragraphs; a line that
+// starts with a blank is a line of a table, to be shown as it stands).
+// HELP_CONTEXT shows its topic, HELP_INDEX the contents and every topic
+// after them. Nothing, with the reason in `error` (for the user), when the
+// file or the topic is not there.
+struct HelpText {
+    std::string title;
+    std::vector<std::string> lines;
+};
+QVWIN_EXPORT std::optional<HelpText> readHelp(const HelpRequest& request, std::string& error);
 
 class QVWIN_EXPORT Desktop {
   public:

@@ -563,6 +563,31 @@ click 2
     UnhookWindowsHook(WH_MSGFILTER, probe);
 }
 
+// The help file installed beside the module answers every topic the
+// dialogs ask for, and its contents list them all.
+TEST_F(AddressingTest, TheHelpFileHasATopicForEveryDialogThatNamesOne) {
+    const struct {
+        DWORD topic;
+        const char* title;
+    } topics[] = {{258, "Preferences"},
+                  {259, "Addressing a fax"},
+                  {261, "Editing the phonebook"},
+                  {262, "Groups of recipients"},
+                  {263, "Cover page text"}};
+    std::string error;
+    const auto contents = platform::ui::readHelp({"qvredir.hlp", HELP_INDEX, 0}, error);
+    ASSERT_TRUE(contents) << error;
+    for (const auto& t : topics) {
+        const auto help = platform::ui::readHelp({"qvredir.hlp", HELP_CONTEXT, t.topic}, error);
+        ASSERT_TRUE(help) << error;
+        EXPECT_EQ(help->title, t.title);
+        EXPECT_GE(help->lines.size(), 5u) << t.title;
+        EXPECT_NE(std::find(contents->lines.begin(), contents->lines.end(), t.title),
+                  contents->lines.end())
+            << t.title;
+    }
+}
+
 TEST_F(AddressingTest, HelpFollowsTheTopicOfTheLastDialogShown) {
     childStep = [](const std::string& name) {
         if (name == "PreferencesDlg") {
