@@ -18,6 +18,7 @@
 #include "platform/cell_geometry.h"
 #include "platform/diagnostics.h"
 #include "terminal_colors.h"
+#include "terminal_help.h"
 #include "terminal_screen.h"
 #include "terminal_status.h"
 #include "terminal_view.h"
@@ -132,24 +133,22 @@ void TerminalDesktop::cursorChanged(HCURSOR) {
 }
 
 void TerminalDesktop::helpRequested(const ui::HelpRequest& request) {
-    help_ = request;
-    helpShown_ = false;
+    help_ = std::make_unique<HelpWindow>(request);
 }
 
-bool TerminalDesktop::taken() {
-    if (helpShown_) {
+void TerminalDesktop::helpTakes(HelpOutcome outcome) {
+    if (outcome == HelpOutcome::Closed) {
         help_.reset();
-        helpShown_ = false;
+    } else if (outcome == HelpOutcome::Unknown) {
+        beep();
     }
-    return true;
 }
 
 // The status line over the bottom row; when it has gone, the row of the
 // last screen again.
 void TerminalDesktop::paintStatus() {
-    const std::string status =
-        statusText(ui::currentCursor() == ui::waitCursor(),
-                   ui::describeWindow(ui::activeModalDialog()).moving, help_);
+    const std::string status = statusText(ui::currentCursor() == ui::waitCursor(),
+                                          ui::describeWindow(ui::activeModalDialog()).moving);
     const int row = LINES - 1;
     if (!status.empty()) {
         CellGrid line(COLS, 1);
@@ -165,7 +164,6 @@ void TerminalDesktop::paintStatus() {
         }
     }
     shownStatus_ = status;
-    helpShown_ = help_.has_value();
 }
 
 const CellGrid& TerminalDesktop::layOut(HWND dialog, CellSize size) {
@@ -193,6 +191,18 @@ const CellGrid& TerminalDesktop::layOut(HWND dialog, CellSize size) {
     laidOutDialog_ = dialog;
     sight_ = std::move(sight);
     shown_ = view_->screen(picture_);
+    if (help_) {
+        // The help window in front takes the keys, so the signs of the
+        // dialog behind it go.
+        if (view_->hasSignRows()) {
+            for (const int row : {0, size.height - 1}) {
+                shown_.write(0, row, std::string(static_cast<std::size_t>(size.width), ' '),
+                             size.width);
+            }
+        }
+        help_->fit(size);
+        help_->draw(shown_);
+    }
     return shown_;
 }
 
@@ -213,10 +223,12 @@ void TerminalDesktop::paint(HWND dialog) {
     }
     shownStatus_.clear(); // the picture covered it
     paintStatus();
-    if (caretX >= 0) {
+    // The help window over the dialog has no cursor.
+    const bool cursor = caretX >= 0 && !help_;
+    if (cursor) {
         wmove(stdscr, caretY, caretX);
     }
-    curs_set(caretX >= 0 ? 1 : 0);
+    curs_set(cursor ? 1 : 0);
     if (beepPending_) {
         beepPending_ = false;
         ::beep();
@@ -351,10 +363,16 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
         if (code == KEY_MOUSE) {
             MEVENT event{};
             const int got = getmouse(&event);
-            if (got == OK && (event.bstate & (WheelUp | WheelDown)) != 0) {
+            if (got == OK && help_) {
+                if ((event.bstate & (WheelUp | WheelDown)) != 0) {
+                    help_->wheel((event.bstate & WheelDown) != 0);
+                } else if ((event.bstate & BUTTON1_CLICKED) != 0) {
+                    helpTakes(help_->click(event.x, event.y));
+                }
+            } else if (got == OK && (event.bstate & (WheelUp | WheelDown)) != 0) {
                 const bool down = (event.bstate & WheelDown) != 0;
                 if (wheelAt(dialog, event.x, event.y, down)) {
-                    return taken();
+                    return true;
                 }
                 // Beside a scroll bar the wheel moves the view, where it can.
                 if (!view_->scrollBy(0, down ? WheelRows : -WheelRows)) {
@@ -371,7 +389,7 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
                 }
                 if (clickAt(dialog, event.x, event.y, (event.bstate & BUTTON1_DOUBLE_CLICKED) != 0,
                             modifiers)) {
-                    return taken();
+                    return true;
                 }
                 const CellPoint scroll = view_->signScroll(event.x, event.y);
                 if (scroll == CellPoint{0, 0} || !view_->scrollBy(scroll.x, scroll.y)) {
@@ -385,19 +403,24 @@ bool TerminalDesktop::supplyInput(HWND dialog) {
             beep();
             continue;
         }
-        if (scrollsView(*key)) {
-            continue;
-        }
         if (*key == InterruptKey) {
+            help_.reset();
             interrupted_ = true;
             return false;
+        }
+        if (help_) {
+            helpTakes(help_->key(*key));
+            continue;
+        }
+        if (scrollsView(*key)) {
+            continue;
         }
         if (key->typed) {
             ui::typeCharacter(key->character);
         } else {
             ui::pressKey(key->key, key->modifiers, key->character);
         }
-        return taken();
+        return true;
     }
 }
 

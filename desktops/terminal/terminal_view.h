@@ -22,8 +22,10 @@ class TerminalView {
     // Lays the view out for a terminal of `terminal` cells and a dialog in
     // front that needs `needed`; the origin stays where it can.
     void fit(CellSize terminal, CellSize needed);
-    // Whether the picture is bigger than the terminal, so the view moves.
+    // Whether the picture is bigger than the terminal, so the view moves,
+    // and whether the terminal's top and bottom rows are the sign rows then.
     bool scrolls() const { return scrolls_; }
+    bool hasSignRows() const;
     CellSize pictureSize() const { return picture_; }
     // The picture cell shown first, at the top left of the rows between
     // the sign rows.
@@ -58,7 +60,6 @@ class TerminalView {
     bool moreRight() const { return x_ + terminal_.width < picture_.width; }
     bool moreAbove() const { return y_ > 0; }
     bool moreBelow() const { return y_ + contentRows() < picture_.height; }
-    bool hasSignRows() const;
     void writeSignRow(CellGrid& screen, int row, bool vertical, const char* sign) const;
     void clampOrigin();
 

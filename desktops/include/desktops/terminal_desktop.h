@@ -8,7 +8,9 @@
 //
 // What has no window here is shown on a status line at the bottom: the
 // hourglass while it is set (also while the dialog works, not only while
-// it waits), and the last help request until the next key or click.
+// it waits), and the keys of a dialog being moved. A help request opens a
+// help window over the dialogs with the topic asked for (see
+// terminal_help.h), which takes every key and click until it closes.
 // Where the terminal has colours, the backgrounds a dialog chooses in
 // WM_CTLCOLOR show as the nearest basic colour (see terminal_colors.h).
 //
@@ -46,6 +48,8 @@ namespace desktops {
 
 class TerminalScreen;
 class TerminalView;
+class HelpWindow;
+enum class HelpOutcome;
 struct TerminalKey;
 
 class TerminalDesktop final : public platform::ui::Desktop {
@@ -74,12 +78,14 @@ class TerminalDesktop final : public platform::ui::Desktop {
     const CellGrid& layOut(HWND dialog, CellSize size);
     // The window onto the picture, as last laid out.
     const TerminalView& view() const { return *view_; }
+    // The help window open over the dialogs, or null.
+    const HelpWindow* helpWindow() const { return help_.get(); }
 
   private:
     void paint(HWND dialog);
     void paintStatus();
-    // An input was taken: a help request already shown has been seen.
-    bool taken();
+    // What a key or a click did to the help window.
+    void helpTakes(HelpOutcome outcome);
     bool clickAt(HWND dialog, int x, int y, bool twice, unsigned modifiers);
     bool wheelAt(HWND dialog, int x, int y, bool down);
     // Whether `key` is Alt+PgUp or Alt+PgDn while the view scrolls: then it
@@ -94,10 +100,9 @@ class TerminalDesktop final : public platform::ui::Desktop {
     HWND laidOutDialog_ = 0;
     std::vector<CellBox> sight_; // what the view kept in sight last
     bool inputEnded_ = false;
-    bool interrupted_ = false; // Ctrl+C: every dialog open is cancelled
-    bool beepPending_ = false; // a beep while the terminal was not held
-    std::optional<platform::ui::HelpRequest> help_;
-    bool helpShown_ = false;
+    bool interrupted_ = false;         // Ctrl+C: every dialog open is cancelled
+    bool beepPending_ = false;         // a beep while the terminal was not held
+    std::unique_ptr<HelpWindow> help_; // open over the dialogs, or none
     std::string shownStatus_;
 };
 

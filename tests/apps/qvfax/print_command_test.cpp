@@ -211,6 +211,20 @@ TEST_F(PrintCommandTest, CtrlCInADialogCancelsTheJob) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+// F1 in the addressing dialog shows its topic from the help file beside
+// the library module; Enter closes the help, Esc then cancels the dialog.
+TEST_F(PrintCommandTest, F1ShowsTheHelpOfTheAddressingDialog) {
+    const TerminalRun run = runOnTerminal(
+        QVFAX_BINARY,
+        {"--home", home.string(), "print", "--out", (home / "job.prn").string(), letter},
+        {"TERM=xterm"}, {{"Quovel Vudododava", "\x1bOP"}, {"Help: Addressing a fax", "\r\x1b"}});
+    EXPECT_FALSE(run.timedOut) << run.shown;
+    EXPECT_EQ(run.exitCode, 1) << run.shown;
+    EXPECT_NE(run.shown.find("This dialog comes up when you print"), std::string::npos)
+        << run.shown;
+    EXPECT_NE(run.shown.find("was cancelled"), std::string::npos) << run.shown;
+}
+
 TEST_F(PrintCommandTest, AFaxFromStandardInputCanGoToAFile) {
     const std::string script = file("fax.txt", "type 202 \"ACME\"\ntype 309 \"1\"\nclick 1\n");
     const std::string out = (home / "job.prn").string();

@@ -253,7 +253,8 @@ TEST_F(TerminalDialog, KeysArriveAsTheKeyboardSendsThem) {
     steps.push_back([](HWND, const desktops::CellGrid&) {
         EXPECT_FALSE(ui::helpRequests().empty());
         EXPECT_EQ(ui::helpRequests().back().data, 77u);
-        return std::string("\033 "); // Alt+Space opens the system menu
+        // Enter closes the help window; Alt+Space opens the system menu.
+        return std::string("\r\033 ");
     });
     steps.push_back(send("\033OB")); // Down
     steps.push_back(send("\033OB"));
@@ -732,16 +733,16 @@ short backgroundOf(unsigned long look) {
 }
 
 // What the dialog asks for besides its windows: the gray of its
-// WM_CTLCOLOR answers, the hourglass (at once, while the dialog works) and
-// a help request (until the next key), on the status line at the bottom.
-TEST_F(TerminalDialog, ColoursTheHourglassAndHelpRequestsShow) {
+// WM_CTLCOLOR answers, and the hourglass (at once, while the dialog works)
+// on the status line at the bottom.
+TEST_F(TerminalDialog, ColoursAndTheHourglassShow) {
     PtyTerminal pty(80, 30);
     const std::vector<Step> steps{
         send("a"),
         [](HWND, const desktops::CellGrid&) {
             SetCursor(LoadCursor(0, IDC_WAIT));
             EXPECT_EQ(find(shownScreen(), "Please wait...").y, 29);
-            return std::string("\033OP"); // F1
+            return std::string("x");
         },
         [](HWND, const desktops::CellGrid&) {
             SetCursor(LoadCursor(0, IDC_ARROW));
@@ -763,12 +764,49 @@ TEST_F(TerminalDialog, ColoursTheHourglassAndHelpRequestsShow) {
     };
     EXPECT_EQ(bottom(0), "");
     EXPECT_EQ(bottom(1), "Please wait...");
-    EXPECT_EQ(bottom(2), "Help: topic 77 of test.hlp");
-    EXPECT_EQ(bottom(3), "");
+    EXPECT_EQ(bottom(2), "");
     const auto& first = desktop.shown[0];
     EXPECT_EQ(backgroundOf(first.look(find(first.screen, "Centre"))), COLOR_WHITE);
     EXPECT_EQ(backgroundOf(first.look(find(first.screen, "Options"))), COLOR_WHITE);
     EXPECT_EQ(backgroundOf(first.look({0, 0})), -1); // beside the dialog
+}
+
+// F1 shows the topic the dialog asks for (77 of test.hlp, in the Windows
+// directory) in a help window over it, which takes the keys until it
+// closes; the dialog is as it was, the field's text and its focus.
+TEST_F(TerminalDialog, F1ShowsTheTopicInAHelpWindowOverTheDialog) {
+    std::string topic = "#77 Counting\nHow to count.\n\n";
+    for (int step = 1; step <= 40; ++step) {
+        topic += "  Step " + std::to_string(step) + "\n";
+    }
+    workstation.writeFile("drive_c/WINDOWS/test.hlp", topic);
+    PtyTerminal pty(80, 30);
+    const std::vector<Step> steps{
+        send("a"),
+        send("\033OP"), // F1
+        [&](HWND, const desktops::CellGrid& screen) {
+            EXPECT_TRUE(shows(screen, "Help: Counting") && shows(screen, "How to count.") &&
+                        shows(screen, "  Step 1 "))
+                << screen.text();
+            EXPECT_FALSE(shows(screen, "Step 40")) << screen.text();
+            // PgDn scrolls the help, a typed letter means nothing to it,
+            // Enter closes it; then "b" for the field.
+            return std::string("\033[6~z\rb");
+        },
+        [&](HWND dialog, const desktops::CellGrid& screen) {
+            EXPECT_FALSE(shows(screen, "Help: Counting")) << screen.text();
+            EXPECT_EQ(textOf(dialog, 101), "ab");
+            return std::string("\033");
+        },
+    };
+    SteppedTerminal desktop(pty, steps);
+    EXPECT_EQ(run(desktop), IDCANCEL);
+    EXPECT_EQ(desktop.stepsTaken(), steps.size());
+    ASSERT_EQ(ui::helpRequests().size(), 1u);
+    EXPECT_EQ(ui::helpRequests()[0].data, 77u);
+    // The letter beeped; nothing else did.
+    const std::string written = pty.written();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\a'), 1);
 }
 
 TEST_F(TerminalDialog, AResizeRedrawsTheDialogCentredOnTheNewSize) {
