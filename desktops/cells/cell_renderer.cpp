@@ -52,21 +52,6 @@ bool isDialog(HWND window) {
     return platform::ui::describeWindow(window).kind == WindowKind::Dialog;
 }
 
-void drawBox(CellGrid& grid, const CellBox& box) {
-    for (int x = box.x; x < box.x + box.width; ++x) {
-        grid.put(x, box.y, '-');
-        grid.put(x, box.y + box.height - 1, '-');
-    }
-    for (int y = box.y; y < box.y + box.height; ++y) {
-        grid.put(box.x, y, '|');
-        grid.put(box.x + box.width - 1, y, '|');
-    }
-    grid.put(box.x, box.y, '+');
-    grid.put(box.x + box.width - 1, box.y, '+');
-    grid.put(box.x, box.y + box.height - 1, '+');
-    grid.put(box.x + box.width - 1, box.y + box.height - 1, '+');
-}
-
 void fill(CellGrid& grid, const CellBox& box, char character) {
     for (int y = box.y; y < box.y + box.height; ++y) {
         for (int x = box.x; x < box.x + box.width; ++x) {
@@ -514,6 +499,21 @@ void drawDialog(CellGrid& grid, HWND dialog) {
 }
 
 } // namespace
+
+void drawBox(CellGrid& grid, const CellBox& box) {
+    for (int x = box.x; x < box.x + box.width; ++x) {
+        grid.put(x, box.y, '-');
+        grid.put(x, box.y + box.height - 1, '-');
+    }
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        grid.put(box.x, y, '|');
+        grid.put(box.x + box.width - 1, y, '|');
+    }
+    grid.put(box.x, box.y, '+');
+    grid.put(box.x + box.width - 1, box.y, '+');
+    grid.put(box.x, box.y + box.height - 1, '+');
+    grid.put(box.x + box.width - 1, box.y + box.height - 1, '+');
+}
 
 std::string withoutMnemonic(const std::string& text, int* mnemonicAt) {
     std::string shown;

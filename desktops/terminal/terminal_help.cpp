@@ -23,21 +23,6 @@ constexpr int FrameColumns = 5;
 // Rows of the box that are no text: the borders and the row of buttons.
 constexpr int FrameRows = 3;
 
-void drawBorder(CellGrid& grid, const CellBox& box) {
-    for (int x = box.x; x < box.x + box.width; ++x) {
-        grid.put(x, box.y, '-');
-        grid.put(x, box.y + box.height - 1, '-');
-    }
-    for (int y = box.y; y < box.y + box.height; ++y) {
-        grid.put(box.x, y, '|');
-        grid.put(box.x + box.width - 1, y, '|');
-    }
-    for (const int y : {box.y, box.y + box.height - 1}) {
-        grid.put(box.x, y, '+');
-        grid.put(box.x + box.width - 1, y, '+');
-    }
-}
-
 } // namespace
 
 HelpWindow::HelpWindow(const ui::HelpRequest& request) : file_(request.file) {
@@ -104,7 +89,7 @@ void HelpWindow::draw(CellGrid& screen) const {
     for (int y = b.y; y < b.y + b.height; ++y) {
         screen.write(b.x, y, std::string(static_cast<std::size_t>(b.width), ' '), b.width);
     }
-    drawBorder(screen, b);
+    drawBox(screen, b);
     const std::string caption = " Help: " + title_ + " ";
     const int captionRoom = b.width - 2;
     screen.write(b.x + 1 + std::max(0, (captionRoom - static_cast<int>(caption.size())) / 2), b.y,

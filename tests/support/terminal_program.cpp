@@ -1,7 +1,7 @@
 // runOnTerminal; see terminal_program.h. The program runs under forkpty;
-// the test reads what it writes until the text of the next key has come
-// (20 seconds at most), writes the key, and at the end reads until the
-// program closes the terminal and waits for it.
+// the test reads what it writes until the text of the next key has come,
+// writes the key, and at the end reads until the program closes the
+// terminal and waits for it.
 #include "terminal_program.h"
 
 #include <poll.h>
@@ -11,20 +11,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 
-namespace {
-
-constexpr int WaitMilliseconds = 20000;
-
-// Reads what the program wrote until `shown` holds `wanted` from `from` on,
-// or the terminal closes, or nothing comes for the whole wait.
-bool readUntil(int master, std::string& shown, std::size_t from, const std::string& wanted) {
+bool readTerminalUntil(int master, std::string& shown, const std::string& wanted, std::size_t from,
+                       int limit) {
     while (wanted.empty() || shown.find(wanted, from) == std::string::npos) {
         struct pollfd ready {
             master, POLLIN, 0
         };
-        if (::poll(&ready, 1, WaitMilliseconds) <= 0) {
+        if (::poll(&ready, 1, limit) <= 0) {
             return false;
         }
         char buffer[4096];
@@ -36,8 +30,6 @@ bool readUntil(int master, std::string& shown, std::size_t from, const std::stri
     }
     return true;
 }
-
-} // namespace
 
 TerminalRun runOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment,
@@ -67,7 +59,7 @@ TerminalRun runOnTerminal(const std::string& program, const std::vector<std::str
     }
     std::size_t from = 0;
     for (const TerminalKeys& key : keys) {
-        if (!readUntil(master, run.shown, from, key.waitFor)) {
+        if (!readTerminalUntil(master, run.shown, key.waitFor, from)) {
             run.timedOut = true;
             ::kill(child, SIGKILL);
             break;
@@ -77,7 +69,7 @@ TerminalRun runOnTerminal(const std::string& program, const std::vector<std::str
             break;
         }
     }
-    if (!run.timedOut && !readUntil(master, run.shown, run.shown.size(), "")) {
+    if (!run.timedOut && !readTerminalUntil(master, run.shown, "", run.shown.size())) {
         run.timedOut = true;
         ::kill(child, SIGKILL);
     }

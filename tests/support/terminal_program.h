@@ -18,6 +18,13 @@ struct TerminalRun {
     bool timedOut = false; // a text waited for never came; the program was killed
 };
 
+// Reads what the master side `master` of a pseudo-terminal gets until
+// `shown` holds `wanted` after position `from`, the terminal closes, or
+// nothing comes for `limit` milliseconds: whether `wanted` came (for ""
+// wanted, whether the terminal closed).
+bool readTerminalUntil(int master, std::string& shown, const std::string& wanted,
+                       std::size_t from = 0, int limit = 20000);
+
 // `environment` adds NAME=VALUE settings (TERM=xterm ...) to the test's own.
 TerminalRun runOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment,

@@ -131,6 +131,8 @@ struct CellBox {
     bool operator==(const CellBox&) const = default;
 };
 CellBox dialogFrame(HWND dialog, int gridWidth, int gridHeight);
+// The outline of a box: "+" at its corners, "-" and "|" between them.
+void drawBox(CellGrid& grid, const CellBox& box);
 
 // The smallest grid on which `dialog` is drawn whole.
 struct CellSize {

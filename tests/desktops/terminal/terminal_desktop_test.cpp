@@ -132,6 +132,15 @@ std::string textOf(HWND dialog, INT id) {
     return text;
 }
 
+// The bottom row of the screen, without the blanks at its end.
+std::string bottomRow(const desktops::CellGrid& screen) {
+    std::string row;
+    for (int x = 0; x < screen.width(); ++x) {
+        row += screen.at(x, screen.height() - 1).character;
+    }
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+}
+
 // Whether the screen shows `text` somewhere.
 bool shows(const desktops::CellGrid& screen, const std::string& text) {
     return find(screen, text).x >= 0;
@@ -198,9 +207,11 @@ class TerminalDialog : public ::testing::Test {
         ui::installDesktop(nullptr);
     }
 
-    INT run(SteppedTerminal& desktop) {
+    INT run(SteppedTerminal& desktop) { return runOn(desktop, testdialog::run); }
+    INT runTall(SteppedTerminal& desktop) { return runOn(desktop, testdialog::runTall); }
+    INT runOn(SteppedTerminal& desktop, INT (*dialog)(HINSTANCE)) {
         ui::installDesktop(&desktop);
-        const INT result = testdialog::run(module);
+        const INT result = dialog(module);
         ui::installDesktop(nullptr);
         return result;
     }
@@ -572,9 +583,7 @@ TEST_F(TerminalDialog, ADialogTallerThanTheTerminalScrollsToTheFocus) {
         clickOnText("Cancel"),
     };
     SteppedTerminal desktop(pty, steps);
-    ui::installDesktop(&desktop);
-    EXPECT_EQ(testdialog::runTall(module), IDCANCEL);
-    ui::installDesktop(nullptr);
+    EXPECT_EQ(runTall(desktop), IDCANCEL);
     EXPECT_EQ(desktop.stepsTaken(), steps.size());
     // Once "x" was typed, the cursor stood at the caret after it, on the screen.
     ASSERT_GE(desktop.shown.size(), 5u);
@@ -636,9 +645,7 @@ TEST_F(TerminalDialog, AListsScrollBarShowsItsThumbAndPagesBesideIt) {
         },
     };
     SteppedTerminal desktop(pty, steps);
-    ui::installDesktop(&desktop);
-    EXPECT_EQ(testdialog::runTall(module), IDCANCEL);
-    ui::installDesktop(nullptr);
+    EXPECT_EQ(runTall(desktop), IDCANCEL);
     EXPECT_EQ(desktop.stepsTaken(), steps.size());
 }
 
@@ -667,9 +674,7 @@ TEST_F(TerminalDialog, TheSignsTellOfTheDialogInFrontAlone) {
         },
     };
     SteppedTerminal desktop(pty, steps);
-    ui::installDesktop(&desktop);
-    EXPECT_EQ(testdialog::runTall(module), IDCANCEL);
-    ui::installDesktop(nullptr);
+    EXPECT_EQ(runTall(desktop), IDCANCEL);
     EXPECT_EQ(desktop.stepsTaken(), steps.size());
     ASSERT_EQ(desktop.shown.size(), steps.size());
     EXPECT_FALSE(shows(desktop.shown[1].screen, below)) << desktop.shown[1].screen.text();
@@ -754,14 +759,7 @@ TEST_F(TerminalDialog, ColoursAndTheHourglassShow) {
     SteppedTerminal desktop(pty, steps);
     EXPECT_EQ(run(desktop), IDCANCEL);
     ASSERT_EQ(desktop.shown.size(), 4u);
-    const auto bottom = [&](std::size_t at) {
-        const desktops::CellGrid& screen = desktop.shown[at].screen;
-        std::string row;
-        for (int x = 0; x < screen.width(); ++x) {
-            row += screen.at(x, screen.height() - 1).character;
-        }
-        return row.substr(0, row.find_last_not_of(' ') + 1);
-    };
+    const auto bottom = [&](std::size_t at) { return bottomRow(desktop.shown[at].screen); };
     EXPECT_EQ(bottom(0), "");
     EXPECT_EQ(bottom(1), "Please wait...");
     EXPECT_EQ(bottom(2), "");
@@ -867,19 +865,12 @@ TEST_F(TerminalDialog, MoveOfTheSystemMenuMovesTheDialogWithTheArrows) {
     const auto caption = [&](std::size_t step) {
         return find(desktop.shown[step].screen, "Test Dialog");
     };
-    const auto bottomLine = [&](std::size_t step) {
-        const desktops::CellGrid& screen = desktop.shown[step].screen;
-        std::string row;
-        for (int x = 0; x < screen.width(); ++x) {
-            row += screen.at(x, screen.height() - 1).character;
-        }
-        return row;
-    };
+    const auto bottomLine = [&](std::size_t step) { return bottomRow(desktop.shown[step].screen); };
     EXPECT_EQ(caption(4).x, caption(0).x - 2);
     EXPECT_EQ(caption(4).y, caption(0).y);
     EXPECT_EQ(caption(6).x, caption(0).x - 2) << "Enter leaves it there";
     EXPECT_EQ(bottomLine(3).find("Moving the dialog: arrow keys"), 0u) << bottomLine(3);
-    EXPECT_EQ(bottomLine(6).find_first_not_of(' '), std::string::npos) << bottomLine(6);
+    EXPECT_EQ(bottomLine(6), "");
 }
 
 // Ctrl+C in a dialog cancels every dialog open, the nested one and the

@@ -1,7 +1,6 @@
 // A terminal desktop ended by a signal while a dialog waits still gives
 // the terminal back: the modes it had and the normal screen, and the
 // process ends by the signal as it would have without the desktop.
-#include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,29 +14,10 @@
 #include "platform/desktop.h"
 #include "pty_terminal.h"
 #include "temp_workstation.h"
+#include "terminal_program.h"
 #include "test_dialog_module.h"
 
 namespace {
-
-// Reads what the terminal shows until `wanted` has come, or the end, or
-// `limit` milliseconds without anything new.
-bool readUntil(int master, std::string& shown, const std::string& wanted, int limit = 10000) {
-    while (wanted.empty() || shown.find(wanted) == std::string::npos) {
-        struct pollfd ready {
-            master, POLLIN, 0
-        };
-        if (::poll(&ready, 1, limit) <= 0) {
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n <= 0) {
-            return wanted.empty();
-        }
-        shown.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
 
 TEST(TerminalRestore, AFatalSignalGivesTheTerminalBackFirst) {
     unsetenv("LINES");
@@ -61,14 +41,14 @@ TEST(TerminalRestore, AFatalSignalGivesTheTerminalBackFirst) {
         _exit(3); // the dialog ended without the signal
     }
     std::string shown;
-    const bool dialogShown = readUntil(pty.master(), shown, "Test Dialog");
+    const bool dialogShown = readTerminalUntil(pty.master(), shown, "Test Dialog");
     struct termios during {};
     tcgetattr(pty.slave(), &during);
     kill(child, SIGTERM);
     const std::size_t atSignal = shown.size();
     int status = 0;
     waitpid(child, &status, 0);
-    readUntil(pty.master(), shown, "", 1000);
+    readTerminalUntil(pty.master(), shown, "", 0, 1000);
 
     ASSERT_TRUE(dialogShown) << shown;
     EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);

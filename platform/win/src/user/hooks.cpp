@@ -2,8 +2,8 @@
 // head and returns the previous head, which the new filter calls through
 // DefHookProc to pass a message on. Every modal loop of a dialog runs each
 // message through the chain with MSGF_DIALOGBOX (a message box's loop with
-// MSGF_MESSAGEBOX), and the menu loop with MSGF_MENU; lParam points to the
-// message.
+// MSGF_MESSAGEBOX), the menu loop with MSGF_MENU and the loop of a dialog
+// moved from the keyboard with MSGF_MOVE; lParam points to the message.
 #include <algorithm>
 #include <vector>
 
@@ -26,6 +26,21 @@ bool callMessageFilter(INT code, MSG& message) {
 
 void resetHooks() {
     filters().clear();
+}
+
+LoopInput meetLoopInput(INT filterCode, MSG& message) {
+    const UINT kind = message.message;
+    if (kind == WM_LBUTTONDOWN || kind == WM_LBUTTONUP) {
+        return LoopInput::Click;
+    }
+    const bool key = kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN;
+    if (!key && kind != WM_CHAR && kind != WM_SYSCHAR) {
+        return LoopInput::Other;
+    }
+    if (callMessageFilter(filterCode, message)) {
+        return LoopInput::Filtered;
+    }
+    return key ? LoopInput::Key : LoopInput::Character;
 }
 
 } // namespace user

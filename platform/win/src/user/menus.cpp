@@ -187,20 +187,19 @@ bool menuLoopTakes(MSG& message) {
         openMenu = OpenMenu{};
         return false;
     }
-    const UINT kind = message.message;
-    if (kind == WM_LBUTTONDOWN || kind == WM_LBUTTONUP) {
+    switch (meetLoopInput(MSGF_MENU, message)) {
+    case LoopInput::Other:
+        return false;
+    case LoopInput::Click:
         openMenu = OpenMenu{};
         return true;
-    }
-    if (kind != WM_KEYDOWN && kind != WM_SYSKEYDOWN && kind != WM_CHAR && kind != WM_SYSCHAR) {
-        return false;
-    }
-    if (callMessageFilter(MSGF_MENU, message)) {
+    case LoopInput::Filtered:
         return true;
-    }
-    if (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN) {
+    case LoopInput::Key:
         menuKey(*menu, message.wParam);
         return true;
+    case LoopInput::Character:
+        break;
     }
     const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(message.wParam)));
     for (const auto& item : menu->items) {

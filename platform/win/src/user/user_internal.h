@@ -38,6 +38,12 @@ void resetFocus();
 // Runs the WH_MSGFILTER chain; true when a filter took the message.
 bool callMessageFilter(INT code, MSG& message);
 void resetHooks();
+// How the loop of a mode that holds the keyboard and the mouse (an open
+// menu, a dialog being moved) meets a message: a click (which ends the
+// mode), a key or a character that the message filter took (filtered with
+// `filterCode`), a key, a character; Other for what the mode leaves alone.
+enum class LoopInput { Other, Click, Filtered, Key, Character };
+LoopInput meetLoopInput(INT filterCode, MSG& message);
 
 // ---- Menus ----------------------------------------------------------------------------
 // The menu bar from a template and the standard system menu of a window.

@@ -113,16 +113,17 @@ bool moveLoopTakes(MSG& message) {
         move = Move{};
         return false;
     }
-    const UINT kind = message.message;
-    if (kind == WM_LBUTTONDOWN || kind == WM_LBUTTONUP) {
+    switch (meetLoopInput(MSGF_MOVE, message)) {
+    case LoopInput::Other:
+        return false;
+    case LoopInput::Click:
         move = Move{};
         return true;
-    }
-    if (kind != WM_KEYDOWN && kind != WM_SYSKEYDOWN && kind != WM_CHAR && kind != WM_SYSCHAR) {
-        return false;
-    }
-    if (callMessageFilter(MSGF_MOVE, message) || (kind != WM_KEYDOWN && kind != WM_SYSKEYDOWN)) {
+    case LoopInput::Filtered:
+    case LoopInput::Character:
         return true;
+    case LoopInput::Key:
+        break;
     }
     switch (message.wParam) {
     case VK_LEFT:
