@@ -3,8 +3,8 @@
 # which runs qvfax on a terminal; libclang-rt-dev: libFuzzer's FuzzedDataProvider.h,
 # with which the fuzz targets' corpora are replayed; hylafax-server, hylafax-client
 # and iaxmodem: the private fax servers of the tests and the fax lab with its
-# software modems; libtiff and libpng: the lab's received pages), only those that
-# are missing. Documents become fax pages with Pango, Cairo, Poppler, GdkPixbuf,
+# software modems; libtiff and libpng: the lab's received pages; libphonenumber-dev:
+# splits the numbers of imported contacts), only those that are missing. Documents become fax pages with Pango, Cairo, Poppler, GdkPixbuf,
 # libtiff and libpng, in fonts that cover Latin, Greek, Cyrillic, CJK and emoji;
 # Ghostscript reads PostScript, and the tests read pages back with Poppler's tools.
 set -euo pipefail
@@ -13,7 +13,8 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libncurses-d
           nlohmann-json3-dev pkg-config clang-format bsdutils libclang-rt-dev hylafax-server
           hylafax-client iaxmodem libtiff-dev libtiff-tools libpng-dev
           libpango1.0-dev libcairo2-dev libpoppler-glib-dev libgdk-pixbuf-2.0-dev
-          fonts-noto-core fonts-noto-cjk fonts-symbola fonts-dejavu-core ghostscript poppler-utils)
+          fonts-noto-core fonts-noto-cjk fonts-symbola fonts-dejavu-core ghostscript poppler-utils
+          libphonenumber-dev)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

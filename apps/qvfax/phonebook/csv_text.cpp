@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* Utf8Mark = "\xEF\xBB\xBF";
 
+} // namespace
+
 bool isUtf8(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size()) {
@@ -47,6 +49,8 @@ bool isUtf8(const std::string& text) {
     }
     return true;
 }
+
+namespace {
 
 // The text of the bytes in UTF-8: the bytes themselves, or `converted`.
 std::string_view utf8Text(const std::string& bytes, const std::string& file,

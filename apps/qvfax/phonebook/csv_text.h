@@ -13,6 +13,9 @@
 
 namespace qvfax {
 
+// Whether the text is UTF-8 throughout.
+bool isUtf8(const std::string& text);
+
 // One row of a CsvReader; its values are views into the reader.
 struct CsvRow {
     std::size_t line; // where the row starts

@@ -13,8 +13,10 @@
 // written, and the import is one change of the phonebook: all or nothing.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -27,6 +29,8 @@
 #include "phonebook/file_format.h"
 #include "phonebook/links.h"
 #include "qvfax/host/text_conversion.h"
+#include "qvfax/phonebook/contacts/mail_csv.h"
+#include "qvfax/phonebook/contacts/vcard.h"
 #include "qvfax/phonebook/csv_text.h"
 #include "qvfax/phonebook/phonebook_tools.h"
 #include "win/kernel.h"
@@ -35,10 +39,6 @@ namespace qvfax::phonebook {
 
 namespace {
 
-constexpr const char* IdColumn = "id";
-constexpr const char* UseCompanyColumn = "use-company";
-constexpr const char* GroupsColumn = "groups";
-constexpr char GroupSeparator = ';';
 constexpr std::size_t ProgressStep = 1000;
 
 enum class ImportMode { Add, Update, Replace };
@@ -48,20 +48,13 @@ struct ImportOptions {
     bool update = false;
     bool replace = false;
     bool lossy = false;
+    bool skipInvalid = false;
+    std::string format; // empty: as the file's content shows
+    std::vector<std::string> maps;
     ImportMode mode() const {
         return replace ? ImportMode::Replace : update ? ImportMode::Update : ImportMode::Add;
     }
 };
-
-std::vector<std::string> knownColumns() {
-    std::vector<std::string> columns = {IdColumn};
-    for (const PersonField& field : personFields()) {
-        columns.push_back(field.name);
-    }
-    columns.push_back(UseCompanyColumn);
-    columns.push_back(GroupsColumn);
-    return columns;
-}
 
 // The group names of a row, each once: a person listed twice for one
 // group would make the library link none of the group's new members.
@@ -77,15 +70,29 @@ void splitGroups(std::string_view text, std::vector<std::string_view>& names) {
     }
 }
 
-// The names of each person's groups as the "groups" column gives them,
-// gathered from the groups' member lists (one list read for each group,
-// none for each person), in the order of the groups' IDs: the order in
-// which they were made; indexed by the person's ID (each text short enough
-// to live in its string: no allocation per person).
-std::vector<std::string> groupsOfPersons(const Book& book, const std::vector<GroupRecord>& groups) {
+// Calls `take(person, group name)` for each membership, gathered from the
+// groups' member lists (one list read for each group, none for each
+// person), in the order of the groups' IDs: the order in which they were
+// made.
+template <typename Take>
+void visitMemberships(const Book& book, const std::vector<GroupRecord>& groups, Take take) {
     std::map<WORD, std::string> names; // by ID
     for (const GroupRecord& group : groups) {
-        const std::string& name = names[group.Id] = groupName(group);
+        names[group.Id] = groupName(group);
+    }
+    for (const auto& [group, name] : names) {
+        for (WORD person : book.members(group)) {
+            take(person, name);
+        }
+    }
+}
+
+// The names of each person's groups as the "groups" column gives them,
+// indexed by the person's ID (each text short enough to live in its
+// string: no allocation per person).
+std::vector<std::string> groupsOfPersons(const Book& book, const std::vector<GroupRecord>& groups) {
+    for (const GroupRecord& group : groups) {
+        const std::string name = groupName(group);
         if (name.find(GroupSeparator) != std::string::npos) {
             std::cerr << "qvfax: the name of group " << group.Id << " \"" << name << "\" holds \""
                       << GroupSeparator
@@ -93,18 +100,16 @@ std::vector<std::string> groupsOfPersons(const Book& book, const std::vector<Gro
         }
     }
     std::vector<std::string> groupsOf(book.handle()->NextId);
-    for (const auto& [group, name] : names) {
-        for (WORD person : book.members(group)) {
-            if (person >= groupsOf.size()) {
-                groupsOf.resize(person + std::size_t{1});
-            }
-            std::string& text = groupsOf[person];
-            if (!text.empty()) {
-                text += GroupSeparator;
-            }
-            text += name;
+    visitMemberships(book, groups, [&groupsOf](WORD person, const std::string& name) {
+        if (person >= groupsOf.size()) {
+            groupsOf.resize(person + std::size_t{1});
         }
-    }
+        std::string& text = groupsOf[person];
+        if (!text.empty()) {
+            text += GroupSeparator;
+        }
+        text += name;
+    });
     return groupsOf;
 }
 
@@ -117,7 +122,7 @@ std::string exportCsv(const Book& book) {
     const std::vector<std::string> groupsOf = groupsOfPersons(book, book.groups());
     CsvWriter csv;
     csv.text().reserve(book.handle()->PersonCount * TypicalLineBytes);
-    csv.line(knownColumns());
+    csv.line(csvColumns());
     std::string converted;
     book.forEachPerson([&](const PersonRecord& person) {
         char id[8];
@@ -131,6 +136,23 @@ std::string exportCsv(const Book& book) {
         csv.endLine();
     });
     return std::move(csv.text());
+}
+
+std::string exportVcards(const Book& book) {
+    const ConsistentReads reading(book);
+    std::vector<std::vector<std::string>> groupsOf(book.handle()->NextId);
+    visitMemberships(book, book.groups(), [&groupsOf](WORD person, const std::string& name) {
+        if (person >= groupsOf.size()) {
+            groupsOf.resize(person + std::size_t{1});
+        }
+        groupsOf[person].push_back(name);
+    });
+    std::string cards;
+    book.forEachPerson([&](const PersonRecord& person) {
+        cards += contacts::vcardOf(
+            person, person.Id < groupsOf.size() ? groupsOf[person.Id] : std::vector<std::string>());
+    });
+    return cards;
 }
 
 // What a column of the file holds.
@@ -155,7 +177,7 @@ Column columnNamed(const std::string& name) {
 
 // The columns of the header; a column the import does not know is skipped.
 std::vector<Column> readHeader(const CsvRow& header) {
-    const std::vector<std::string> known = knownColumns();
+    const std::vector<std::string> known = csvColumns();
     std::vector<Column> columns;
     std::set<std::string> seen;
     std::string skipped;
@@ -284,8 +306,9 @@ class GroupNameList {
 // Reads the rows of a file into an Import.
 class RowReader {
   public:
-    RowReader(const std::vector<Column>& columns, bool lossy, Import& imported)
-        : columns_(columns), lossy_(lossy), imported_(imported), groupNames_(imported.groupNames) {}
+    RowReader(const std::vector<Column>& columns, const ImportOptions& options, Import& imported)
+        : columns_(columns), lossy_(options.lossy), mode_(options.mode()), imported_(imported),
+          groupNames_(imported.groupNames) {}
 
     // The row checked and added; a row with an error adds nothing.
     void read(const CsvRow& row) {
@@ -304,9 +327,11 @@ class RowReader {
 
   private:
     ImportedRow readRow(const CsvRow& row);
+    void requireDefinable(const ImportedRow& row) const;
 
     const std::vector<Column>& columns_;
     bool lossy_;
+    ImportMode mode_;
     Import& imported_;
     GroupNameList groupNames_;
     std::string converted_;                     // a field's text converted to ANSI
@@ -363,17 +388,50 @@ ImportedRow RowReader::readRow(const CsvRow& row) {
         }
         }
     }
+    requireDefinable(imported);
     return imported;
 }
 
-// Every row, or every error found in them.
-Import readImport(const std::string& bytes, const ImportOptions& options) {
-    CsvReader csv(bytes, options.file);
-    CsvRow row;
-    if (!csv.next(row)) {
-        throw UserError("the file has no header row");
+// The person a row makes needs a fax number and a name or company, as
+// add-person requires them. A row that changes a person is judged by the
+// columns the file has: one it lacks keeps what the person holds.
+void RowReader::requireDefinable(const ImportedRow& row) const {
+    const bool adds = !row.id || mode_ == ImportMode::Add;
+    bool faxGiven = false;
+    bool hasFax = false;
+    std::size_t nameColumns = 0;
+    bool named = false;
+    imported_.forEachField(row, [&](const PersonField& field, std::string_view text) {
+        const std::string_view name = field.name;
+        if (name == "fax") {
+            faxGiven = true;
+            hasFax = !text.empty();
+        } else if (name == "last" || name == "first" || name == "company") {
+            ++nameColumns;
+            named = named || !text.empty();
+        }
+    });
+    if ((adds || faxGiven) && !hasFax) {
+        throw UserError(where_ + NeedsFaxNumber);
     }
-    const std::vector<Column> columns = readHeader(row);
+    if ((adds || nameColumns == 3) && !named) {
+        throw UserError(where_ + NeedsName);
+    }
+}
+
+// What an import leaves out: the rows refused (with --skip-invalid; else
+// they stop it), and the numbers of contacts that a person has no room for.
+struct LeftOut {
+    std::vector<contacts::RefusedRow> rows;
+    std::vector<std::string> numbers;
+};
+
+// Every row of the header's columns, or every error found in them (with
+// --skip-invalid: the rows without errors, the others in `leftOut`).
+template <typename Rows>
+Import readRows(const CsvRow& header, Rows& rows, std::size_t textBytes,
+                const ImportOptions& options, LeftOut& leftOut) {
+    const std::vector<Column> columns = readHeader(header);
     Import imported;
     for (const Column& column : columns) {
         if (column.kind == Column::Kind::Field) {
@@ -383,23 +441,70 @@ Import readImport(const std::string& bytes, const ImportOptions& options) {
     }
     // Room for the most rows the file can have, and for their texts: the
     // ANSI text of a value is never longer than its UTF-8 text.
-    const std::size_t mostRows = csv.lines();
+    const std::size_t mostRows = rows.lines();
     imported.rows.reserve(mostRows);
     imported.fieldLengths.reserve(mostRows * imported.fields.size());
-    imported.fieldTexts.reserve(bytes.size());
-    RowReader reader(columns, options.lossy, imported);
-    std::string errors;
-    while (csv.next(row)) {
+    imported.fieldTexts.reserve(textBytes);
+    RowReader reader(columns, options, imported);
+    CsvRow row;
+    while (rows.next(row)) {
         try {
             reader.read(row);
         } catch (const UserError& error) {
-            errors += std::string(errors.empty() ? "" : "\n") + error.what();
+            leftOut.rows.push_back({row.line, error.what()});
         }
     }
-    if (!errors.empty()) {
-        throw UserError(errors + "\nnothing was imported");
+    std::stable_sort(leftOut.rows.begin(), leftOut.rows.end(),
+                     [](const auto& a, const auto& b) { return a.line < b.line; });
+    if (!leftOut.rows.empty() && !options.skipInvalid) {
+        std::string errors;
+        for (const contacts::RefusedRow& refused : leftOut.rows) {
+            errors += refused.message + "\n";
+        }
+        throw UserError(errors + "nothing was imported (--skip-invalid imports the other rows)");
     }
     return imported;
+}
+
+Import readContacts(contacts::ContactRows& contacts, const ImportOptions& options,
+                    LeftOut& leftOut) {
+    leftOut.rows = contacts.refused();
+    leftOut.numbers = contacts.leftOut();
+    return readRows(contacts.header(), contacts, contacts.textBytes(), options, leftOut);
+}
+
+contacts::CsvLayout layoutNamed(const std::string& format) {
+    return format == "outlook"  ? contacts::CsvLayout::Outlook
+           : format == "google" ? contacts::CsvLayout::Google
+                                : contacts::CsvLayout::Phonebook;
+}
+
+// The rows of the file: of the phonebook's own CSV, or the contacts of a
+// vCard file or of another program's CSV.
+Import readImport(const std::string& bytes, const ImportOptions& options, LeftOut& leftOut) {
+    std::vector<contacts::ColumnMap> maps;
+    for (const std::string& map : options.maps) {
+        maps.push_back(contacts::parseColumnMap(map));
+    }
+    if (options.format == "vcard" || (options.format.empty() && contacts::looksLikeVcards(bytes))) {
+        if (!maps.empty()) {
+            throw UsageError("--map is for CSV files: a vCard names its fields itself");
+        }
+        contacts::ContactRows cards = contacts::readVcards(bytes, options.file);
+        return readContacts(cards, options, leftOut);
+    }
+    CsvReader csv(bytes, options.file);
+    CsvRow header;
+    if (!csv.next(header)) {
+        throw UserError("the file has no header row");
+    }
+    const contacts::CsvLayout layout =
+        options.format.empty() ? contacts::layoutOf(header) : layoutNamed(options.format);
+    if (std::optional<contacts::ContactRows> rows =
+            contacts::readMailCsv(csv, header, layout, maps)) {
+        return readContacts(*rows, options, leftOut);
+    }
+    return readRows(header, csv, bytes.size(), options, leftOut);
 }
 
 // The persons that rows name by id: each present (for --update and
@@ -632,7 +737,8 @@ class Importer {
 };
 
 void importCsv(const Book& book, const std::string& bytes, const ImportOptions& options) {
-    const Import imported = readImport(bytes, options);
+    LeftOut leftOut;
+    const Import imported = readImport(bytes, options, leftOut);
     checkIds(book, imported.rows, options.mode());
     if (!BeginPhoneBookChange(book.handle())) {
         throw UserError("cannot import" + faultReason(book.handle()));
@@ -648,7 +754,18 @@ void importCsv(const Book& book, const std::string& bytes, const ImportOptions& 
         throw UserError("the import could not be written" + faultReason(book.handle()) +
                         "; nothing was imported");
     }
-    std::cout << importer.summary() << '\n';
+    std::string report = importer.summary();
+    if (options.skipInvalid) {
+        report += ", " + std::to_string(leftOut.rows.size()) + " skipped";
+    }
+    report += '\n';
+    for (const contacts::RefusedRow& skipped : leftOut.rows) {
+        report += "skipped " + skipped.message + '\n';
+    }
+    for (const std::string& number : leftOut.numbers) {
+        report += number + '\n';
+    }
+    std::cout << report;
 }
 
 } // namespace
@@ -656,8 +773,11 @@ void importCsv(const Book& book, const std::string& bytes, const ImportOptions& 
 void addCsvCommands(CLI::App& phonebook, Host& host, const std::string& bookOption) {
     auto options = std::make_shared<ImportOptions>();
     CLI::App* importCommand = phonebook.add_subcommand(
-        "import", "Add (or with --update/--replace change) persons from a CSV file");
-    importCommand->add_option("FILE", options->file, "CSV file (\"-\": standard input)")
+        "import", "Add (or with --update/--replace change) persons from a CSV or vCard file");
+    importCommand
+        ->add_option("FILE", options->file,
+                     "CSV file (the phonebook's own, or Outlook's or Google Contacts' export) or "
+                     "vCard file (\"-\": standard input)")
         ->required();
     CLI::Option* update = importCommand->add_flag(
         "--update", options->update, "Rows with an id change that person; the others are added");
@@ -665,6 +785,20 @@ void addCsvCommands(CLI::App& phonebook, Host& host, const std::string& bookOpti
         ->add_flag("--replace", options->replace,
                    "As --update, and the persons no row names are removed")
         ->excludes(update);
+    importCommand
+        ->add_option("--format", options->format,
+                     "What the file is (default: as its content shows): the phonebook's own CSV, "
+                     "vCard, Outlook's or Google Contacts' CSV export")
+        ->check(CLI::IsMember({"csv", "vcard", "outlook", "google"}).description(""))
+        ->type_name("csv|vcard|outlook|google");
+    importCommand
+        ->add_option("--map", options->maps,
+                     "Read the phonebook column FIELD (fax, last, ...) from the file's column "
+                     "COLUMN; repeatable")
+        ->type_name("FIELD=COLUMN")
+        ->allow_extra_args(false);
+    importCommand->add_flag("--skip-invalid", options->skipInvalid,
+                            "Import the rows that can be imported, and list the others");
     addLossyFlag(*importCommand, options->lossy);
     importCommand->callback([&host, &bookOption, options] {
         const std::string bytes = readInputFile(options->file);
@@ -672,11 +806,24 @@ void addCsvCommands(CLI::App& phonebook, Host& host, const std::string& bookOpti
     });
 
     auto exportFile = std::make_shared<std::string>(StandardStream);
+    auto exportFormat = std::make_shared<std::string>();
     CLI::App* exportCommand = phonebook.add_subcommand(
-        "export", "Write the persons as CSV, with their IDs (default: to standard output)");
-    exportCommand->add_option("FILE", *exportFile, "CSV file (\"-\": standard output)");
-    exportCommand->callback([&host, &bookOption, exportFile] {
-        writeOutputFile(*exportFile, exportCsv(Book(host, bookOption, OF_READ)));
+        "export",
+        "Write the persons as CSV, with their IDs, or as vCards (default: to standard output)");
+    exportCommand->add_option("FILE", *exportFile, "CSV or vCard file (\"-\": standard output)");
+    exportCommand
+        ->add_option("--format", *exportFormat,
+                     "csv or vcard (vCard 4.0); default: vcard for a FILE ending in .vcf, else "
+                     "csv")
+        ->check(CLI::IsMember({"csv", "vcard"}).description(""))
+        ->type_name("csv|vcard");
+    exportCommand->callback([&host, &bookOption, exportFile, exportFormat] {
+        std::string extension = std::filesystem::path(*exportFile).extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool vcard = exportFormat->empty() ? extension == ".vcf" : *exportFormat == "vcard";
+        const Book book(host, bookOption, OF_READ);
+        writeOutputFile(*exportFile, vcard ? exportVcards(book) : exportCsv(book));
     });
 }
 

@@ -161,10 +161,15 @@ void printRecord(const Book& book, WORD id, bool json) {
     }
 }
 
-// What the Add Entry dialog says of a person without a fax number.
-void requireFaxNumber(const PersonRecord& person) {
+// A person needs a fax number, as the Add Entry dialog says, and a name or
+// company, without which the lists show an empty line and no display text
+// can name it.
+void requireDefinable(const PersonRecord& person) {
     if (person.FaxNumber[0] == '\0') {
-        throw UserError("Needs a fax number in order to be defined.");
+        throw UserError(NeedsFaxNumber);
+    }
+    if (person.LastName[0] == '\0' && person.FirstName[0] == '\0' && person.Company[0] == '\0') {
+        throw UserError(NeedsName);
     }
 }
 
@@ -249,7 +254,7 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
         const Book book(host, bookOption, OF_READWRITE);
         PersonRecord person = {};
         added->applyTo(person);
-        requireFaxNumber(person);
+        requireDefinable(person);
         writePerson(book, person);
         std::cout << person.Id << '\n';
     });
@@ -264,7 +269,7 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
         const Book book(host, bookOption, OF_READWRITE);
         PersonRecord person = book.person(id);
         updated->applyTo(person);
-        requireFaxNumber(person);
+        requireDefinable(person);
         writePerson(book, person);
     });
 

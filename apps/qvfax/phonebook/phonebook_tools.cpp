@@ -224,6 +224,16 @@ void setGroupName(GroupRecord& group, const std::string& name, const std::string
     ansi.copy(group.GroupName, ansi.size());
 }
 
+std::vector<std::string> csvColumns() {
+    std::vector<std::string> columns = {IdColumn};
+    for (const PersonField& field : personFields()) {
+        columns.push_back(field.name);
+    }
+    columns.push_back(UseCompanyColumn);
+    columns.push_back(GroupsColumn);
+    return columns;
+}
+
 std::string personText(const PersonRecord& person) {
     std::string buffer;
     return std::string(personText(person, buffer));

@@ -48,6 +48,22 @@ void setGroupName(GroupRecord& group, const std::string& name, const std::string
 // Sets the field to text as the record holds it (ANSI), cut to fit.
 void setStoredFieldText(PersonRecord& person, const PersonField& field, std::string_view ansi);
 
+// The columns of the phonebook's own CSV files, in the order an export
+// writes them: "id" (the person's phonebook ID), the person fields,
+// "use-company" (yes or no) and "groups" (the names of the person's groups,
+// separated by ";").
+inline constexpr const char* IdColumn = "id";
+inline constexpr const char* UseCompanyColumn = "use-company";
+inline constexpr const char* GroupsColumn = "groups";
+inline constexpr char GroupSeparator = ';';
+std::vector<std::string> csvColumns();
+
+// What the Add Entry dialog says of a person without a fax number, and of
+// one that the lists could show only as an empty line.
+inline constexpr const char* NeedsFaxNumber = "Needs a fax number in order to be defined.";
+inline constexpr const char* NeedsName =
+    "Needs a last name, first name or company in order to be defined.";
+
 // The texts of the lists: a person's display text, a group's name in
 // square brackets; both in UTF-8.
 std::string personText(const PersonRecord& person);

@@ -35,9 +35,9 @@ TEST_F(CheckTest, SoundPairsPass) {
     buildSoundPair();
     EXPECT_EQ(run({"check"}), "ok\n");
     // After growth past one block, deletions and reuse of entries.
-    std::string csv = "last,groups\n";
+    std::string csv = "last,fax,groups\n";
     for (int i = 0; i < 70; ++i) {
-        csv += "P" + std::to_string(i) + ",G\n";
+        csv += "P" + std::to_string(i) + ",1,G\n";
     }
     EXPECT_EQ(run({"import", file("many.csv", csv)}), "70 added, 0 updated, 0 removed\n");
     const std::string members = run({"members", "3"});

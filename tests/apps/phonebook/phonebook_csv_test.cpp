@@ -112,11 +112,11 @@ TEST_F(PhoneBookToolTest, AnImportThatWouldRunOutOfIdsWritesNothing) {
     data.replace(12 + 8, 2, id);
     writeHostFile(indexFile(), index);
     writeHostFile(dataFile(), data);
-    std::string csv = "last,groups\n";
+    std::string csv = "last,fax,groups\n";
     for (int i = 0; i < 13; ++i) {
-        csv += "P" + std::to_string(i) + ",G\n";
+        csv += "P" + std::to_string(i) + ",1,G\n";
     }
-    const ProgramResult tooMany = tool({"import", file("many.csv", csv + "Late,New\n")});
+    const ProgramResult tooMany = tool({"import", file("many.csv", csv + "Late,1,New\n")});
     EXPECT_EQ(tooMany.exitCode, 1);
     EXPECT_NE(tooMany.err.find("the file needs 15 new IDs (14 persons, 1 new groups), and the "
                                "phonebook has 14 left"),
@@ -126,7 +126,7 @@ TEST_F(PhoneBookToolTest, AnImportThatWouldRunOutOfIdsWritesNothing) {
     EXPECT_EQ(readHostFile(dataFile()), data);
 
     // Every ID that is left can be used.
-    EXPECT_EQ(run({"import", file("fits.csv", csv + "Last,G\n")}),
+    EXPECT_EQ(run({"import", file("fits.csv", csv + "Last,1,G\n")}),
               "14 added, 0 updated, 0 removed\n");
     const std::string members = run({"members", "65520"});
     EXPECT_EQ(std::count(members.begin(), members.end(), '\n'), 14);

@@ -1,11 +1,41 @@
 // qvfax send and qvfax job decode, run as a user runs them. The jobs keep
 // their documents' bytes (--raw), so that each is the command stream and the
 // document as given; the documents drawn into pages have tests of their own.
+#include <cstring>
+
+#include "child_process.h"
+#include "phonebook/store.h"
+#include "platform/session.h"
 #include "qvfax_command_test.h"
+#include "win/kernel.h"
 
 namespace {
 
-class SendCommandTest : public QvfaxCommandTest {};
+class SendCommandTest : public QvfaxCommandTest {
+  protected:
+    // A person without a fax number, which qvfax refuses to make: another
+    // program writes it into the current phonebook.
+    void addPersonWithoutFaxNumber(const char* lastName, const char* firstName = "",
+                                   const char* areaCode = "") {
+        ChildProcess other([=, this](const ChildProcess::Step&) {
+            std::string error;
+            if (!platform::startSession(home, error)) {
+                return 1;
+            }
+            PhoneBookHandle* book = OpenPhoneBook("C:\\WINDOWS\\default.pbf", OF_READWRITE);
+            PersonRecord person = {};
+            std::strcpy(person.LastName, lastName);
+            std::strcpy(person.FirstName, firstName);
+            std::strcpy(person.FaxAreaCode, areaCode);
+            const bool written = book != nullptr && WritePerson(book, &person) == 0;
+            ClosePhoneBook(book);
+            return written ? 0 : 1;
+        });
+        const ChildProcess::End end = other.finish();
+        ASSERT_FALSE(end.killed);
+        ASSERT_EQ(end.status, 0);
+    }
+};
 
 TEST_F(SendCommandTest, WritesTheAddressingThenTheLetter) {
     const std::string letter = file("letter.txt", "Dear ACME,\n");
@@ -165,10 +195,8 @@ TEST_F(SendCommandTest, AJobThatWouldReachNobodyIsRefusedUnlessForced) {
     EXPECT_EQ(succeeds({"phonebook", "add-person", "--last", "Smith", "--first", "John", "--fax",
                         "5551234"}),
               "1\n");
-    // Persons without a fax number come only from elsewhere, as from a CSV file.
-    EXPECT_EQ(
-        succeeds({"phonebook", "import", "-"}, "last,first,fax-area\nSmith,Jane,030\nDoe,,\n"),
-        "2 added, 0 updated, 0 removed\n");
+    ASSERT_NO_FATAL_FAILURE(addPersonWithoutFaxNumber("Smith", "Jane", "030"));
+    ASSERT_NO_FATAL_FAILURE(addPersonWithoutFaxNumber("Doe"));
     EXPECT_EQ(succeeds({"phonebook", "add-group", "Empty"}), "4\n");
     struct Case {
         std::vector<std::string> arguments;
@@ -275,32 +303,34 @@ TEST_F(SendCommandTest, PhoneBookTextsMatchWithoutCaseAndNeverEmpty) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-// A person whose area code is the local one and who has no number dials
-// nothing; the local area is read as the library reads it: the last
+// A person whose area code is the local one is dialled without country and
+// area code; the local area is read as the library reads it: the last
 // string of the environment whose first nine letters are LOCALAREA, its
 // value behind the tenth character.
 TEST_F(SendCommandTest, TheLocalAreaIsReadAsTheLibraryReadsIt) {
-    succeeds({"phonebook", "import", "-"}, "last,fax-area\nEquals,=030\nLocal,030\n");
+    succeeds({"phonebook", "import", "-"},
+             "last,fax-country,fax-area,fax\nEquals,49,=030,555\nLocal,49,030,555\n");
     const std::string out = (home / "job.prn").string();
     struct Case {
         const char* variable;
         const char* person;
-        bool dialsNothing;
+        const char* dialled;
     };
     const Case cases[] = {
-        {"LOCALAREA", "Local", true},
-        {"LOCALAREA", "Equals", false},
-        {"LOCALAREA1", "Equals", true}, // "LOCALAREA1=030": the local area is "=030"
-        {"LOCALAREA1", "Local", false},
+        {"LOCALAREA", "Local", "555"},
+        {"LOCALAREA", "Equals", "49=030555"},
+        {"LOCALAREA1", "Equals", "555"}, // "LOCALAREA1=030": the local area is "=030"
+        {"LOCALAREA1", "Local", "49030555"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.variable) + " " + c.person);
         setenv(c.variable, "030", 1);
         const ProgramResult sent = qvfax({"send", "--raw", "--id", c.person, "--out", out}, "");
         unsetenv(c.variable);
-        EXPECT_EQ(sent.exitCode, c.dialsNothing ? 1 : 0) << sent.err;
-        EXPECT_EQ(sent.err.find("has no fax number to dial") != std::string::npos, c.dialsNothing)
-            << sent.err;
+        ASSERT_EQ(sent.exitCode, 0) << sent.err;
+        EXPECT_NE(readHostFile(out).find("\x1b[D" + std::string(c.dialled) + "\x1b[R"),
+                  std::string::npos)
+            << readHostFile(out);
     }
 }
 
