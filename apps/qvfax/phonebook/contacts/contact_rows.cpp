@@ -170,8 +170,8 @@ void ContactRows::add(const Contact& contact) {
     }
 }
 
-void ContactRows::refuse(std::size_t line, const std::string& why) {
-    refused_.push_back({line, "line " + std::to_string(line) + ": " + why});
+void ContactRows::refuse(std::size_t line, std::string message) {
+    refused_.push_back({line, std::move(message)});
 }
 
 CsvRow ContactRows::header() {

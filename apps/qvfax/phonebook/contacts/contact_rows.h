@@ -34,8 +34,9 @@ class ContactRows {
     explicit ContactRows(std::vector<std::string> columns);
 
     void add(const Contact& contact);
-    // A contact that cannot be read: `why` is told after its line.
-    void refuse(std::size_t line, const std::string& why);
+    // The contact that begins at `line` cannot be read: `message` says why
+    // and names the line where it fails ("line 9: ...").
+    void refuse(std::size_t line, std::string message);
 
     // The header row and the rows, as a CsvReader gives them (good until
     // the next call).

@@ -478,7 +478,8 @@ std::optional<ContactRows> readMailCsv(CsvReader& csv, const CsvRow& header, Csv
     CsvRow row;
     while (csv.next(row)) {
         if (row.values.size() != width) {
-            rows.refuse(row.line, std::to_string(row.values.size()) + " values under " +
+            rows.refuse(row.line, "line " + std::to_string(row.line) + ": " +
+                                      std::to_string(row.values.size()) + " values under " +
                                       std::to_string(width) + " columns");
             continue;
         }

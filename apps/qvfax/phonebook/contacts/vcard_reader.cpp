@@ -213,7 +213,7 @@ std::string quotedPrintable(std::string_view text) {
     return bytes;
 }
 
-// A card that cannot be read; what() is told after its line.
+// A card that cannot be read; what() names the line where it fails.
 class CardRefused : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -546,7 +546,8 @@ ContactRows readVcards(const std::string& bytes, const std::string& file) {
             }
         }
         if (depth != 0) {
-            rows.refuse(begin, "the vCard does not end (END:VCARD is missing)");
+            rows.refuse(begin, "line " + std::to_string(begin) +
+                                   ": the vCard does not end (END:VCARD is missing)");
             break;
         }
         reader.read(begin, card);
