@@ -5,8 +5,10 @@
 #include <cctype>
 #include <iostream>
 #include <set>
+#include <span>
 #include <utility>
 
+#include "qvfax/phonebook/contacts/ascii_text.h"
 #include "qvfax/phonebook/phonebook_tools.h"
 
 namespace qvfax::phonebook::contacts {
@@ -17,22 +19,6 @@ constexpr std::string_view GoogleSeparator = " ::: ";
 // Google's group of every contact, and the mark of its other own groups.
 constexpr std::string_view GoogleEveryone = "* mycontacts";
 constexpr std::string_view GoogleOwnGroup = "* ";
-
-std::string lower(std::string_view text) {
-    std::string result;
-    for (const char c : text) {
-        result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return result;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
 
 // A column's name as the phonebook's own CSV matches it: without regard
 // to case, blanks left out.
@@ -123,6 +109,8 @@ class Layout {
     void readPhonebook();
     void warnOfUnread(const CsvRow& header) const;
     void setText(TextMember member, std::size_t column);
+    // The text fields of the columns of these names that the file has.
+    void readTexts(std::span<const std::pair<const char*, TextMember>> texts);
     void apply(const ColumnMap& map);
     void takeNumbers(const NumberSource& source, const CsvRow& row, Contact& contact) const;
 
@@ -207,6 +195,14 @@ void Layout::setText(TextMember member, std::size_t column) {
     texts_.emplace_back(member, column);
 }
 
+void Layout::readTexts(std::span<const std::pair<const char*, TextMember>> texts) {
+    for (const auto& [name, member] : texts) {
+        if (const std::optional<std::size_t> found = column(name)) {
+            setText(member, *found);
+        }
+    }
+}
+
 void Layout::readOutlook() {
     const std::pair<const char*, TextMember> texts[] = {
         {"First Name", &Contact::first},
@@ -215,11 +211,7 @@ void Layout::readOutlook() {
         {"Notes", &Contact::notes},
         {"Billing Information", &Contact::billing},
     };
-    for (const auto& [name, member] : texts) {
-        if (const std::optional<std::size_t> found = column(name)) {
-            setText(member, *found);
-        }
-    }
+    readTexts(texts);
     groups_ = column("Categories");
     const std::pair<const char*, NumberKind> numbers[] = {
         {"Business Fax", {true, false, NumberPlace::Work}},
@@ -253,11 +245,7 @@ void Layout::readGoogle() {
         {"Notes", &Contact::notes},
         {"Billing Information", &Contact::billing},
     };
-    for (const auto& [name, member] : texts) {
-        if (const std::optional<std::size_t> found = column(name)) {
-            setText(member, *found);
-        }
-    }
+    readTexts(texts);
     groups_ = column("Group Membership");
     if (!groups_) {
         groups_ = column("Labels");

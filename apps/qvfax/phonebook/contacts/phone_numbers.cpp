@@ -7,6 +7,7 @@
 #include <phonenumbers/phonenumberutil.h>
 
 #include "phonebook/records.h"
+#include "qvfax/phonebook/contacts/ascii_text.h"
 
 namespace qvfax::phonebook::contacts {
 
@@ -22,14 +23,6 @@ constexpr std::size_t AreaLength = sizeof PersonRecord::FaxAreaCode - 1;
 // The region libphonenumber names when none is known: a number is then
 // read only when written internationally.
 constexpr const char* UnknownRegion = "ZZ";
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
 
 bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -17,6 +18,7 @@
 #include <iconv.h>
 
 #include "qvfax/host/text_conversion.h"
+#include "qvfax/phonebook/contacts/ascii_text.h"
 #include "qvfax/phonebook/contacts/vcard.h"
 #include "qvfax/phonebook/csv_text.h"
 #include "qvfax/phonebook/phonebook_tools.h"
@@ -32,28 +34,12 @@ constexpr std::string_view TelScheme = "tel:";
 
 enum class Version { V21, V30, V40 };
 
-std::string upper(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return result;
-}
-
 bool sameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && upper(a) == upper(b);
 }
 
 bool startsNoCase(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && sameNoCase(text.substr(0, start.size()), start);
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
 std::string_view trimmedEnd(std::string_view text) {
@@ -190,21 +176,14 @@ bool isBase64(std::string_view line) {
     return head.find("BASE64") != std::string::npos || head.find("ENCODING=B") != std::string::npos;
 }
 
-int hexValue(char c) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-        return c - '0';
-    }
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
 std::string quotedPrintable(std::string_view text) {
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = i + 2 < text.size() && text[i] == '=' ? hexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
-        if (low >= 0) {
-            bytes += static_cast<char>(high * 16 + low);
+        unsigned value = 0;
+        const char* digits = text.data() + i + 1;
+        if (text[i] == '=' && i + 2 < text.size() &&
+            std::from_chars(digits, digits + 2, value, 16).ptr == digits + 2) {
+            bytes += static_cast<char>(value);
             i += 2;
         } else {
             bytes += text[i]; // not an escape: kept as written
