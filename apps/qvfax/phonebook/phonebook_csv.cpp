@@ -11,6 +11,14 @@
 // given), one without adds a person; --replace also removes the persons
 // that no row names. The file is checked whole before anything is
 // written, and the import is one change of the phonebook: all or nothing.
+// A row that would make a person add-person refuses (no fax number; no
+// last name, first name or company) is refused with its line; with
+// --skip-invalid the refused rows are left out and listed instead.
+//
+// The contacts of other programs (a vCard file, the CSV export of a mail
+// program, any CSV read with --map; see contacts/) become rows of these
+// columns first, and are checked and imported as the rows of a file are.
+// An export writes the persons under these columns, or as vCards.
 #include <algorithm>
 #include <array>
 #include <cctype>
