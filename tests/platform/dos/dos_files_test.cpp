@@ -254,6 +254,13 @@ TEST_F(DosFilesTest, InjectedFaultsFailTheNextCallsOnly) {
     EXPECT_EQ(DosCommitFile(series), 0);
     platform::faults::failNextWrites(1);
     EXPECT_EQ(DosCommitFile(series), DOS_ERROR_WRITE_FAULT) << "a commit is a write";
+    platform::faults::failNextCommits(1, 1);
+    EXPECT_EQ(_lwrite(series, "d", 1), 1u) << "a write is no commit";
+    const int commits = platform::observe::dosCommits();
+    EXPECT_EQ(DosCommitFile(series), 0);
+    EXPECT_EQ(DosCommitFile(series), DOS_ERROR_WRITE_FAULT);
+    EXPECT_EQ(DosCommitFile(series), 0);
+    EXPECT_EQ(platform::observe::dosCommits(), commits + 2) << "a failed commit reached no file";
     platform::faults::failNextSeeks(1, 1);
     EXPECT_EQ(_llseek(series, 0, FILE_END), 10);
     EXPECT_EQ(_llseek(series, 0, FILE_END), HFILE_ERROR) << "a size taken is a seek";
@@ -269,11 +276,13 @@ TEST_F(DosFilesTest, InjectedFaultsFailTheNextCallsOnly) {
     platform::faults::failNextReads(1);
     platform::faults::failNextWrites(1);
     platform::faults::failNextSeeks(1);
+    platform::faults::failNextCommits(1);
     platform::faults::clear();
     const HFILE again = _lopen(FILE_PATH, OF_READWRITE);
     EXPECT_EQ(_llseek(again, 0, FILE_BEGIN), 0);
     EXPECT_EQ(_lread(again, buffer, 1), 1u);
     EXPECT_EQ(_lwrite(again, "z", 1), 1u);
+    EXPECT_EQ(DosCommitFile(again), 0);
     _lclose(again);
 }
 
@@ -291,6 +300,23 @@ TEST_F(DosFilesTest, AKilledProcessLeavesHalfItsLastWrite) {
     EXPECT_EQ(end.status, SIGKILL);
     EXPECT_EQ(workstation.readFile(HOST_FILE), "abwx456789");
     EXPECT_EQ(platform::observe::dosWrites(), writesBefore) << "the child counts its own";
+}
+
+TEST_F(DosFilesTest, AProcessKilledAtACommitWroteWhatCameBeforeIt) {
+    ChildProcess child([](const ChildProcess::Step&) {
+        const HFILE file = _lopen(FILE_PATH, OF_READWRITE);
+        platform::faults::killAtCommit(1);
+        _lwrite(file, "ab", 2);
+        DosCommitFile(file);
+        _lwrite(file, "cd", 2);
+        DosCommitFile(file);
+        _lwrite(file, "ef", 2);
+        return 0;
+    });
+    const ChildProcess::End end = child.finish();
+    EXPECT_TRUE(end.killed);
+    EXPECT_EQ(workstation.readFile(HOST_FILE), "abcd456789")
+        << "the second commit's writes are whole, nothing behind it was written";
 }
 
 TEST_F(DosFilesTest, AttributesTellAMissingFileFromAMissingPath) {

@@ -20,11 +20,18 @@ QVWIN_EXPORT void failNextOpens(int count, int after = 0);
 QVWIN_EXPORT void failNextReads(int count, int after = 0);
 QVWIN_EXPORT void failNextWrites(int count, int after = 0);
 QVWIN_EXPORT void failNextSeeks(int count, int after = 0);
+// Flushes to the disk (DosCommitFile) alone: `count` of them fail after
+// `after` succeeded, beside what failNextWrites asks of them.
+QVWIN_EXPORT void failNextCommits(int count, int after = 0);
 // The process is killed (SIGKILL) in the write that follows `after`
 // writes that succeed: that write puts down the first half of its bytes
 // (a commit nothing) and the process ends, as a program killed by its user
 // or by the machine going down ends in the middle of its work.
 QVWIN_EXPORT void killAtWrite(int after);
+// The process is killed in the flush to the disk that follows `after`
+// flushes that succeed, before that flush: what the writes since the last
+// flush put down is in the file, but its flush never happened.
+QVWIN_EXPORT void killAtCommit(int after);
 // Every fault of the platform turned off: those above and those that other
 // parts of the platform declare (they register their reset here).
 QVWIN_EXPORT void clear();

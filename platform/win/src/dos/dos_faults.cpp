@@ -3,7 +3,7 @@
 //
 // Each kind of call has its own countdown: `after` calls succeed, then
 // `count` calls fail. The kill at a write is its own countdown over
-// writes and commits.
+// writes and commits, the kill at a commit one over commits alone.
 #include <csignal>
 
 #include <unistd.h>
@@ -19,8 +19,9 @@ struct Countdown {
     int failing = 0;
 };
 
-Countdown countdowns[4];
+Countdown countdowns[5];
 int writesBeforeKill = -1;
+int commitsBeforeKill = -1;
 int writes = 0;
 int commits = 0;
 
@@ -62,6 +63,18 @@ void killIfAsked(int descriptor, off_t position, const char* bytes, std::size_t 
     ::_exit(137); // not reached
 }
 
+void killAtCommitIfAsked() {
+    if (commitsBeforeKill < 0) {
+        return;
+    }
+    if (commitsBeforeKill > 0) {
+        --commitsBeforeKill;
+        return;
+    }
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(137); // not reached
+}
+
 void countWrite() {
     ++writes;
 }
@@ -75,6 +88,7 @@ void clearFaults() {
         faults = {};
     }
     writesBeforeKill = -1;
+    commitsBeforeKill = -1;
 }
 
 } // namespace platform::dos
@@ -92,8 +106,14 @@ void failNextWrites(int count, int after) {
 void failNextSeeks(int count, int after) {
     dos::arm(dos::Call::Seek, count, after);
 }
+void failNextCommits(int count, int after) {
+    dos::arm(dos::Call::Commit, count, after);
+}
 void killAtWrite(int after) {
     dos::writesBeforeKill = after > 0 ? after : 0;
+}
+void killAtCommit(int after) {
+    dos::commitsBeforeKill = after > 0 ? after : 0;
 }
 } // namespace platform::faults
 

@@ -303,9 +303,10 @@ WORD DosCommitFile(HFILE file) {
     if (open == nullptr) {
         return DOS_ERROR_INVALID_HANDLE;
     }
-    if (failing(Call::Write)) {
+    if (failing(Call::Write) || failing(Call::Commit)) {
         return DOS_ERROR_WRITE_FAULT;
     }
+    platform::dos::killAtCommitIfAsked();
     platform::dos::killIfAsked(open->descriptor, open->position, nullptr, 0);
     platform::dos::countCommit();
     return ::fsync(open->descriptor) == 0 ? 0 : DOS_ERROR_WRITE_FAULT;

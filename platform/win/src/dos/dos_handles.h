@@ -41,11 +41,13 @@ bool takeSharingMarkers(const OpenFile& file);
 bool openInAnyProcess(int descriptor);
 
 // The injected faults: true when this call is to fail.
-enum class Call { Open, Read, Write, Seek };
+enum class Call { Open, Read, Write, Seek, Commit };
 bool failing(Call call);
 // Ends the process in this write when a test asked for it: puts down the
 // first half of `count` bytes at `position` first.
 void killIfAsked(int descriptor, off_t position, const char* bytes, std::size_t count);
+// Ends the process before this flush when a test asked for it.
+void killAtCommitIfAsked();
 void countWrite();
 void countCommit();
 void clearFaults();
