@@ -4,7 +4,11 @@
 // another process holds open.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "child_process.h"
 #include "temp_workstation.h"
@@ -104,6 +108,42 @@ TEST_F(DosSharingTest, RegionLocksAmongHandlesAndProcesses) {
         << "the wait ends when the holder goes";
     EXPECT_EQ(child.finish().status, 0);
     _lclose(reader);
+}
+
+// Writers of several processes line up for a region that a handle holds:
+// when it goes, they take the region one after the other in the order in
+// which they began to wait, as the one that has waited longest goes next.
+TEST_F(DosSharingTest, WaitersTakeTheRegionInTheOrderTheyCame) {
+    const HFILE holder = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
+    ASSERT_EQ(DosLockRegion(holder, REGION, 1, DOS_LOCK_EXCLUSIVE, 0), 0);
+    const std::filesystem::path log = workstation.path("order.log");
+    const std::string names = "ABCD";
+    std::vector<std::unique_ptr<ChildProcess>> waiters;
+    for (const char name : names) {
+        waiters.push_back(
+            std::make_unique<ChildProcess>([name, log](const ChildProcess::Step& step) {
+                const HFILE file = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
+                if (file == HFILE_ERROR) {
+                    return 1;
+                }
+                step.reached();
+                if (DosLockRegion(file, REGION, 1, DOS_LOCK_EXCLUSIVE, 60000) != 0) {
+                    return 2;
+                }
+                std::ofstream(log, std::ios::app) << name;
+                return DosUnlockRegion(file, REGION, 1) == 0 ? 0 : 3;
+            }));
+        ASSERT_TRUE(waiters.back()->awaitStep());
+        waiters.back()->proceed();
+        // Several steps of seniority before the next one comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    EXPECT_EQ(DosUnlockRegion(holder, REGION, 1), 0);
+    for (const auto& waiter : waiters) {
+        EXPECT_EQ(waiter->finish().status, 0);
+    }
+    EXPECT_EQ(workstation.readFile("order.log"), names);
+    _lclose(holder);
 }
 
 // A reader holds the region shared while a writer of another process
