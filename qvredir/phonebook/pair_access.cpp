@@ -211,8 +211,15 @@ bool EndOutermost(PhoneBookHandle* book, bool stands) {
     bool result = stands;
     switch (book->State) {
     case HandleState::WritingStraight:
-        // Written straight into the files: the handle sees them as they are.
-        ReadView(book, book->Seen);
+        // Written straight into the files: the handle sees them as they
+        // are. A failure may have left its counts ahead of the files (an
+        // entry written, the header's counts not): they are read again.
+        if (stands) {
+            ReadView(book, book->Seen);
+        } else {
+            book->Seen = {}; // so that a reload that fails is done again
+            LoadPairState(book);
+        }
         break;
     case HandleState::ChangeOpen:
         if (stands) {

@@ -348,27 +348,75 @@ TEST_F(PhoneBookTest, WrittenStraightIntoTheFilesADeleteUnlinksWhatItDeletes) {
 // Without the journal (the measure the benchmark compares it with) each
 // write reaches the files at once: an add that fails at any one of its
 // writes still leaves every ordinal naming a whole record, as the record
-// is written before its index entry.
+// is written before its index entry, and the counts are raised only once
+// the entry is written (a new one, or a free one that a delete left).
 TEST_F(PhoneBookTest, WrittenStraightIntoTheFilesAnAddPutsItsRecordFirst) {
     const StraightWrites straight;
-    for (int after = 0;; ++after) {
-        ASSERT_LT(after, 100) << "the add never succeeds";
-        SCOPED_TRACE("write " + std::to_string(after + 1) + " failing");
-        PhoneBookHandle* book = Create();
-        const WORD smith = AddPerson(book, "Smith");
-        platform::faults::failNextWrites(1, after);
-        PersonRecord person = Person("Jones");
-        const bool added = WritePerson(book, &person) == 0;
-        platform::faults::clear();
-        book = Reopen(book);
-        ASSERT_NE(book, nullptr);
-        const Ids ordinals = PersonOrdinals(book); // each one read
-        EXPECT_EQ(ordinals, added ? (Ids{smith, person.Id}) : (Ids{smith}));
-        ClosePhoneBook(book);
-        if (added) {
-            break;
+    for (const bool freeEntry : {false, true}) {
+        for (int after = 0;; ++after) {
+            ASSERT_LT(after, 100) << "the add never succeeds";
+            SCOPED_TRACE(std::string(freeEntry ? "into a free entry, " : "") + "write " +
+                         std::to_string(after + 1) + " failing");
+            PhoneBookHandle* book = Create();
+            const WORD smith = AddPerson(book, "Smith");
+            if (freeEntry) {
+                ASSERT_EQ(DeletePerson(book, AddPerson(book, "Brown")), 0);
+                book = Reopen(book);
+                ASSERT_EQ(book->FreeEntryCount, 1u);
+            }
+            platform::faults::failNextWrites(1, after);
+            PersonRecord person = Person("Jones");
+            const bool added = WritePerson(book, &person) == 0;
+            platform::faults::clear();
+            const Ids expected = added ? Ids{smith, person.Id} : Ids{smith};
+            EXPECT_EQ(PersonOrdinals(book), expected) << "as the handle sees it";
+            book = Reopen(book);
+            ASSERT_NE(book, nullptr);
+            EXPECT_EQ(PersonOrdinals(book), expected); // each one read
+            EXPECT_EQ(DataBytes().substr(4, 2), Le16(expected.size())) << "the header's count";
+            ClosePhoneBook(book);
+            if (added) {
+                break;
+            }
         }
     }
+}
+
+// Without the journal, a delete whose links cannot all be removed, or
+// whose index entry cannot be freed, deletes nothing: the person stays
+// readable and counted, however many of its links went.
+TEST_F(PhoneBookTest, WrittenStraightIntoTheFilesADeleteThatCannotFinishLeavesTheRecord) {
+    const StraightWrites straight;
+    const auto build = [this](WORD& smith) {
+        PhoneBookHandle* book = Create();
+        smith = AddPerson(book, "Smith");
+        const WORD sales = AddGroup(book, "Sales");
+        const WORD other = AddGroup(book, "Other");
+        EXPECT_EQ(AddPersonGroups(book, smith, 2, Ids{sales, other}.data()), 2);
+        return book;
+    };
+    WORD smith = 0;
+    PhoneBookHandle* book = build(smith);
+    const int before = platform::observe::dosWrites();
+    ASSERT_EQ(RemovePersonGroups(book, smith, AllLinks, nullptr), 2);
+    // The writes of the unlinking, then the first write of freeing the entry.
+    const int failingPoints = platform::observe::dosWrites() - before + 1;
+    ClosePhoneBook(book);
+    for (int after = 0; after < failingPoints; ++after) {
+        SCOPED_TRACE("write " + std::to_string(after + 1) + " failing");
+        book = build(smith);
+        platform::faults::failNextWrites(1, after);
+        EXPECT_EQ(DeletePerson(book, smith), 1);
+        platform::faults::clear();
+        book = Reopen(book);
+        PersonRecord person = {};
+        person.Id = smith;
+        EXPECT_EQ(ReadPerson(book, FALSE, &person, nullptr), 0);
+        EXPECT_EQ(PersonOrdinals(book), (Ids{smith}));
+        EXPECT_EQ(DataBytes().substr(4, 2), Le16(1)) << "the header's count";
+        ClosePhoneBook(book);
+    }
+    expectSoundPair = false; // a link may be left one-sided: nothing takes it back
 }
 
 // Without the journal a change that the caller brackets writes its
