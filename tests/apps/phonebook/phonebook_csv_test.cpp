@@ -11,7 +11,7 @@ struct Case {
 TEST_F(PhoneBookToolTest, ExportedPersonsImportIntoAnotherPhoneBook) {
     run({"create"});
     run({"add-person", "--last", "Smith", "--first", "John", "--fax", "555", "--notes",
-         "likes \"quotes\", commas"});
+         "likes \"quotes\", commas", "--billing", "Q\"7"});
     run({"add-person", "--company", "Ärzte GmbH", "--fax", "777", "--use-company"});
     run({"add-group", "Sales"});
     run({"add-group", "Support"});
@@ -20,10 +20,11 @@ TEST_F(PhoneBookToolTest, ExportedPersonsImportIntoAnotherPhoneBook) {
     const std::string exported = run({"export"});
     const std::string header = "id,last,first,company,notes,billing,fax-country,fax-area,fax,"
                                "voice-country,voice-area,voice,use-company,groups\n";
-    EXPECT_EQ(exported, header +
-                            "1,Smith,John,,\"likes \"\"quotes\"\", commas\",,,,555,,,,no,Sales;"
-                            "Support\n"
-                            "2,,,Ärzte GmbH,,,,,777,,,,yes,Sales\n");
+    EXPECT_EQ(exported,
+              header +
+                  "1,Smith,John,,\"likes \"\"quotes\"\", commas\",\"Q\"\"7\",,,555,,,,no,Sales;"
+                  "Support\n"
+                  "2,,,Ärzte GmbH,,,,,777,,,,yes,Sales\n");
 
     book = (home / "books" / "Copy.PBF").string();
     run({"create"});
@@ -33,9 +34,11 @@ TEST_F(PhoneBookToolTest, ExportedPersonsImportIntoAnotherPhoneBook) {
                              "2\tgroup\t[Sales]\n3\tgroup\t[Support]\n");
     // The same persons under the IDs of this phonebook.
     const std::string copied = run({"export"});
-    EXPECT_EQ(copied, header + "1,Smith,John,,\"likes \"\"quotes\"\", commas\",,,,555,,,,no,Sales;"
-                               "Support\n"
-                               "4,,,Ärzte GmbH,,,,,777,,,,yes,Sales\n");
+    EXPECT_EQ(copied,
+              header +
+                  "1,Smith,John,,\"likes \"\"quotes\"\", commas\",\"Q\"\"7\",,,555,,,,no,Sales;"
+                  "Support\n"
+                  "4,,,Ärzte GmbH,,,,,777,,,,yes,Sales\n");
     EXPECT_EQ(run({"check"}), "ok\n");
     const std::string written = (home / "out.csv").string();
     run({"export", written});
@@ -131,6 +134,21 @@ TEST_F(PhoneBookToolTest, AnImportThatWouldRunOutOfIdsWritesNothing) {
     const std::string members = run({"members", "65520"});
     EXPECT_EQ(std::count(members.begin(), members.end(), '\n'), 14);
     EXPECT_EQ(run({"check"}), "ok\n");
+
+    // No ID is left, and none is needed for the rows that name a person.
+    std::string update = "id,last,fax\n";
+    for (unsigned id = 65521; id <= 65534; ++id) {
+        update += std::to_string(id) + ",P,1\n";
+    }
+    EXPECT_EQ(run({"import", "--update", file("update.csv", update)}),
+              "0 added, 14 updated, 0 removed\n");
+    const ProgramResult oneMore =
+        tool({"import", "--update", file("more.csv", update + ",New,2\n")});
+    EXPECT_EQ(oneMore.exitCode, 1);
+    EXPECT_NE(oneMore.err.find("the file needs 1 new IDs (1 persons, 0 new groups), and the "
+                               "phonebook has 0 left"),
+              std::string::npos)
+        << oneMore.err;
 }
 
 TEST_F(PhoneBookToolTest, ExportEditImportChangesThePersonsWithoutDoublingThem) {
@@ -186,6 +204,14 @@ TEST_F(PhoneBookToolTest, SemicolonsAndTextThatIsNotUtf8AreRecognised) {
               std::string::npos)
         << imported.err;
     EXPECT_EQ(run({"list"}), "1\tperson\tMüller, René\n2\tgroup\t[A]\n3\tgroup\t[B]\n");
+
+    // UTF-8 of three bytes led by 0xE0 ("क", U+0915), which the code pages
+    // lack: taken as UTF-8, not read as ANSI.
+    const ProgramResult devanagari =
+        tool({"import", "--lossy", file("utf8.csv", "last,fax\nKapoor \xE0\xA4\x95,1\n")});
+    ASSERT_EQ(devanagari.exitCode, 0) << devanagari.err;
+    EXPECT_EQ(devanagari.err.find("ANSI"), std::string::npos) << devanagari.err;
+    EXPECT_NE(run({"list"}).find("\tperson\tKapoor ?\n"), std::string::npos);
 
     const Case refusals[] = {
         {"\xFF\xFEl\0a\0s\0t\0\n\0", "is UTF-16 text; save it as UTF-8 CSV"},
