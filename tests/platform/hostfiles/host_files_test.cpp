@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/faults.h"
 #include "platform/host_files.h"
 #include "temp_workstation.h"
 
@@ -39,6 +40,29 @@ TEST_F(HostFilesTest, OnlyRegularFilesOfASaneSizeAreRead) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
     }
+}
+
+TEST_F(HostFilesTest, InjectedFaultsFailTheFilesOfTheirNameAsTheDiskFailing) {
+    workstation.writeFile("netware.state", "state");
+    workstation.writeFile("other.ini", "other");
+    const int failuresBefore = platform::observe::hostFileFailures();
+    platform::faults::failHostFileReads("netware.state", 1, 1);
+    platform::faults::failHostFileWrites("netware.state", 1);
+    EXPECT_EQ(platform::readRegularFile(workstation.path("other.ini"), 100, error), "other");
+    EXPECT_EQ(platform::readRegularFile(workstation.path("netware.state"), 100, error), "state");
+    EXPECT_FALSE(platform::readRegularFile(workstation.path("netware.state"), 100, error));
+    EXPECT_EQ(error,
+              workstation.path("netware.state").string() + ": cannot be read (Input/output error)");
+    EXPECT_EQ(platform::readRegularFile(workstation.path("netware.state"), 100, error), "state");
+    EXPECT_FALSE(platform::replaceFileContent(workstation.path("netware.state"), "new", error));
+    EXPECT_EQ(error, workstation.path("netware.state").string() +
+                         ": cannot be written (Input/output error)");
+    EXPECT_EQ(workstation.readFile("netware.state"), "state") << "nothing was written";
+    EXPECT_EQ(platform::observe::hostFileFailures(), failuresBefore + 2);
+
+    platform::faults::failHostFileReads("other.ini", 1);
+    platform::faults::clear();
+    EXPECT_EQ(platform::readRegularFile(workstation.path("other.ini"), 100, error), "other");
 }
 
 TEST_F(HostFilesTest, ARegularFileIsReplacedWholeWithItsPermissions) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win/export.h"
 
@@ -32,6 +33,12 @@ QVWIN_EXPORT void killAtWrite(int after);
 // flushes that succeed, before that flush: what the writes since the last
 // flush put down is in the file, but its flush never happened.
 QVWIN_EXPORT void killAtCommit(int after);
+// Whole host files (platform/host_files.h) of that name, the last part of
+// the path ("netware.state"): `count` reads, or replacements of their
+// content, fail as the disk failing fails them (EIO) after `after` of them
+// have succeeded.
+QVWIN_EXPORT void failHostFileReads(const std::string& name, int count, int after = 0);
+QVWIN_EXPORT void failHostFileWrites(const std::string& name, int count, int after = 0);
 // Every fault of the platform turned off: those above and those that other
 // parts of the platform declare (they register their reset here).
 QVWIN_EXPORT void clear();
@@ -47,5 +54,7 @@ QVWIN_EXPORT int openFiles();
 QVWIN_EXPORT int dosWrites();  // _lwrite calls that reached a file so far
 QVWIN_EXPORT int dosCommits(); // DosCommitFile calls that reached a file so far
 QVWIN_EXPORT int beepCount();  // MessageBeep calls so far
+// Reads and writes of whole host files that an injected fault failed so far.
+QVWIN_EXPORT int hostFileFailures();
 
 } // namespace platform::observe

@@ -8,13 +8,52 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/faults.h"
+
 namespace platform {
 namespace {
+
+// The injected faults (platform/faults.h): for a file name, how many calls
+// succeed first and how many fail then.
+struct NamedFault {
+    std::string name;
+    int after;
+    int failing;
+};
+std::vector<NamedFault> readFaults;
+std::vector<NamedFault> writeFaults;
+int failures = 0;
+
+void clearHostFileFaults() {
+    readFaults.clear();
+    writeFaults.clear();
+}
+[[maybe_unused]] const bool clearedWithTheOthers =
+    (faults::addFaultReset(clearHostFileFaults), true);
+
+// True, with errno EIO, when this call on the file is to fail.
+bool injectedFailure(std::vector<NamedFault>& faults, const std::filesystem::path& file) {
+    for (NamedFault& fault : faults) {
+        if (fault.failing <= 0 || file.filename() != fault.name) {
+            continue;
+        }
+        if (fault.after > 0) {
+            --fault.after;
+            return false;
+        }
+        --fault.failing;
+        ++failures;
+        errno = EIO;
+        return true;
+    }
+    return false;
+}
 
 std::string failure(const std::filesystem::path& file, const std::string& reason) {
     return file.string() + ": " + reason;
@@ -139,6 +178,8 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file, st
     } else if (static_cast<std::uintmax_t>(status.st_size) > limit) {
         error = failure(file, "is larger than the " + std::to_string(limit) +
                                   " bytes such a file may have");
+    } else if (injectedFailure(readFaults, file)) {
+        error = failure(file, "cannot be read (" + systemReason() + ")");
     } else {
         content.emplace();
         content->reserve(static_cast<std::size_t>(status.st_size));
@@ -171,6 +212,10 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file, st
 
 bool replaceFileContent(const std::filesystem::path& file, std::string_view bytes,
                         std::string& error) {
+    if (injectedFailure(writeFaults, file)) {
+        error = failure(file, "cannot be written (" + systemReason() + ")");
+        return false;
+    }
     const std::filesystem::path target = followLinks(file);
     struct stat status {};
     if (::stat(target.c_str(), &status) != 0) {
@@ -191,3 +236,16 @@ bool replaceFileContent(const std::filesystem::path& file, std::string_view byte
 }
 
 } // namespace platform
+
+namespace platform::faults {
+void failHostFileReads(const std::string& name, int count, int after) {
+    readFaults.push_back({name, after > 0 ? after : 0, count > 0 ? count : 0});
+}
+void failHostFileWrites(const std::string& name, int count, int after) {
+    writeFaults.push_back({name, after > 0 ? after : 0, count > 0 ? count : 0});
+}
+} // namespace platform::faults
+
+int platform::observe::hostFileFailures() {
+    return platform::failures;
+}
