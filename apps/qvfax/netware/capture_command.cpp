@@ -8,47 +8,17 @@
 // so; the capture itself, kept by the network shell, outlives every run,
 // which is why `capture end` asks the shell directly to end it.
 #include <iostream>
-#include <vector>
 
 #include "nwshell/network.h"
 #include "nwshell/shell.h"
-#include "nwshell/wnet.h"
 #include "qvfax/command_line/command_line.h"
 #include "qvfax/netware/port_capture.h"
 #include "qvredir/qvredir.h"
 #include "qvredir/settings_table.h"
-#include "win/kernel.h"
-#include "win/strings.h"
 
 namespace qvfax {
 
 namespace {
-
-std::string portName(WORD portNumber) {
-    return "LPT" + std::to_string(portNumber);
-}
-
-// "SERVER/QUEUE" a port's started capture leads to, or nothing.
-std::optional<std::string> portQueue(WORD portNumber) {
-    std::vector<char> connection(64);
-    UINT size = static_cast<UINT>(connection.size());
-    UINT result = WNetGetConnection(portName(portNumber).c_str(), connection.data(), &size);
-    if (result == WN_MORE_DATA) {
-        connection.resize(size);
-        result = WNetGetConnection(portName(portNumber).c_str(), connection.data(), &size);
-    }
-    if (result != WN_SUCCESS) {
-        return std::nullopt;
-    }
-    return std::string(connection.data());
-}
-
-// The library reads FaxQueue with a buffer of 64 bytes.
-constexpr std::size_t FaxQueueLength = 63;
-
-std::string faxQueueSetting(Host& host) {
-    return host.settings().text(SettingFaxQueue.Key, FaxQueueLength + 1).value_or("");
-}
 
 void begin(Host& host, WORD portNumber) {
     host.ensureSession();
@@ -71,9 +41,14 @@ void restore(Host& host, WORD portNumber) {
     const WorkstationLock noJobMeanwhile(host);
     auto restoreCapture =
         reinterpret_cast<decltype(&RESTORECAPTURE)>(host.libraryProc("RESTORECAPTURE"));
+    const std::size_t failuresBefore = networkFileFailures();
     const nwshell::DeviceCapture before = nwshell::deviceCapture(portNumber - 1);
     restoreCapture(static_cast<WORD>(portNumber - 1));
     const nwshell::DeviceCapture after = nwshell::deviceCapture(portNumber - 1);
+    if (const std::optional<std::string> failure = networkFileFailure(failuresBefore)) {
+        throw UserError(portName(portNumber) + " could not be restored: " + *failure + "; it is " +
+                        describeCapture(portNumber));
+    }
     if (before == after) {
         std::cout << portName(portNumber)
                   << ": nothing to restore (the library notes the capture it replaces only "
@@ -92,7 +67,7 @@ void endCapture(Host& host, WORD portNumber) {
     const WorkstationLock noJobMeanwhile(host);
     if (NwShellEndCapture(static_cast<BYTE>(portNumber - 1)) != NW_SUCCESS) {
         throw UserError("the network shell could not end the capture of " + portName(portNumber) +
-                        " (is netware.state writable?)");
+                        ": " + networkFileFailure().value_or("see qvfax netware show"));
     }
     std::cout << portName(portNumber) << " " << describeCapture(portNumber) << '\n';
 }
@@ -109,93 +84,6 @@ void show(Host& host, bool json) {
 }
 
 } // namespace
-
-std::string captureFailure(Host& host) {
-    if (host.settings().integer(SettingRedirectOff) != 0) {
-        return "capturing is switched off (RedirectOff)";
-    }
-    const std::string faxQueue = faxQueueSetting(host);
-    return faxQueueProblem(faxQueue).value_or("the network shell refused the capture to " +
-                                              faxQueue + " (see qvfax netware show)");
-}
-
-std::optional<std::string> faxQueueProblem(const std::string& faxQueue) {
-    if (faxQueue.size() > FaxQueueLength) {
-        return "FaxQueue is longer than the " + std::to_string(FaxQueueLength) +
-               " characters the library reads";
-    }
-    const std::size_t slash = faxQueue.find('/');
-    if (slash == std::string::npos) {
-        return (faxQueue.empty() ? std::string("FaxQueue is not set")
-                                 : "FaxQueue \"" + faxQueue + "\" is not SERVER/QUEUE") +
-               " (qvfax settings set FaxQueue FS1/FAXQ)";
-    }
-    const std::string serverName = faxQueue.substr(0, slash);
-    const std::string queueName = faxQueue.substr(slash + 1);
-    const nwshell::Server* server = nwshell::serverNamed(serverName);
-    if (server == nullptr) {
-        return "the server \"" + serverName +
-               "\" of FaxQueue is not attached (see qvfax netware show)";
-    }
-    if (nwshell::queueNamed(*server, queueName) == nullptr) {
-        return "the server " + server->name + " has no print queue \"" + queueName +
-               "\" (see qvfax netware show)";
-    }
-    return std::nullopt;
-}
-
-WORD portNumberOf(const std::string& port) {
-    std::string name = port;
-    if (name.size() == 5 && name[4] == ':') {
-        name.pop_back();
-    }
-    if (name.size() == 4 && lstrcmpi(name.substr(0, 3).c_str(), "LPT") == 0 && name[3] >= '1' &&
-        name[3] <= '3') {
-        return static_cast<WORD>(name[3] - '0');
-    }
-    throw UsageError("not a printer port: \"" + port + "\" (LPT1, LPT2 or LPT3)");
-}
-
-nlohmann::ordered_json capturesJson() {
-    nlohmann::ordered_json captures = nlohmann::ordered_json::array();
-    for (WORD portNumber = 1; portNumber <= NW_LPT_DEVICES; ++portNumber) {
-        const nwshell::DeviceCapture capture = nwshell::deviceCapture(portNumber - 1);
-        const std::optional<std::string> queue = portQueue(portNumber);
-        captures.push_back(
-            {{"port", portName(portNumber)},
-             {"captured", queue.has_value()},
-             {"queue", queue ? nlohmann::ordered_json(*queue) : nullptr},
-             {"connection", capture.queued ? nlohmann::ordered_json(capture.connection) : nullptr},
-             {"text", describeCapture(portNumber)}});
-    }
-    return captures;
-}
-
-std::string describeCapture(WORD portNumber) {
-    if (const std::optional<std::string> queue = portQueue(portNumber)) {
-        return "captured to " + *queue;
-    }
-    const nwshell::DeviceCapture capture = nwshell::deviceCapture(portNumber - 1);
-    if (capture.queued) {
-        const nwshell::Server* server = nwshell::serverOn(capture.connection);
-        return "not captured (a queue on connection " + std::to_string(capture.connection) +
-               (server != nullptr ? " (" + server->name + ")" : std::string()) +
-               " is set, the capture is not started)";
-    }
-    return "not captured";
-}
-
-FaxQueueCapture::FaxQueueCapture(Host& host, WORD portNumber)
-    : lock_(host),
-      restore_(reinterpret_cast<decltype(&RESTORECAPTURE)>(host.libraryProc("RESTORECAPTURE"))),
-      device_(static_cast<WORD>(portNumber - 1)) {
-    auto beginCapture = reinterpret_cast<decltype(&BEGINCAPTURE)>(host.libraryProc("BEGINCAPTURE"));
-    captured_ = beginCapture(device_) == 1;
-}
-
-FaxQueueCapture::~FaxQueueCapture() {
-    restore_(device_);
-}
 
 void addCaptureCommand(CLI::App& app, Host& host) {
     CLI::App* capture =

@@ -1,7 +1,7 @@
 // The captures of the printer ports: a port captured to the preferred fax
 // queue for the length of a print job, as a client program brackets its
-// fax printing (the library's BEGINCAPTURE when made, RESTORECAPTURE when
-// it goes away), and what the network shell holds for each port.
+// fax printing (the library's BEGINCAPTURE, then RESTORECAPTURE once the
+// job is printed), and what the network shell holds for each port.
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "nwshell/network.h"
 #include "qvfax/host/host.h"
 #include "qvfax/host/workstation_lock.h"
 
@@ -18,29 +19,56 @@ namespace qvfax {
 // whole life, so no other job captures or prints through a port meanwhile.
 class FaxQueueCapture {
   public:
-    // portNumber 1 to 3 (LPT1 to LPT3).
+    // portNumber 1 to 3 (LPT1 to LPT3). Throws UserError, naming the file
+    // and what the port is now, when the network's files fail under it (the
+    // port's capture cannot be read, or BEGINCAPTURE met such a failure):
+    // the job is not to be printed then.
     FaxQueueCapture(Host& host, WORD portNumber);
+    // Gives the port its capture back unless restore() did; says on
+    // standard error when it cannot.
     ~FaxQueueCapture();
     FaxQueueCapture(const FaxQueueCapture&) = delete;
     FaxQueueCapture& operator=(const FaxQueueCapture&) = delete;
 
     // Whether BEGINCAPTURE captured the port to the fax queue.
     bool captured() const { return captured_; }
+    // Gives the port back the capture it had before (RESTORECAPTURE).
+    // Throws UserError when the port is not as it was: why (a failure of
+    // the network's files, or the network shell's refusal), what the port
+    // is now and what it was.
+    void restore();
 
   private:
+    // The same, with what went wrong as the message, or nothing.
+    std::optional<std::string> giveBack();
+
     WorkstationLock lock_; // first made, last gone
     void (*restore_)(WORD device);
-    WORD device_;
+    WORD portNumber_;
+    nwshell::DeviceCapture previous_;
     bool captured_ = false;
+    bool restored_ = false;
 };
 
-// Why BEGINCAPTURE did not capture a port: RedirectOff, the FaxQueue
-// setting (see faxQueueProblem), or the network shell's refusal.
+// The first failure of the network's files (netware.ini, netware.state, a
+// queue's folder) noted in this session after the first `since` of them,
+// naming the file and why; nothing when there is none.
+std::optional<std::string> networkFileFailure(std::size_t since = 0);
+// How many failures of the network's files were noted so far in this
+// session: the `since` of a later networkFileFailure.
+std::size_t networkFileFailures();
+
+// Why BEGINCAPTURE did not capture a port: RedirectOff, a failure of the
+// network's files, the FaxQueue setting (see faxQueueProblem), or the
+// network shell's refusal.
 std::string captureFailure(Host& host);
 
 // Why a FaxQueue value cannot lead a port to a queue of the network (not
 // SERVER/QUEUE, the server not attached, no such queue), or nothing.
 std::optional<std::string> faxQueueProblem(const std::string& faxQueue);
+
+// The port's name: "LPT1" to "LPT3".
+std::string portName(WORD portNumber);
 
 // "LPT1" to "LPT3" (no regard to case, a ":" allowed) as the port number
 // 1 to 3. Throws UserError for anything else.
@@ -58,7 +86,8 @@ std::filesystem::path queuedJobFile(const std::string& name);
 // describeCapture says it).
 nlohmann::ordered_json capturesJson();
 
-// The port's capture for people: "captured to FS1/FAXQ", "not captured".
+// The port's capture for people: "captured to FS1/FAXQ", "not captured";
+// "in a state that cannot be read" when netware.state cannot be read.
 std::string describeCapture(WORD portNumber);
 
 } // namespace qvfax

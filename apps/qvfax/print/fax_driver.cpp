@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "qvfax/host/host.h"
+#include "qvfax/netware/port_capture.h"
 #include "qvredir/qvredir.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
@@ -73,10 +74,12 @@ void FaxDriver::writeDocument(const std::string& bytes) {
 }
 
 void FaxDriver::closeJob() {
+    const std::size_t failuresBefore = networkFileFailures();
     const INT result = CloseJob(job_);
     setJob(0);
     if (result < 0) {
-        throw UserError("the print job could not be delivered");
+        const std::optional<std::string> failure = networkFileFailure(failuresBefore);
+        throw UserError("the print job could not be delivered" + (failure ? ": " + *failure : ""));
     }
 }
 

@@ -65,7 +65,6 @@ void runPrint(Host& host, const PrintJobOptions& options) {
     const WrittenJob written =
         writeJob(host, driver, launched, ansiJobName, jobPort, document.bytes, options.out);
     const std::string& where = written.file;
-    capture.reset();
     if (launched == LaunchFax) {
         warnWhenNobodyIsAddressed(where);
         if (options.capturesPort() && !reachedFaxQueue) {
@@ -73,6 +72,9 @@ void runPrint(Host& host, const PrintJobOptions& options) {
                       << captureFailure(host) << '\n';
         }
         output.finish("Fax job \"" + jobName + "\"" + ofPages(document.pages), where);
+        if (capture) {
+            capture->restore();
+        }
         requireEveryRecipient(written);
     } else {
         output.finish("Printed \"" + jobName + "\"" + ofPages(document.pages) +

@@ -93,6 +93,9 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
     output.finish(std::string(launched == LaunchFax ? "Fax job" : "Print job") + " \"" +
                       ansiToUtf8(addressing.jobName) + "\"" + ofPages(document.pages),
                   written.file);
+    if (capture) {
+        capture->restore();
+    }
     requireEveryRecipient(written);
 }
 

@@ -113,18 +113,7 @@ BYTE NwShellEndCapture(BYTE device) {
     });
 }
 
-namespace nwshell {
-
-DeviceCapture deviceCapture(int device) {
-    if (!sessionRunning() || device < 0 || device >= NW_LPT_DEVICES) {
-        return {};
-    }
-    std::optional<ShellState> state = ShellState::read();
-    return state ? state->capture(device) : DeviceCapture{};
-}
-
-std::optional<std::pair<std::string, std::string>> capturedQueue(int device) {
-    const DeviceCapture capture = deviceCapture(device);
+std::optional<std::pair<std::string, std::string>> detail::queueOf(const DeviceCapture& capture) {
     const Server* server = serverOn(capture.connection);
     if (!capture.started || !capture.queued || server == nullptr) {
         return std::nullopt;
@@ -134,6 +123,24 @@ std::optional<std::pair<std::string, std::string>> capturedQueue(int device) {
         return std::nullopt;
     }
     return std::make_pair(server->name, server->queues[*position]);
+}
+
+namespace nwshell {
+
+std::optional<DeviceCapture> readDeviceCapture(int device) {
+    if (!sessionRunning() || device < 0 || device >= NW_LPT_DEVICES) {
+        return DeviceCapture{};
+    }
+    const std::optional<ShellState> state = ShellState::read();
+    return state ? std::optional(state->capture(device)) : std::nullopt;
+}
+
+DeviceCapture deviceCapture(int device) {
+    return readDeviceCapture(device).value_or(DeviceCapture{});
+}
+
+std::optional<std::pair<std::string, std::string>> capturedQueue(int device) {
+    return queueOf(deviceCapture(device));
 }
 
 } // namespace nwshell

@@ -272,11 +272,13 @@ Network loadNetwork(const std::filesystem::path& home) {
         if (!ini.save(file, error)) {
             Network network;
             network.problems.push_back("cannot write netware.ini: " + error);
+            network.fileFailures.push_back(error);
             return network;
         }
     } else if (!ini.load(file, error)) {
         Network network;
         network.problems.push_back("cannot read netware.ini: " + error);
+        network.fileFailures.push_back(error);
         return network;
     }
     return NetworkReader(ini, home).read();

@@ -67,7 +67,13 @@ detail::routeToCapturedQueue(const platform::spool::FinishedJob& job) {
     if (device < 0) {
         return std::nullopt;
     }
-    const auto queue = capturedQueue(device);
+    // A capture that cannot be read leaves the job nowhere: its port may be
+    // captured, so the port folder is no place for it either.
+    const std::optional<DeviceCapture> capture = readDeviceCapture(device);
+    if (!capture) {
+        return std::filesystem::path();
+    }
+    const auto queue = queueOf(*capture);
     if (!queue) {
         return std::nullopt;
     }
@@ -77,10 +83,13 @@ detail::routeToCapturedQueue(const platform::spool::FinishedJob& job) {
     metadata.set("Job", "User", server != nullptr ? server->loginName : "");
     metadata.set("Job", "Time", currentTimeText());
     metadata.set("Job", "Port", "LPT" + std::to_string(device + 1));
-    const std::filesystem::path stored =
-        platform::spool::storeNumberedJob(queueFolder(queue->first, queue->second), job.bytes,
-                                          {{MetadataExtension, metadata.text()}});
-    return stored.empty() ? std::nullopt : std::optional(stored);
+    const std::filesystem::path folder = queueFolder(queue->first, queue->second);
+    const std::filesystem::path stored = platform::spool::storeNumberedJob(
+        folder, job.bytes, {{MetadataExtension, metadata.text()}});
+    if (stored.empty()) {
+        noteFileFailure(folder.string() + ": the job cannot be stored in the queue's folder");
+    }
+    return stored;
 }
 
 } // namespace nwshell

@@ -139,6 +139,9 @@ bool sessionRunning() {
 Network& runningNetwork() {
     return theNetwork;
 }
+void noteFileFailure(const std::string& failure) {
+    theNetwork.fileFailures.push_back(failure);
+}
 const char* serverNameTable() {
     return sessionRunning() ? &nameTable[0][0] : nullptr;
 }

@@ -2,8 +2,10 @@
 // server that answers requests, and the entry check of every shell call.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "nwshell/faults.h"
 #include "nwshell/network.h"
@@ -18,8 +20,14 @@ void stopFailing();
 
 bool sessionRunning();
 Network& runningNetwork();
+// A network file that could not be read or written: `failure` names it
+// and says why (Network::fileFailures).
+void noteFileFailure(const std::string& failure);
 const char* serverNameTable();
 void fillServerNameTable();
+
+// The server and queue names of a started capture to a queue that exists.
+std::optional<std::pair<std::string, std::string>> queueOf(const DeviceCapture& capture);
 
 // The connection whose server answers requests: the preferred one when it
 // is in use, else the current one; 0 when none.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -68,12 +69,14 @@ bool StateLock::take() {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    while (descriptor_ >= 0 && ::fcntl(descriptor_, F_OFD_SETLKW, &lock) != 0) {
-        if (errno != EINTR) {
-            return false;
-        }
+    bool locked = descriptor_ >= 0;
+    while (locked && ::fcntl(descriptor_, F_OFD_SETLKW, &lock) != 0) {
+        locked = errno == EINTR;
     }
-    return descriptor_ >= 0;
+    if (!locked) {
+        noteFileFailure(file.string() + ": cannot be used (" + std::strerror(errno) + ")");
+    }
+    return locked;
 }
 
 std::optional<ShellState> ShellState::readToChange() {
@@ -92,6 +95,7 @@ std::optional<ShellState> ShellState::read() {
     ShellState state;
     std::string error;
     if (!state.ini_.load(stateFile(), error)) {
+        noteFileFailure(error);
         return std::nullopt;
     }
     return state;
@@ -99,7 +103,11 @@ std::optional<ShellState> ShellState::read() {
 
 bool ShellState::save() const {
     std::string error;
-    return ini_.save(stateFile(), error);
+    if (!ini_.save(stateFile(), error)) {
+        noteFileFailure(error);
+        return false;
+    }
+    return true;
 }
 
 BYTE ShellState::preferredConnection() const {

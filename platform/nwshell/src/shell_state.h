@@ -2,8 +2,10 @@
 // nwshell/network.h). Each call reads the file afresh, so a change made by
 // one program is seen by the next; each change is saved at once and
 // atomically, and made under the state's lock, so that two programs that
-// change it at once never lose one of the changes. Values that cannot be read are taken as their
-// defaults (no preference, no capture).
+// change it at once never lose one of the changes. Values that cannot be
+// read are taken as their defaults (no preference, no capture); a file that
+// cannot be read or written, or a lock that cannot be taken, is noted as a
+// failure of the network's files (Network::fileFailures).
 #pragma once
 
 #include <optional>

@@ -81,6 +81,13 @@ struct Network {
     // What was wrong when the session started (netware.ini, netware.state,
     // the volumes' folders, the drives mapped to volumes), one sentence each.
     std::vector<std::string> problems;
+    // The network's files that could not be read or written in this
+    // session, as the disk failed them (netware.ini, netware.state and its
+    // lock, a queue's folder), oldest first, each naming the file and why:
+    // "HOME/netware.state: cannot be read (Input/output error)". A shell
+    // call that failed after one of them failed for it, not for a reason
+    // of the network.
+    std::vector<std::string> fileFailures;
 };
 
 // The network of the running session (empty when none runs).
@@ -107,6 +114,9 @@ struct DeviceCapture {
     bool started = false;
     bool operator==(const DeviceCapture&) const = default;
 };
+// Nothing when netware.state cannot be read (see Network::fileFailures).
+NWSHELL_EXPORT std::optional<DeviceCapture> readDeviceCapture(int device);
+// The same, taking a state that cannot be read as no capture.
 NWSHELL_EXPORT DeviceCapture deviceCapture(int device);
 // The server and queue names a device is captured to, when it is captured
 // (started) to a queue that exists.

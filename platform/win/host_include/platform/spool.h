@@ -20,8 +20,9 @@ struct FinishedJob {
     std::vector<char> bytes;
 };
 
-// Returns where the job was stored, or nothing to let the default
-// destination (the port folder) take it.
+// Returns where the job was stored, nothing to let the default
+// destination (the port folder) take it, or an empty path when the job was
+// for the router but could not be stored (its delivery fails).
 using JobRouter = std::function<std::optional<std::filesystem::path>(const FinishedJob&)>;
 QVWIN_EXPORT void setJobRouter(JobRouter router);
 

@@ -54,6 +54,9 @@ bool deliver(const FinishedJob& job) {
     if (router) {
         stored = router(job);
     }
+    if (stored && stored->empty()) {
+        return false;
+    }
     if (!stored) {
         const auto file = deliverToPort(job);
         if (file.empty()) {
