@@ -23,8 +23,8 @@
 
 struct FaultedRun {
     ProgramResult result; // exit status -1 when the child was killed
-    // Reads and writes of host files that the armed faults failed.
-    int hostFileFailures = 0;
+    // The calls that the armed faults failed (platform::observe::injectedFailures).
+    int faultsMet = 0;
 };
 
 // qvfax --home HOME ARGUMENTS..., standard input empty.
@@ -53,12 +53,13 @@ inline FaultedRun qvfaxWithFaults(const std::filesystem::path& home,
             argv.push_back(word.c_str());
         }
         argv.push_back(nullptr);
+        const int failuresBefore = platform::observe::injectedFailures();
         arm();
         const int status = qvfax::runQvfax(static_cast<int>(words.size()), argv.data());
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
-        std::ofstream(failures) << platform::observe::hostFileFailures();
+        std::ofstream(failures) << platform::observe::injectedFailures() - failuresBefore;
         return status;
     });
     const ChildProcess::End end = child.finish();
@@ -66,6 +67,6 @@ inline FaultedRun qvfaxWithFaults(const std::filesystem::path& home,
     run.result.exitCode = end.killed ? -1 : end.status;
     run.result.out = readHostFile(out);
     run.result.err = readHostFile(err);
-    std::ifstream(failures) >> run.hostFileFailures;
+    std::ifstream(failures) >> run.faultsMet;
     return run;
 }

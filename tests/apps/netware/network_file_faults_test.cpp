@@ -58,7 +58,7 @@ TEST_F(NetworkFileFaultsTest, EachFailureOfTheNetworksFilesIsToldAndLeavesNoJobA
                     platform::faults::failHostFileReads(fault.file, 1, after);
                 }
             });
-            if (run.hostFileFailures == 0) {
+            if (run.faultsMet == 0) {
                 EXPECT_EQ(run.result.exitCode, 0) << run.result.err;
                 break;
             }

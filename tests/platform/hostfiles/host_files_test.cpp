@@ -45,7 +45,7 @@ TEST_F(HostFilesTest, OnlyRegularFilesOfASaneSizeAreRead) {
 TEST_F(HostFilesTest, InjectedFaultsFailTheFilesOfTheirNameAsTheDiskFailing) {
     workstation.writeFile("netware.state", "state");
     workstation.writeFile("other.ini", "other");
-    const int failuresBefore = platform::observe::hostFileFailures();
+    const int failuresBefore = platform::observe::injectedFailures();
     platform::faults::failHostFileReads("netware.state", 1, 1);
     platform::faults::failHostFileWrites("netware.state", 1);
     EXPECT_EQ(platform::readRegularFile(workstation.path("other.ini"), 100, error), "other");
@@ -58,7 +58,7 @@ TEST_F(HostFilesTest, InjectedFaultsFailTheFilesOfTheirNameAsTheDiskFailing) {
     EXPECT_EQ(error, workstation.path("netware.state").string() +
                          ": cannot be written (Input/output error)");
     EXPECT_EQ(workstation.readFile("netware.state"), "state") << "nothing was written";
-    EXPECT_EQ(platform::observe::hostFileFailures(), failuresBefore + 2);
+    EXPECT_EQ(platform::observe::injectedFailures(), failuresBefore + 2);
 
     platform::faults::failHostFileReads("other.ini", 1);
     platform::faults::clear();

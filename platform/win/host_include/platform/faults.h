@@ -54,7 +54,8 @@ QVWIN_EXPORT int openFiles();
 QVWIN_EXPORT int dosWrites();  // _lwrite calls that reached a file so far
 QVWIN_EXPORT int dosCommits(); // DosCommitFile calls that reached a file so far
 QVWIN_EXPORT int beepCount();  // MessageBeep calls so far
-// Reads and writes of whole host files that an injected fault failed so far.
-QVWIN_EXPORT int hostFileFailures();
+// Calls that an injected fault of this header failed so far: DOS file
+// calls, allocations, reads and writes of whole host files.
+QVWIN_EXPORT int injectedFailures();
 
 } // namespace platform::observe

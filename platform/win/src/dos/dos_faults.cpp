@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "../session/kernel_parts.h"
 #include "dos_handles.h"
 #include "platform/faults.h"
 
@@ -45,6 +46,7 @@ bool failing(Call call) {
         return false;
     }
     --faults.failing;
+    kernel::countInjectedFailure();
     return true;
 }
 

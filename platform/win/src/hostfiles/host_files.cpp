@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../session/kernel_parts.h"
 #include "platform/faults.h"
 
 namespace platform {
@@ -28,8 +29,6 @@ struct NamedFault {
 };
 std::vector<NamedFault> readFaults;
 std::vector<NamedFault> writeFaults;
-int failures = 0;
-
 void clearHostFileFaults() {
     readFaults.clear();
     writeFaults.clear();
@@ -48,7 +47,7 @@ bool injectedFailure(std::vector<NamedFault>& faults, const std::filesystem::pat
             return false;
         }
         --fault.failing;
-        ++failures;
+        kernel::countInjectedFailure();
         errno = EIO;
         return true;
     }
@@ -245,7 +244,3 @@ void failHostFileWrites(const std::string& name, int count, int after) {
     writeFaults.push_back({name, after > 0 ? after : 0, count > 0 ? count : 0});
 }
 } // namespace platform::faults
-
-int platform::observe::hostFileFailures() {
-    return platform::failures;
-}

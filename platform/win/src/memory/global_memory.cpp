@@ -66,7 +66,11 @@ GlobalHeap& heap() {
 // Whether an allocation or reallocation of `bytes` is refused, by the size
 // limit or by an injected fault.
 bool refused(DWORD bytes) {
-    if (bytes > LARGEST_BLOCK || (heap().failAbove != 0 && bytes > heap().failAbove)) {
+    if (bytes > LARGEST_BLOCK) {
+        return true;
+    }
+    if (heap().failAbove != 0 && bytes > heap().failAbove) {
+        platform::kernel::countInjectedFailure();
         return true;
     }
     if (heap().failingAllocations > 0) {
@@ -75,6 +79,7 @@ bool refused(DWORD bytes) {
             return false;
         }
         --heap().failingAllocations;
+        platform::kernel::countInjectedFailure();
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 // faults::clear over every part of the platform: the KERNEL parts are
-// cleared directly, other parts register their reset with addFaultReset.
+// cleared directly, other parts register their reset with addFaultReset;
+// and the count of the calls that the faults failed.
 #include "platform/faults.h"
 
 #include <vector>
@@ -13,6 +14,8 @@ std::vector<FaultReset>& resets() {
     static std::vector<FaultReset> registered;
     return registered;
 }
+
+int injectedFailures = 0;
 
 } // namespace
 
@@ -29,3 +32,11 @@ void clear() {
 }
 
 } // namespace platform::faults
+
+void platform::kernel::countInjectedFailure() {
+    ++platform::faults::injectedFailures;
+}
+
+int platform::observe::injectedFailures() {
+    return platform::faults::injectedFailures;
+}

@@ -16,6 +16,9 @@ void clearMemoryFaults();
 void closeAllDosFiles();
 void clearDosFileFaults();
 
+// A call that an injected fault failed (platform::observe::injectedFailures).
+void countInjectedFailure();
+
 // The drive map emptied, drives mapped for host folders included.
 void forgetDrives();
 // Whether a file may be written at the host path of a DOS path: the path,
