@@ -9,12 +9,15 @@
 #include "phonebook/handle_state.h"
 #include "phonebook/held_pair.h"
 #include "phonebook/pair_access.h"
+#include "phonebook/raw_file.h"
 #include "phonebook/store.h"
 #include "win/kernel.h"
 
 PhoneBookHandle PhoneBookTable[PhoneBookSlots];
 
 namespace {
+
+WORD OpenFault = PhoneBookFaultNone;
 
 PhoneBookHandle* FreeSlot() {
     for (PhoneBookHandle& slot : PhoneBookTable) {
@@ -36,11 +39,13 @@ bool OpenPair(PhoneBookHandle* book, LPCSTR path, INT mode) {
     const INT sharedMode = static_cast<INT>(mode | OF_SHARE_DENY_NONE);
     const HFILE data = _lopen(dataName, sharedMode);
     if (data == HFILE_ERROR) {
+        SetFault(book, PhoneBookFaultFile);
         return false;
     }
     book->DataFile = data;
     const HFILE index = _lopen(indexName, sharedMode);
     if (index == HFILE_ERROR) {
+        SetFault(book, PhoneBookFaultFile);
         return false;
     }
     book->IndexFile = index;
@@ -52,12 +57,14 @@ bool OpenPair(PhoneBookHandle* book, LPCSTR path, INT mode) {
 } // namespace
 
 PhoneBookHandle* OpenPhoneBook(LPCSTR path, INT mode) {
+    OpenFault = PhoneBookFaultNone;
     PhoneBookHandle* book = FreeSlot();
     if (book == nullptr || path == nullptr) {
         return nullptr;
     }
     *book = {};
     if (!OpenPair(book, path, mode)) {
+        OpenFault = book->Fault;
         ClosePhoneBook(book);
         return nullptr;
     }
@@ -65,9 +72,14 @@ PhoneBookHandle* OpenPhoneBook(LPCSTR path, INT mode) {
 }
 
 PhoneBookHandle* CreatePhoneBook(LPCSTR path) {
+    OpenFault = PhoneBookFaultNone;
     // Without a slot to open it in, the new pair would only have emptied
     // the files of that name.
-    if (FreeSlot() == nullptr || !CreatePhoneBookFiles(path)) {
+    if (FreeSlot() == nullptr) {
+        return nullptr;
+    }
+    if (!CreatePhoneBookFiles(path)) {
+        OpenFault = PhoneBookFaultFile;
         return nullptr;
     }
     return OpenPhoneBook(path, OF_READWRITE);
@@ -131,4 +143,8 @@ BOOL EndPhoneBookRead(PhoneBookHandle* book) {
 
 WORD PhoneBookFault(const PhoneBookHandle* book) {
     return book != nullptr ? book->Fault : static_cast<WORD>(PhoneBookFaultNone);
+}
+
+WORD PhoneBookOpenFault() {
+    return OpenFault;
 }

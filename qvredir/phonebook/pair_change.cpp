@@ -301,7 +301,9 @@ bool ApplyPages(PhoneBookHandle* book, const DWORD* places) {
            (!written[IndexFileKind] || DosCommitFile(book->IndexFile) == 0);
 }
 
-// The pair as this handle leaves it after the change.
+// The pair as this handle leaves it after the change. When it cannot be
+// read, the handle's view stays the one before the change, so its next
+// operation takes the pair in again.
 void SeeChangedPair(PhoneBookHandle* book) {
     PairView seen = {ChangeSize(book, DataFileKind), ChangeSize(book, IndexFileKind), {}};
     if (ChangeRead(book, DataFileKind, 0, seen.DataHeader, sizeof seen.DataHeader)) {

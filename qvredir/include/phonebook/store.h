@@ -91,7 +91,7 @@ PHONEBOOK_EXPORT extern PhoneBookHandle PhoneBookTable[PhoneBookSlots];
 
 // `mode` is a DOS access mode (OF_READ, OF_WRITE, OF_READWRITE); the files
 // are always opened shared. None when no slot is free, a file cannot be
-// opened or its header is not a phonebook's.
+// opened or its header is not a phonebook's (PhoneBookOpenFault tells why).
 PHONEBOOK_EXPORT PhoneBookHandle* OpenPhoneBook(LPCSTR path, INT mode);
 // Creates the pair (emptying an existing one) and opens it read-write.
 PHONEBOOK_EXPORT PhoneBookHandle* CreatePhoneBook(LPCSTR path);
@@ -136,7 +136,17 @@ PHONEBOOK_EXPORT BOOL EndPhoneBookRead(PhoneBookHandle* book);
 
 // Why the last operation on the handle failed: a PhoneBookFaultKind, or
 // PhoneBookFaultNone when it failed only because a record is not there.
+// After an operation that succeeded: a fault met once its change was made
+// whole (reading the pair as the change left it), which the change
+// survives; the handle takes the pair in again at its next operation.
 PHONEBOOK_EXPORT WORD PhoneBookFault(const PhoneBookHandle* book);
+// Why the last OpenPhoneBook, CreatePhoneBook or OpenOrCreatePhoneBook
+// that gave none failed, as its handle is gone: PhoneBookFaultFile when a
+// file of the pair could not be created, opened or read, PhoneBookFaultBusy,
+// PhoneBookFaultMemory or PhoneBookFaultJournal as for an operation, and
+// PhoneBookFaultNone when the files are not a phonebook's (or no slot is
+// free, or the path names no phonebook files).
+PHONEBOOK_EXPORT WORD PhoneBookOpenFault();
 
 // How long an operation waits for another program's lock on the pair.
 constexpr DWORD DefaultPhoneBookLockWait = 5000;

@@ -66,6 +66,7 @@ TEST_F(ConcurrencyTest, AWriterThatCannotGetTheLockFailsCleanly) {
     SetPhoneBookLockWait(50);
     PhoneBookHandle* book = OpenPhoneBook(BookPath, OF_READWRITE);
     EXPECT_EQ(book, nullptr) << "a reader waits for the writer too";
+    EXPECT_EQ(PhoneBookOpenFault(), PhoneBookFaultBusy);
     holder.proceed();
     SetPhoneBookLockWait(0);
     book = OpenPhoneBook(BookPath, OF_READWRITE);

@@ -1,5 +1,6 @@
 // The store's handle table, reads by ID and ordinal, writes, deletions,
 // the reordering of ordinals, the ID counter and the cache.
+#include <functional>
 #include <optional>
 
 #include "phonebook/store_switches.h"
@@ -303,6 +304,41 @@ TEST_F(PhoneBookTest, AHitRaisesItsCountAndAMissTakesTheLeastUsedSlot) {
     EXPECT_EQ(book->IndexCache[5].Id, persons[IndexCacheSlots]) << "the first least used";
     EXPECT_EQ(book->IndexCache[5].UseCount, 1);
     EXPECT_EQ(book->IndexCache[9].Id, persons[9]);
+}
+
+// The handle of an open that fails is gone: the store keeps why it failed.
+TEST_F(PhoneBookTest, AnOpenThatFailsTellsWhy) {
+    ClosePhoneBook(Create());
+    const std::string data = DataBytes();
+    struct Case {
+        const char* what;
+        std::function<void()> arm;
+        WORD fault;
+    };
+    const Case cases[] = {
+        {"a file that does not open", [] { platform::faults::failNextOpens(1, 1); },
+         PhoneBookFaultFile},
+        {"a read that fails", [] { platform::faults::failNextReads(1); }, PhoneBookFaultFile},
+        {"a size that cannot be had", [] { platform::faults::failNextSeeks(1); },
+         PhoneBookFaultFile},
+        {"a data file that is no phonebook's", [this] { WriteDataBytes("not a phonebook at all"); },
+         PhoneBookFaultNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arm();
+        EXPECT_EQ(OpenPhoneBook(BookPath, OF_READWRITE), nullptr);
+        EXPECT_EQ(PhoneBookOpenFault(), c.fault);
+        platform::faults::clear();
+        WriteDataBytes(data);
+        PhoneBookHandle* book = OpenPhoneBook(BookPath, OF_READWRITE);
+        EXPECT_NE(book, nullptr);
+        EXPECT_EQ(PhoneBookOpenFault(), PhoneBookFaultNone) << "an open that works says so";
+        ClosePhoneBook(book);
+    }
+    platform::faults::failNextOpens(1);
+    EXPECT_EQ(CreatePhoneBook("C:\\OTHER.PBF"), nullptr);
+    EXPECT_EQ(PhoneBookOpenFault(), PhoneBookFaultFile);
 }
 
 TEST_F(PhoneBookTest, AFailedWriteLeavesThePhoneBookReadable) {
