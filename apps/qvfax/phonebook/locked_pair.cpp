@@ -15,6 +15,12 @@ namespace {
 // What one DOS read or write moves at most.
 constexpr UINT Chunk = 0x8000;
 
+// A file of the pair as the user finds it: its host path.
+std::string shownFile(const char* name) {
+    const std::optional<std::filesystem::path> file = platform::hostPath(name);
+    return file ? file->string() : ansiToUtf8(name);
+}
+
 bool journalPresent(const char* name) {
     WORD attributes = 0;
     return DosGetFileAttributes(name, &attributes) != DOS_ERROR_FILE_NOT_FOUND;
@@ -29,8 +35,7 @@ LockedPair::LockedPair(const std::string& path, const std::string& shown) : show
         !PhoneBookFileName(path.c_str(), JournalFileKind, journalName)) {
         throw UserError("the phonebook " + shown + " has no DOS file names");
     }
-    const std::optional<std::filesystem::path> journalFile = platform::hostPath(journalName);
-    const std::string journal = journalFile ? journalFile->string() : ansiToUtf8(journalName);
+    const std::string journal = shownFile(journalName);
     if (journalPresent(journalName)) {
         // Opening the pair rolls the journal back, even where the index is
         // too damaged for the pair to open.
@@ -70,9 +75,22 @@ LockedPair::LockedPair(const std::string& path, const std::string& shown) : show
                             " for reading and writing; nothing was repaired");
         }
     }
+    try {
+        dataBytes_ = readAll(data_, dataName_);
+        if (index_ != HFILE_ERROR) {
+            indexBytes_ = readAll(index_, indexName_);
+        }
+    } catch (const UserError&) {
+        closeFiles();
+        throw;
+    }
 }
 
 LockedPair::~LockedPair() {
+    closeFiles();
+}
+
+void LockedPair::closeFiles() {
     if (index_ != HFILE_ERROR) {
         _lclose(index_);
     }
@@ -94,7 +112,7 @@ std::string LockedPair::readAll(HFILE file, const char* name) const {
     return bytes;
 }
 
-void LockedPair::writeAll(HFILE file, const std::string& bytes, const char* name) const {
+bool LockedPair::writeAll(HFILE file, const std::string& bytes) const {
     bool written = _llseek(file, 0, FILE_BEGIN) == 0;
     for (std::size_t at = 0; written && at < bytes.size();) {
         const UINT count = static_cast<UINT>(std::min<std::size_t>(Chunk, bytes.size() - at));
@@ -102,23 +120,40 @@ void LockedPair::writeAll(HFILE file, const std::string& bytes, const char* name
         at += count;
     }
     // A write of nothing ends the file where it stands.
-    if (!written || _lwrite(file, "", 0) != 0 || DosCommitFile(file) != 0) {
-        throw UserError("cannot write " + ansiToUtf8(name) + " (the copies kept beside it " +
-                        "hold what it was)");
-    }
+    return written && _lwrite(file, "", 0) == 0 && DosCommitFile(file) == 0;
 }
 
-void LockedPair::write(const std::string* data, const std::string& index) {
-    if (data != nullptr) {
-        writeAll(data_, *data, dataName_);
+std::optional<LockedPair::WriteFailure> LockedPair::write(const std::string* data,
+                                                          const std::string& index) {
+    if (data != nullptr && !writeAll(data_, *data)) {
+        return WriteFailure{shownFile(dataName_), putBack(true, false)};
     }
-    if (index_ == HFILE_ERROR) {
+    const bool created = index_ == HFILE_ERROR;
+    if (created) {
         index_ = _lcreat(indexName_, 0);
-        if (index_ == HFILE_ERROR) {
-            throw UserError("cannot create " + ansiToUtf8(indexName_));
-        }
     }
-    writeAll(index_, index, indexName_);
+    if (index_ == HFILE_ERROR || !writeAll(index_, index)) {
+        return WriteFailure{shownFile(indexName_), putBack(data != nullptr, created)};
+    }
+    return std::nullopt;
+}
+
+bool LockedPair::putBack(bool dataWritten, bool indexCreated) {
+    bool back = !dataWritten || writeAll(data_, dataBytes_);
+    if (indexCreated) {
+        // The index was missing: it is missing again.
+        if (index_ != HFILE_ERROR) {
+            _lclose(index_);
+            index_ = HFILE_ERROR;
+        }
+        WORD attributes = 0;
+        back = (DosGetFileAttributes(indexName_, &attributes) != 0 ||
+                DosDeleteFile(indexName_) == 0) &&
+               back;
+    } else if (indexBytes_) {
+        back = writeAll(index_, *indexBytes_) && back;
+    }
+    return back;
 }
 
 } // namespace qvfax::phonebook

@@ -18,9 +18,10 @@ class LockedPair {
   public:
     // Rolls back a change that never finished (the store does so whenever
     // it opens the pair), then locks the pair, waiting as long as the
-    // store waits for another program. Throws UserError ("...; nothing was
-    // repaired") when the pair cannot be had, is locked for longer, or a
-    // journal stays beside it. `shown` names the phonebook in messages.
+    // store waits for another program, and reads its files. Throws
+    // UserError ("...; nothing was repaired") when the pair cannot be had,
+    // is locked for longer, a journal stays beside it, or a file cannot be
+    // read. `shown` names the phonebook in messages.
     LockedPair(const std::string& path, const std::string& shown);
     ~LockedPair();
     LockedPair(const LockedPair&) = delete;
@@ -28,20 +29,27 @@ class LockedPair {
 
     // Whether a journal was rolled back before the pair was locked.
     bool rolledBack() const { return rolledBack_; }
-    // The data file's bytes.
-    std::string data() const { return readAll(data_, dataName_); }
-    // The index file's bytes; nothing when it is missing.
-    std::optional<std::string> index() const {
-        return index_ == HFILE_ERROR ? std::nullopt
-                                     : std::optional<std::string>(readAll(index_, indexName_));
-    }
+    // The data file's bytes as they were read.
+    const std::string& data() const { return dataBytes_; }
+    // The index file's bytes as they were read; nothing when it is missing.
+    const std::optional<std::string>& index() const { return indexBytes_; }
+
+    struct WriteFailure {
+        std::string file; // the file that could not be written
+        bool putBack;     // the pair is as it was read (a missing index missing again)
+    };
     // Writes the files in place and flushes them to the disk; a file that
-    // is missing is created. Throws UserError.
-    void write(const std::string* data, const std::string& index);
+    // is missing is created. When a file cannot be written, the pair is
+    // put back as it was read, as far as that can be done: nothing when
+    // both files were written.
+    std::optional<WriteFailure> write(const std::string* data, const std::string& index);
 
   private:
     std::string readAll(HFILE file, const char* name) const;
-    void writeAll(HFILE file, const std::string& bytes, const char* name) const;
+    bool writeAll(HFILE file, const std::string& bytes) const;
+    // The pair as it was read: false when a file of it cannot be put back.
+    bool putBack(bool dataWritten, bool indexCreated);
+    void closeFiles();
 
     std::string shown_;
     char dataName_[PhoneBookFileNameSize];
@@ -49,6 +57,8 @@ class LockedPair {
     HFILE data_ = HFILE_ERROR;
     HFILE index_ = HFILE_ERROR;
     bool rolledBack_ = false;
+    std::string dataBytes_;
+    std::optional<std::string> indexBytes_;
 };
 
 } // namespace qvfax::phonebook

@@ -39,7 +39,7 @@ void create(Host& host, const std::string& bookOption) {
     }
     PhoneBookHandle* book = CreatePhoneBook(path.c_str());
     if (book == nullptr) {
-        throw UserError("cannot create the phonebook " + shown);
+        throw UserError("cannot create the phonebook " + shown + faultReason(PhoneBookOpenFault()));
     }
     ClosePhoneBook(book);
 }
@@ -83,7 +83,8 @@ void use(Host& host, const std::string& bookPath, bool create) {
     }
     PhoneBookHandle* book = OpenOrCreatePhoneBook(path.c_str());
     if (book == nullptr) {
-        throw UserError("cannot open or create the phonebook " + shown);
+        throw UserError("cannot open or create the phonebook " + shown +
+                        faultReason(PhoneBookOpenFault()));
     }
     ClosePhoneBook(book);
     const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
@@ -178,6 +179,25 @@ std::filesystem::path keepCopy(const std::filesystem::path& file) {
     }
 }
 
+// A repair whose files could not be written: what the pair is now, and
+// the copies of its files kept beside it.
+std::string repairFailure(const LockedPair::WriteFailure& failure,
+                          const std::vector<std::filesystem::path>& copies) {
+    std::string kept;
+    for (const std::filesystem::path& copy : copies) {
+        kept += (kept.empty() ? "" : ", ") + copy.string();
+    }
+    if (failure.putBack) {
+        return "cannot write " + failure.file + "; nothing was repaired: the phonebook is as it " +
+               "was" + (kept.empty() ? "" : " (the copies " + kept + " stay beside it)");
+    }
+    // Without copies only a missing index was written: the one begun stays.
+    return "cannot write " + failure.file + ", nor put the phonebook back as it was: " +
+           (kept.empty() ? "the index begun stays, unfinished, where the phonebook had none "
+                           "(qvfax phonebook repair tries again)"
+                         : "the copies " + kept + " hold what its files were");
+}
+
 // The pair is held as a change of the store holds it (locked_pair.h), from
 // before its data file is read until the new index is written.
 void repair(Host& host, const std::string& bookOption) {
@@ -188,8 +208,8 @@ void repair(Host& host, const std::string& bookOption) {
         std::cout << pairFile(path, JournalFileKind).string()
                   << ": a change that never finished was rolled back\n";
     }
-    const std::string data = pair.data();
-    const std::optional<std::string> index = pair.index();
+    const std::string& data = pair.data();
+    const std::optional<std::string>& index = pair.index();
     if (index && checkPhoneBookFiles(data, *index).empty()) {
         std::cout << shown << " is sound: nothing to repair\n";
         return;
@@ -206,7 +226,10 @@ void repair(Host& host, const std::string& bookOption) {
     if (dataChanged) {
         copies.push_back(keepCopy(dataFile));
     }
-    pair.write(dataChanged ? &repaired.data : nullptr, repaired.index);
+    if (const std::optional<LockedPair::WriteFailure> failure =
+            pair.write(dataChanged ? &repaired.data : nullptr, repaired.index)) {
+        throw UserError(repairFailure(*failure, copies));
+    }
     for (const std::string& note : repaired.notes) {
         std::cout << note << '\n';
     }

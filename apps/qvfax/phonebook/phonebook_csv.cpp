@@ -774,6 +774,7 @@ void importCsv(const Book& book, const std::string& bytes, const ImportOptions& 
         report += number + '\n';
     }
     std::cout << report;
+    warnOfFaultAfterChange(book.handle());
 }
 
 } // namespace

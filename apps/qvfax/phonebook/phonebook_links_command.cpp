@@ -76,11 +76,14 @@ void requireNewMembers(const Book& book, WORD group, const std::vector<WORD>& pe
     }
 }
 
-// A link operation that failed gives a count of 0 and changes nothing.
-void requireNoFault(const Book& book, const std::string& outcome) {
-    if (PhoneBookFault(book.handle()) != PhoneBookFaultNone) {
+// A link operation that failed gives a count of 0 and changes nothing; one
+// that gave a count made its change, whatever failed after it.
+void requireDone(const Book& book, WORD count, const std::string& outcome) {
+    if (count == 0 && PhoneBookFault(book.handle()) != PhoneBookFaultNone) {
         throw UserError(outcome + faultReason(book.handle()));
     }
+    std::cout << count << '\n';
+    warnOfFaultAfterChange(book.handle());
 }
 
 void link(const Book& book, const LinkArguments& arguments) {
@@ -94,8 +97,7 @@ void link(const Book& book, const LinkArguments& arguments) {
     }
     const WORD linked =
         AddGroupMembers(book.handle(), group, static_cast<WORD>(persons.size()), persons.data());
-    requireNoFault(book, "nothing was linked");
-    std::cout << linked << '\n';
+    requireDone(book, linked, "nothing was linked");
 }
 
 void unlink(const Book& book, const LinkArguments& arguments) {
@@ -106,8 +108,7 @@ void unlink(const Book& book, const LinkArguments& arguments) {
     const std::vector<WORD> persons = parseIds(arguments.persons);
     const WORD count = arguments.all ? AllLinks : static_cast<WORD>(persons.size());
     const WORD removed = RemoveGroupMembers(book.handle(), group, count, persons.data());
-    requireNoFault(book, "nothing was unlinked");
-    std::cout << removed << '\n';
+    requireDone(book, removed, "nothing was unlinked");
 }
 
 } // namespace

@@ -206,6 +206,7 @@ void writePerson(const Book& book, PersonRecord& person) {
         throw UserError("the person could not be written" +
                         faultReason(book.handle(), " (no ID left, or the files refused it)"));
     }
+    warnOfFaultAfterChange(book.handle());
 }
 
 void removeRecord(const Book& book, WORD id) {
@@ -214,6 +215,7 @@ void removeRecord(const Book& book, WORD id) {
             throw UserError("person " + std::to_string(id) + " could not be removed" +
                             faultReason(book.handle()));
         }
+        warnOfFaultAfterChange(book.handle());
         return;
     }
     if (!book.isGroup(id)) {
@@ -223,6 +225,7 @@ void removeRecord(const Book& book, WORD id) {
         throw UserError("group " + std::to_string(id) + " could not be removed" +
                         faultReason(book.handle()));
     }
+    warnOfFaultAfterChange(book.handle());
 }
 
 } // namespace
@@ -288,6 +291,7 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
                             faultReason(book.handle(), " (no ID left, or the files refused it)"));
         }
         std::cout << group.Id << '\n';
+        warnOfFaultAfterChange(book.handle());
     });
 
     auto removedId = std::make_shared<std::string>();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iostream>
 
 #include "phonebook/current_path.h"
 #include "phonebook/entry_name.h"
@@ -99,10 +100,19 @@ void requireFileNames(const std::string& path) {
     }
 }
 
+// A read that failed on the files, not for want of the record.
+void requireNoReadFault(const PhoneBookHandle* book) {
+    if (PhoneBookFault(book) != PhoneBookFaultNone) {
+        throw UserError("cannot read the phonebook" + faultReason(book));
+    }
+}
+
 std::vector<WORD> listLinks(PhoneBookHandle* book, WORD owner,
                             WORD (*list)(PhoneBookHandle*, WORD, WORD, WORD, WORD*)) {
     std::vector<WORD> ids(list(book, owner, 0, 0, nullptr));
+    requireNoReadFault(book);
     ids.resize(list(book, owner, 0, static_cast<WORD>(ids.size()), ids.data()));
+    requireNoReadFault(book);
     return ids;
 }
 
@@ -115,6 +125,10 @@ void visitByOrdinal(PhoneBookHandle* book, WORD count,
         record.Id = ordinal;
         if (read(book, TRUE, &record, nullptr) == 0) {
             visit(record);
+        } else {
+            // A record that cannot be read is passed over; a read that
+            // failed would make the list a lie.
+            requireNoReadFault(book);
         }
     }
 }
@@ -269,7 +283,11 @@ WORD parseRecordId(const std::string& text) {
 }
 
 std::string faultReason(const PhoneBookHandle* book, const std::string& otherwise) {
-    switch (PhoneBookFault(book)) {
+    return faultReason(PhoneBookFault(book), otherwise);
+}
+
+std::string faultReason(WORD fault, const std::string& otherwise) {
+    switch (fault) {
     case PhoneBookFaultBusy:
         return ": another program kept the phonebook locked for more than " +
                std::to_string(DefaultPhoneBookLockWait / 1000) + " seconds; try again";
@@ -282,6 +300,14 @@ std::string faultReason(const PhoneBookHandle* book, const std::string& otherwis
                "rolled back (see qvfax phonebook check)";
     default:
         return otherwise;
+    }
+}
+
+void warnOfFaultAfterChange(const PhoneBookHandle* book) {
+    if (PhoneBookFault(book) != PhoneBookFaultNone) {
+        std::cerr << "qvfax: warning: the change is made, but reading the phonebook afterwards "
+                     "failed"
+                  << faultReason(book) << '\n';
     }
 }
 
@@ -319,13 +345,14 @@ Book::Book(Host& host, const std::string& bookOption, INT mode) {
         return;
     }
     const std::string shown = shownBookPath(bookOption, path);
+    const WORD fault = PhoneBookOpenFault();
     if (!PhoneBookFilesPresent(path.c_str())) {
         throw UserError("there is no phonebook " + shown +
                         " (qvfax phonebook create makes an empty one)");
     }
     throw UserError("cannot open the phonebook " + shown +
-                    ": its files are damaged, incomplete or refused (qvfax phonebook check " +
-                    "names what is wrong)");
+                    faultReason(fault, ": its files are damaged or incomplete (qvfax phonebook "
+                                       "check names what is wrong)"));
 }
 
 Book::~Book() {
@@ -386,6 +413,7 @@ std::optional<PersonRecord> Book::findPerson(WORD id) const {
     PersonRecord person = {};
     person.Id = id;
     if (ReadPerson(handle_, FALSE, &person, nullptr) != 0) {
+        requireNoReadFault(handle_);
         return std::nullopt;
     }
     return person;
@@ -394,7 +422,11 @@ std::optional<PersonRecord> Book::findPerson(WORD id) const {
 bool Book::isGroup(WORD id) const {
     GroupRecord group = {};
     group.Id = id;
-    return ReadGroup(handle_, FALSE, &group, nullptr) == 0;
+    if (ReadGroup(handle_, FALSE, &group, nullptr) != 0) {
+        requireNoReadFault(handle_);
+        return false;
+    }
+    return true;
 }
 
 ConsistentReads::ConsistentReads(const Book& book) {

@@ -78,6 +78,12 @@ WORD parseRecordId(const std::string& text);
 // (": another program ..."), or `otherwise` when it failed only because a
 // record is not there.
 std::string faultReason(const PhoneBookHandle* book, const std::string& otherwise = "");
+// The same for a PhoneBookFaultKind.
+std::string faultReason(WORD fault, const std::string& otherwise = "");
+
+// After a change of the phonebook that was made: a warning on standard
+// error when reading the phonebook failed once the change was whole.
+void warnOfFaultAfterChange(const PhoneBookHandle* book);
 
 // The DOS path of the phonebook: --book given as a DOS path ("F:\FAX\BOOK")
 // or a host path (reached through a drive mapped to its directory), else
@@ -100,11 +106,14 @@ class Book {
     // Each person in ordinal order, none kept: a list of many persons.
     void forEachPerson(const std::function<void(const PersonRecord&)>& visit) const;
     std::vector<GroupRecord> groups() const; // in ordinal order
-    // Throws UserError when there is no such record.
+    // Throws UserError when there is no such record. Every read below
+    // throws UserError when it fails on the files: a record that cannot be
+    // read for that is never taken for one that is not there.
     PersonRecord person(WORD id) const;
     GroupRecord group(WORD id) const;
     bool isPerson(WORD id) const;
-    // The person of that ID, none when it cannot be read.
+    // The person of that ID, none when there is none or its record is
+    // damaged.
     std::optional<PersonRecord> findPerson(WORD id) const;
     bool isGroup(WORD id) const;
     std::vector<WORD> members(WORD group) const;
