@@ -28,6 +28,16 @@ PhoneBookHandle* FreeSlot() {
     return nullptr;
 }
 
+// A file of the pair that is there but does not open is a fault of the
+// files; one that is missing only leaves the pair incomplete.
+HFILE OpenFileOfPair(PhoneBookHandle* book, LPCSTR name, INT mode) {
+    const HFILE file = _lopen(name, mode);
+    if (file == HFILE_ERROR && DosGetFileAttributes(name, nullptr) == 0) {
+        SetFault(book, PhoneBookFaultFile);
+    }
+    return file;
+}
+
 bool OpenPair(PhoneBookHandle* book, LPCSTR path, INT mode) {
     char dataName[PhoneBookFileNameSize];
     char indexName[PhoneBookFileNameSize];
@@ -37,15 +47,13 @@ bool OpenPair(PhoneBookHandle* book, LPCSTR path, INT mode) {
         return false;
     }
     const INT sharedMode = static_cast<INT>(mode | OF_SHARE_DENY_NONE);
-    const HFILE data = _lopen(dataName, sharedMode);
+    const HFILE data = OpenFileOfPair(book, dataName, sharedMode);
     if (data == HFILE_ERROR) {
-        SetFault(book, PhoneBookFaultFile);
         return false;
     }
     book->DataFile = data;
-    const HFILE index = _lopen(indexName, sharedMode);
+    const HFILE index = OpenFileOfPair(book, indexName, sharedMode);
     if (index == HFILE_ERROR) {
-        SetFault(book, PhoneBookFaultFile);
         return false;
     }
     book->IndexFile = index;

@@ -142,9 +142,10 @@ PHONEBOOK_EXPORT BOOL EndPhoneBookRead(PhoneBookHandle* book);
 PHONEBOOK_EXPORT WORD PhoneBookFault(const PhoneBookHandle* book);
 // Why the last OpenPhoneBook, CreatePhoneBook or OpenOrCreatePhoneBook
 // that gave none failed, as its handle is gone: PhoneBookFaultFile when a
-// file of the pair could not be created, opened or read, PhoneBookFaultBusy,
-// PhoneBookFaultMemory or PhoneBookFaultJournal as for an operation, and
-// PhoneBookFaultNone when the files are not a phonebook's (or no slot is
+// file of the pair could not be created, or is there and could not be
+// opened or read, PhoneBookFaultBusy, PhoneBookFaultMemory or
+// PhoneBookFaultJournal as for an operation, and PhoneBookFaultNone when
+// the files are not a phonebook's or one of them is missing (or no slot is
 // free, or the path names no phonebook files).
 PHONEBOOK_EXPORT WORD PhoneBookOpenFault();
 

@@ -195,8 +195,9 @@ TEST_F(PhoneBookToolTest, AMissingOrDamagedPhoneBookIsToldApart) {
     std::filesystem::remove(indexFile());
     const ProgramResult damaged = tool({"list"});
     EXPECT_EQ(damaged.exitCode, 1);
-    EXPECT_NE(damaged.err.find("cannot open the phonebook " + book), std::string::npos)
-        << damaged.err;
+    EXPECT_EQ(damaged.err, "qvfax: cannot open the phonebook " + book +
+                               ": its files are damaged or incomplete (qvfax phonebook check "
+                               "names what is wrong)\n");
     EXPECT_NE(tool({"create"}).exitCode, 0) << "the data file left is never emptied";
     EXPECT_EQ(readHostFile(dataFile()).size(), 12u);
 }
@@ -252,6 +253,73 @@ TEST_F(PhoneBookToolTest, AGroupSentByIdGoesOutWithEveryMember) {
     EXPECT_EQ(readHostFile(out), expected + "DOC");
     EXPECT_NE(readHostFile(home / "drive_c" / "WINDOWS" / "quovel.ini").find("LastDestination=1"),
               std::string::npos);
+}
+
+// The system phonebook (SysPhoneBook) is changed only by members of the
+// NetWare group FAX_ADMIN, by the commands as by the dialogs; every
+// command that writes refuses it to anyone else and names the right.
+TEST_F(PhoneBookToolTest, OnlyFaxAdministratorsChangeTheSystemPhoneBook) {
+    book = "F:\\SYSTEM.PBF";
+    run({"create"});
+    run({"add-person", "--last", "Smith", "--fax", "1"});
+    run({"add-group", "Sales"});
+    run({"link", "2", "1"});
+    succeeds({"settings", "set", "SysPhoneBook", "F:\\SYSTEM.PBF"});
+    const std::filesystem::path network = home / "netware.ini";
+    const std::string member = readHostFile(network);
+    std::string outsider = member;
+    const std::size_t admins = outsider.find("FAX_ADMIN=");
+    outsider.erase(admins + 10, outsider.find('\n', admins) - admins - 10);
+    writeHostFile(network, outsider);
+    const std::filesystem::path data = home / "netware" / "FS1" / "SYS" / "SYSTEM.pbf";
+    const std::string before = readHostFile(data);
+    ASSERT_FALSE(before.empty());
+    const std::string csv = file("people.csv", "last,fax\nIntruder,666\n");
+
+    const std::vector<std::vector<std::string>> writes = {
+        {"add-person", "--last", "Intruder", "--fax", "666"},
+        {"update", "1", "--fax", "666"},
+        {"add-group", "Intruders"},
+        {"remove", "1"},
+        {"link", "2", "1"},
+        {"unlink", "2", "--all"},
+        {"import", csv},
+        {"repair"},
+        {"check", "--repair"},
+    };
+    // The same file by another spelling of its path, by another drive
+    // mapped to its folder, and as a host path.
+    const std::filesystem::path drives = home / "workstation.ini";
+    std::string mapped = readHostFile(drives);
+    mapped.insert(mapped.find("F=FS1/SYS:"), "G=netware/FS1/SYS\n");
+    writeHostFile(drives, mapped);
+    for (const std::string& path : {std::string("f:\\system.pbf"), std::string("F:\\SYSTEM.PBF"),
+                                    std::string("G:\\SYSTEM.PBF"),
+                                    (home / "netware" / "FS1" / "SYS" / "SYSTEM.PBF").string()}) {
+        book = path;
+        for (const std::vector<std::string>& write : writes) {
+            SCOPED_TRACE(path + " " + write.front());
+            const ProgramResult refused = tool(write);
+            EXPECT_EQ(refused.exitCode, 1);
+            EXPECT_NE(refused.err.find(" is the system phonebook (SysPhoneBook): only members of "
+                                       "the NetWare group FAX_ADMIN may change it, and "),
+                      std::string::npos)
+                << refused.err;
+            EXPECT_EQ(readHostFile(data), before);
+        }
+    }
+    book = "F:\\SYSTEM.PBF";
+    const std::size_t userAt = member.find("User=") + 5;
+    const std::string user = member.substr(userAt, member.find('\n', userAt) - userAt);
+    EXPECT_EQ(tool({"add-person", "--last", "Intruder", "--fax", "666"}).err,
+              "qvfax: F:\\SYSTEM.PBF is the system phonebook (SysPhoneBook): only members of the "
+              "NetWare group FAX_ADMIN may change it, and " +
+                  user + " is not one; nothing was changed\n");
+    EXPECT_EQ(run({"list"}), "1\tperson\tSmith\n2\tgroup\t[Sales]\n") << "reading is for all";
+    EXPECT_EQ(run({"check"}), "ok\n");
+
+    writeHostFile(network, member);
+    EXPECT_EQ(run({"add-person", "--last", "Jones", "--fax", "2"}), "3\n");
 }
 
 } // namespace

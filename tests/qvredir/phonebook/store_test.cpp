@@ -309,7 +309,7 @@ TEST_F(PhoneBookTest, AHitRaisesItsCountAndAMissTakesTheLeastUsedSlot) {
 // The handle of an open that fails is gone: the store keeps why it failed.
 TEST_F(PhoneBookTest, AnOpenThatFailsTellsWhy) {
     ClosePhoneBook(Create());
-    const std::string data = DataBytes();
+    const std::string data = DataBytes(), index = IndexBytes();
     struct Case {
         const char* what;
         std::function<void()> arm;
@@ -323,6 +323,9 @@ TEST_F(PhoneBookTest, AnOpenThatFailsTellsWhy) {
          PhoneBookFaultFile},
         {"a data file that is no phonebook's", [this] { WriteDataBytes("not a phonebook at all"); },
          PhoneBookFaultNone},
+        {"an index that is missing",
+         [this] { std::filesystem::remove(workstation.path("drive_c/BOOK.idx")); },
+         PhoneBookFaultNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,6 +334,7 @@ TEST_F(PhoneBookTest, AnOpenThatFailsTellsWhy) {
         EXPECT_EQ(PhoneBookOpenFault(), c.fault);
         platform::faults::clear();
         WriteDataBytes(data);
+        WriteIndexBytes(index);
         PhoneBookHandle* book = OpenPhoneBook(BookPath, OF_READWRITE);
         EXPECT_NE(book, nullptr);
         EXPECT_EQ(PhoneBookOpenFault(), PhoneBookFaultNone) << "an open that works says so";
