@@ -13,6 +13,7 @@
 #include "platform/session.h"
 #include "qvfax/command_line/command_line.h"
 #include "qvfax/host/text_conversion.h"
+#include "qvfax/phonebook/edit_right.h"
 #include "qvfax/phonebook/locked_pair.h"
 #include "qvfax/phonebook/phonebook_repair.h"
 #include "qvfax/phonebook/phonebook_tools.h"
@@ -203,6 +204,7 @@ std::string repairFailure(const LockedPair::WriteFailure& failure,
 void repair(Host& host, const std::string& bookOption) {
     const std::string path = resolveBookPath(host, bookOption);
     const std::string shown = shownBookPath(bookOption, path);
+    requireEditRight(host, path, shown);
     LockedPair pair(path, shown);
     if (pair.rolledBack()) {
         std::cout << pairFile(path, JournalFileKind).string()

@@ -10,6 +10,7 @@
 #include "phonebook/links.h"
 #include "platform/dos_namespace.h"
 #include "qvfax/host/text_conversion.h"
+#include "qvfax/phonebook/edit_right.h"
 #include "qvfax/phonebook/phonebook_tools.h"
 #include "win/kernel.h"
 #include "win/strings.h"
@@ -335,6 +336,9 @@ std::string shownBookPath(const std::string& bookOption, const std::string& path
 
 Book::Book(Host& host, const std::string& bookOption, INT mode) {
     const std::string path = resolveBookPath(host, bookOption);
+    if (mode != OF_READ) {
+        requireEditRight(host, path, shownBookPath(bookOption, path));
+    }
     // The current phonebook is made on first use, as the addressing dialog
     // makes it; one named with --book must exist.
     if (bookOption.empty() && !PhoneBookFilesPresent(path.c_str())) {

@@ -95,6 +95,8 @@ std::string shownBookPath(const std::string& bookOption, const std::string& path
 // An open phonebook, closed when the object goes.
 class Book {
   public:
+    // A phonebook opened to be written (`mode` not OF_READ) needs the edit
+    // right (edit_right.h).
     Book(Host& host, const std::string& bookOption, INT mode);
     ~Book();
     Book(const Book&) = delete;

@@ -5,6 +5,7 @@
 #include "handoff/shared_state.h"
 #include "netware/netware.h"
 #include "phonebook/store.h"
+#include "qvredir/phonebook_editors.h"
 #include "qvredir/string_ids.h"
 #include "win/kernel.h"
 #include "win/strings.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr UINT MessageSize = 128;
-constexpr const char* EditorsGroup = "FAX_ADMIN";
-constexpr const char* EditorsProperty = "GROUP_MEMBERS";
 
 // How a phonebook being made current is opened once it is named in the
 // settings: at the path the settings then give, or at its own full path.
@@ -76,7 +75,7 @@ void ShowPhoneBookName(HWND dialog) {
 }
 
 BOOL IsFaxAdministrator() {
-    return NwIsGroupMember(NwGroupType, EditorsGroup, EditorsProperty, NwUserType,
+    return NwIsGroupMember(NwGroupType, PhoneBookEditorsGroup, PhoneBookEditorsProperty, NwUserType,
                            Shared.UserName) == 0
                ? TRUE
                : FALSE;
