@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -38,6 +39,21 @@ class DosSharingTest : public ::testing::Test {
             step.reached();
             return 0;
         };
+    }
+
+    // In a child: opens the file, tells the test, then waits for the
+    // region as a writer; `holding` is its result once it holds it.
+    static int waitAsWriter(const ChildProcess::Step& step,
+                            const std::function<int(HFILE)>& holding) {
+        const HFILE file = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
+        if (file == HFILE_ERROR) {
+            return 1;
+        }
+        step.reached();
+        if (DosLockRegion(file, REGION, 1, DOS_LOCK_EXCLUSIVE, 60000) != 0) {
+            return 2;
+        }
+        return holding(file);
     }
 
     TempWorkstation workstation;
@@ -122,16 +138,10 @@ TEST_F(DosSharingTest, WaitersTakeTheRegionInTheOrderTheyCame) {
     for (const char name : names) {
         waiters.push_back(
             std::make_unique<ChildProcess>([name, log](const ChildProcess::Step& step) {
-                const HFILE file = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
-                if (file == HFILE_ERROR) {
-                    return 1;
-                }
-                step.reached();
-                if (DosLockRegion(file, REGION, 1, DOS_LOCK_EXCLUSIVE, 60000) != 0) {
-                    return 2;
-                }
-                std::ofstream(log, std::ios::app) << name;
-                return DosUnlockRegion(file, REGION, 1) == 0 ? 0 : 3;
+                return waitAsWriter(step, [name, log](HFILE file) {
+                    std::ofstream(log, std::ios::app) << name;
+                    return DosUnlockRegion(file, REGION, 1) == 0 ? 0 : 3;
+                });
             }));
         ASSERT_TRUE(waiters.back()->awaitStep());
         waiters.back()->proceed();
@@ -169,16 +179,10 @@ class RegionTurnTest : public DosSharingTest {
     // Waits for the region as a writer and, once it holds it, tells the
     // test and holds it until the test lets it go.
     static int waitingWriter(const ChildProcess::Step& step) {
-        const HFILE file = _lopen(FILE_PATH, OF_READWRITE | OF_SHARE_DENY_NONE);
-        if (file == HFILE_ERROR) {
-            return 1;
-        }
-        step.reached();
-        if (DosLockRegion(file, REGION, 1, DOS_LOCK_EXCLUSIVE, 60000) != 0) {
-            return 2;
-        }
-        step.reached();
-        return 0;
+        return waitAsWriter(step, [&step](HFILE) {
+            step.reached();
+            return 0;
+        });
     }
 
     // Lets the writer start waiting; true once the newcomer, as a reader,

@@ -8,8 +8,8 @@ namespace {
 
 using Ids = std::vector<WORD>;
 
-// The sound pair every case damages: persons 1 (at 12) and 2 (at 442),
-// group 3 (at 872) with both persons as members.
+// The sound pair every case damages (BuildTwoPersonsInAGroup): persons 1
+// (at 12) and 2 (at 442), group 3 (at 872) with both persons as members.
 // Index: 8 (12,1), 14 (442,2), 20 end, 26 (872,3), 32 end.
 constexpr WORD P1 = 1, P2 = 2, G = 3;
 
@@ -32,14 +32,6 @@ void Put32(std::string& bytes, std::size_t at, unsigned long value) {
 class DamagedFilesTest : public PhoneBookTest {
   protected:
     void SetUp() override { expectSoundPair = false; }
-    void BuildSoundPair() {
-        PhoneBookHandle* book = Create();
-        ASSERT_EQ(AddPerson(book, "Smith"), P1);
-        ASSERT_EQ(AddPerson(book, "Jones"), P2);
-        ASSERT_EQ(AddGroup(book, "Sales"), G);
-        ASSERT_EQ(AddGroupMembers(book, G, 2, Ids{P1, P2}.data()), 2);
-        ClosePhoneBook(book);
-    }
 
     bool Readable(PhoneBookHandle* book, WORD id) {
         PersonRecord person = {};
@@ -123,7 +115,7 @@ TEST_F(DamagedFilesTest, ReadsAsFarAsSoundAndWritesOnlyInsideRecords) {
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.what);
-        BuildSoundPair();
+        BuildTwoPersonsInAGroup();
         std::string data = DataBytes();
         std::string index = IndexBytes();
         damage.apply(data, index);
@@ -158,7 +150,7 @@ TEST_F(DamagedFilesTest, ReadsAsFarAsSoundAndWritesOnlyInsideRecords) {
 }
 
 TEST_F(DamagedFilesTest, ALinkToAVanishedRecordIsRemovedAndCounted) {
-    BuildSoundPair();
+    BuildTwoPersonsInAGroup();
     std::string data = DataBytes();
     Put16(data, 442 + 2, 0xFFFF); // person 2 deleted behind the group's back
     WriteDataBytes(data);

@@ -10,8 +10,8 @@ namespace {
 
 using Ids = std::vector<WORD>;
 
-// Persons 1 ("Smith", at 12) and 2, group 3 with both as members.
-constexpr WORD Smith = 1, Jones = 2, Sales = 3;
+// BuildTwoPersonsInAGroup: person 1 "Smith" (at 12), 2 "Jones", group 3.
+constexpr WORD Smith = 1, Jones = 2;
 constexpr std::size_t SmithNameAt = 12 + 8 + 2;
 
 // A journal as the store writes it (the layout of journal.h), built by
@@ -53,12 +53,7 @@ class JournalTest : public PhoneBookTest {
     static constexpr const char* JournalFile = "drive_c/BOOK.jnl";
 
     void SetUp() override {
-        PhoneBookHandle* book = Create();
-        ASSERT_EQ(AddPerson(book, "Smith"), Smith);
-        ASSERT_EQ(AddPerson(book, "Jones"), Jones);
-        ASSERT_EQ(AddGroup(book, "Sales"), Sales);
-        ASSERT_EQ(AddGroupMembers(book, Sales, 2, Ids{Smith, Jones}.data()), 2);
-        ClosePhoneBook(book);
+        ASSERT_NO_FATAL_FAILURE(BuildTwoPersonsInAGroup());
         data = DataBytes();
         index = IndexBytes();
     }

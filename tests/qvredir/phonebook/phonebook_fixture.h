@@ -76,6 +76,18 @@ class PhoneBookTest : public testing::Test {
         return OpenPhoneBook(BookPath, OF_READWRITE);
     }
 
+    // Persons 1 "Smith" and 2 "Jones", group 3 "Sales" with both as
+    // members; the pair closed again.
+    void BuildTwoPersonsInAGroup() {
+        PhoneBookHandle* book = Create();
+        ASSERT_EQ(AddPerson(book, "Smith"), 1);
+        ASSERT_EQ(AddPerson(book, "Jones"), 2);
+        ASSERT_EQ(AddGroup(book, "Sales"), 3);
+        const WORD persons[] = {1, 2};
+        ASSERT_EQ(AddGroupMembers(book, 3, 2, persons), 2);
+        ClosePhoneBook(book);
+    }
+
     WORD AddPerson(PhoneBookHandle* book, const char* last) {
         PersonRecord person = Person(last);
         EXPECT_EQ(WritePerson(book, &person), 0) << last;
