@@ -145,10 +145,12 @@ class ComboBox final : public Control {
         const std::size_t offset = editable() ? firstShownColumn(edit_.caret(), width) : 0;
         view.lines.push_back(edit_.text().substr(std::min(offset, edit_.text().size())));
         view.caretColumn = static_cast<INT>(edit_.caret() - offset);
-        for (int i = 0; i < count(); ++i) {
-            view.items.push_back(items_.at(i).text);
-            view.selected.push_back(i == selected_);
-        }
+        view.items.reserve(static_cast<std::size_t>(count()));
+        view.selected.reserve(static_cast<std::size_t>(count()));
+        items_.forEach([&view, this](const std::string& text, bool) {
+            view.selected.push_back(static_cast<int>(view.items.size()) == selected_);
+            view.items.push_back(text);
+        });
         view.caretIndex = static_cast<INT>(selected_);
         view.topIndex = static_cast<INT>(viewport_.top());
         view.dropped = dropped_;
@@ -187,7 +189,7 @@ class ComboBox final : public Control {
     // The selection and, with it, the text of the field.
     void select(int index) {
         selected_ = index;
-        edit_.setText(index >= 0 ? items_.at(index).text : "");
+        edit_.setText(index >= 0 ? items_.text(index) : "");
         edit_.select(0, edit_.text().size());
         if (index >= 0) {
             viewport_.scrollIntoView(index, listRows());

@@ -8,19 +8,109 @@
 
 namespace user {
 
-int ItemList::add(const std::string& text) {
-    int at = count();
-    if (sorted_) {
-        // After every item that does not sort after it: equal texts keep
-        // the order in which they came.
-        auto place = std::upper_bound(items_.begin(), items_.end(), text,
-                                      [](const std::string& t, const ListItem& item) {
-                                          return lstrcmpi(t.c_str(), item.text.c_str()) < 0;
-                                      });
-        at = static_cast<int>(place - items_.begin());
+ItemList::Line& ItemList::line(int index) {
+    const BlockIndex::Place at = index_.locate(index);
+    return blocks_[static_cast<std::size_t>(at.block)][static_cast<std::size_t>(at.offset)];
+}
+
+const ItemList::Line& ItemList::line(int index) const {
+    const BlockIndex::Place at = index_.locate(index);
+    return blocks_[static_cast<std::size_t>(at.block)][static_cast<std::size_t>(at.offset)];
+}
+
+void ItemList::setSelected(Line& l, bool selected) {
+    if (l.selected != selected) {
+        l.selected = selected;
+        selected_ += selected ? 1 : -1;
+        ++selectionChanges_;
     }
-    items_.insert(items_.begin() + at, ListItem{text, 0, false});
+}
+
+void ItemList::select(int index, bool selected) {
+    setSelected(line(index), selected);
+}
+
+void ItemList::selectAll(bool selected) {
+    if (selected_ == (selected ? count_ : 0)) {
+        return;
+    }
+    for (Block& block : blocks_) {
+        for (Line& l : block) {
+            setSelected(l, selected);
+        }
+    }
+}
+
+void ItemList::selectRange(int from, int to) {
+    const int low = std::min(from, to);
+    const int high = std::max(from, to);
+    int index = 0;
+    for (Block& block : blocks_) {
+        for (Line& l : block) {
+            setSelected(l, index >= low && index <= high);
+            ++index;
+        }
+    }
+}
+
+void ItemList::selectOnly(int index) {
+    if (selected_ == 0) {
+        if (valid(index)) {
+            select(index, true);
+        }
+        return;
+    }
+    selectRange(index, index);
+}
+
+std::uint32_t ItemList::keepText(const std::string& text) {
+    if (freeTexts_.empty()) {
+        texts_.push_back(text);
+        return static_cast<std::uint32_t>(texts_.size() - 1);
+    }
+    const std::uint32_t slot = freeTexts_.back();
+    freeTexts_.pop_back();
+    texts_[slot] = text;
+    return slot;
+}
+
+int ItemList::place(std::size_t block, std::size_t offset, const std::string& text) {
+    const bool first = blocks_.empty();
+    if (first) {
+        blocks_.emplace_back();
+    }
+    const int at = index_.before(static_cast<int>(block)) + static_cast<int>(offset);
+    Block& lines = blocks_[block];
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(offset),
+                 Line{keepText(text), 0, false});
+    ++count_;
+    if (first || lines.size() > MaxBlockLines) {
+        rebalance(block);
+    } else {
+        index_.grow(static_cast<int>(block), 1);
+    }
     return at;
+}
+
+int ItemList::add(const std::string& text) {
+    if (!sorted_ || blocks_.empty()) {
+        return insert(-1, text);
+    }
+    // After every item that does not sort after it: equal texts keep the
+    // order in which they came. The block is the first whose last line
+    // sorts after the text, or else the last.
+    const auto sortsAfter = [this](const std::string& t, const Line& l) {
+        return lstrcmpi(t.c_str(), texts_[l.text].c_str()) < 0;
+    };
+    auto block = std::upper_bound(
+        blocks_.begin(), blocks_.end(), text,
+        [&sortsAfter](const std::string& t, const Block& b) { return sortsAfter(t, b.back()); });
+    if (block == blocks_.end()) {
+        return place(blocks_.size() - 1, blocks_.back().size(), text);
+    }
+    const auto offset = std::upper_bound(block->begin(), block->end(), text, sortsAfter);
+    return place(static_cast<std::size_t>(block - blocks_.begin()),
+                 static_cast<std::size_t>(offset - block->begin()), text);
 }
 
 int ItemList::insert(int index, const std::string& text) {
@@ -30,8 +120,77 @@ int ItemList::insert(int index, const std::string& text) {
     if (index < 0 || index > count()) {
         return -1;
     }
-    items_.insert(items_.begin() + index, ListItem{text, 0, false});
-    return index;
+    if (blocks_.empty()) {
+        return place(0, 0, text);
+    }
+    if (index == count()) {
+        return place(blocks_.size() - 1, blocks_.back().size(), text);
+    }
+    const BlockIndex::Place at = index_.locate(index);
+    return place(static_cast<std::size_t>(at.block), static_cast<std::size_t>(at.offset), text);
+}
+
+void ItemList::remove(int index) {
+    const BlockIndex::Place at = index_.locate(index);
+    Block& lines = blocks_[static_cast<std::size_t>(at.block)];
+    const auto gone = lines.begin() + at.offset;
+    if (gone->selected) {
+        --selected_;
+    }
+    texts_[gone->text].clear();
+    freeTexts_.push_back(gone->text);
+    lines.erase(gone);
+    --count_;
+    if (lines.size() < MaxBlockLines / 4) {
+        rebalance(static_cast<std::size_t>(at.block));
+    } else {
+        index_.grow(at.block, -1);
+    }
+}
+
+void ItemList::clear() {
+    blocks_.clear();
+    texts_.clear();
+    freeTexts_.clear();
+    count_ = 0;
+    if (selected_ != 0) {
+        selected_ = 0;
+        ++selectionChanges_;
+    }
+    reindex();
+}
+
+// A block that outgrew MaxBlockLines is split in halves; one that holds
+// less than a quarter of it joins a neighbour (and splits again when the
+// two are too many for one), so the blocks stay few for the lines held.
+void ItemList::rebalance(std::size_t block) {
+    if (blocks_[block].size() < MaxBlockLines / 4 && blocks_.size() > 1) {
+        const std::size_t into = block > 0 ? block - 1 : block;
+        Block& kept = blocks_[into];
+        Block& joined = blocks_[into + 1];
+        kept.insert(kept.end(), joined.begin(), joined.end());
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(into + 1));
+        block = into;
+    }
+    if (blocks_[block].empty()) {
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
+    } else if (blocks_[block].size() > MaxBlockLines) {
+        Block& full = blocks_[block];
+        const auto half = full.begin() + static_cast<std::ptrdiff_t>(full.size() / 2);
+        Block upper(half, full.end());
+        full.erase(half, full.end());
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block + 1), std::move(upper));
+    }
+    reindex();
+}
+
+void ItemList::reindex() {
+    std::vector<int> sizes;
+    sizes.reserve(blocks_.size());
+    for (const Block& b : blocks_) {
+        sizes.push_back(static_cast<int>(b.size()));
+    }
+    index_.reset(sizes);
 }
 
 int ItemList::find(int start, const std::string& text, bool exact) const {
@@ -42,15 +201,29 @@ int ItemList::find(int start, const std::string& text, bool exact) const {
     if (start < -1 || start >= total) {
         start = -1;
     }
-    for (int step = 1; step <= total; ++step) {
-        const int index = (start + step + total) % total;
-        const std::string& candidate = at(index).text;
-        const bool match =
-            exact ? lstrcmpi(candidate.c_str(), text.c_str()) == 0
-                  : candidate.size() >= text.size() &&
-                        lstrcmpi(candidate.substr(0, text.size()).c_str(), text.c_str()) == 0;
+    int index = start + 1 < total ? start + 1 : 0;
+    BlockIndex::Place at = index_.locate(index);
+    std::string head; // a line's beginning, as long as `text`
+    for (int step = 0; step < total; ++step) {
+        const Block& block = blocks_[static_cast<std::size_t>(at.block)];
+        const std::string& candidate = texts_[block[static_cast<std::size_t>(at.offset)].text];
+        bool match = false;
+        if (exact) {
+            match = lstrcmpi(candidate.c_str(), text.c_str()) == 0;
+        } else if (candidate.size() >= text.size()) {
+            head.assign(candidate, 0, text.size());
+            match = lstrcmpi(head.c_str(), text.c_str()) == 0;
+        }
         if (match) {
             return index;
+        }
+        ++index;
+        if (++at.offset == static_cast<int>(block.size())) {
+            at.offset = 0;
+            if (++at.block == static_cast<int>(blocks_.size())) {
+                at.block = 0;
+                index = 0;
+            }
         }
     }
     return -1;
@@ -82,16 +255,15 @@ LRESULT answerItemRequest(ItemList& items, ItemRequest request, WPARAM wParam, L
     if (!items.valid(index)) {
         return -1;
     }
-    ListItem& item = items.at(index);
     switch (request) {
     case ItemRequest::GetText:
-        return copyItemText(item.text, lParam);
+        return copyItemText(items.text(index), lParam);
     case ItemRequest::GetTextLength:
-        return static_cast<LRESULT>(item.text.size());
+        return static_cast<LRESULT>(items.text(index).size());
     case ItemRequest::GetData:
-        return static_cast<LRESULT>(item.data);
+        return static_cast<LRESULT>(items.data(index));
     default:
-        item.data = static_cast<DWORD>(lParam);
+        items.setData(index, static_cast<DWORD>(lParam));
         return 0;
     }
 }

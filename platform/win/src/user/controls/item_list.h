@@ -2,7 +2,18 @@
 // data and a selection flag, kept in insertion order or sorted without
 // regard to case.
 //
-// Invariant: in a sorted list, no item sorts before the one above it.
+// A list of many lines is filled one line at a time, each line sorted into
+// place as it comes, so each line must cost little however many there are:
+// the lines are kept in blocks of at most MaxBlockLines, found by index
+// through the blocks' counts (block_index.h), and a line added, inserted
+// or removed moves the lines of its block only. A line is small (its text
+// lives apart, in a table of texts), so a block's lines move as bytes.
+// Filling n lines costs O(n log n), in whatever order they come.
+//
+// Invariants: in a sorted list, no item sorts before the one above it; no
+// block is empty and none holds more than MaxBlockLines; index_ holds the
+// blocks' sizes; selected_ counts the selected lines; a text slot is in
+// freeTexts_ exactly when no line has it.
 #pragma once
 
 #include <cstddef>
@@ -10,33 +21,51 @@
 #include <string>
 #include <vector>
 
+#include "block_index.h"
 #include "win/types.h"
 
 namespace user {
-
-struct ListItem {
-    std::string text;
-    DWORD data = 0;
-    bool selected = false;
-};
 
 class ItemList {
   public:
     explicit ItemList(bool sorted) : sorted_(sorted) {}
 
-    int count() const { return static_cast<int>(items_.size()); }
+    int count() const { return count_; }
     bool valid(int index) const { return index >= 0 && index < count(); }
+
     // `index` must be valid.
-    ListItem& at(int index) { return items_[static_cast<std::size_t>(index)]; }
-    const ListItem& at(int index) const { return items_[static_cast<std::size_t>(index)]; }
-    const std::vector<ListItem>& items() const { return items_; }
+    const std::string& text(int index) const { return texts_[line(index).text]; }
+    DWORD data(int index) const { return line(index).data; }
+    void setData(int index, DWORD data) { line(index).data = data; }
+    bool selected(int index) const { return line(index).selected; }
+
+    // The selection: one line, every line, one line alone (-1: none), the
+    // lines from `from` to `to` (either way round) alone.
+    void select(int index, bool selected);
+    void selectAll(bool selected);
+    void selectOnly(int index);
+    void selectRange(int from, int to);
+    int selectedCount() const { return selected_; }
+    // Counts every change of a line's selection: the same number before and
+    // after an action means the action changed no line's selection.
+    unsigned selectionChanges() const { return selectionChanges_; }
+
+    // Calls each(text, selected) for every line from the top.
+    template <typename Each> void forEach(Each each) const {
+        for (const Block& block : blocks_) {
+            for (const Line& l : block) {
+                each(texts_[l.text], l.selected);
+            }
+        }
+    }
 
     // Index of the new item: its sorted place, or the end.
     int add(const std::string& text);
     // At `index`, or at the end for -1; -1 when the index is past the end.
     int insert(int index, const std::string& text);
-    void remove(int index) { items_.erase(items_.begin() + index); }
-    void clear() { items_.clear(); }
+    // `index` must be valid.
+    void remove(int index);
+    void clear();
 
     // The first item after `start` (-1: from the top) whose text begins
     // with `text` (exact: equals it), without regard to case, wrapping
@@ -44,8 +73,35 @@ class ItemList {
     int find(int start, const std::string& text, bool exact) const;
 
   private:
+    static constexpr std::size_t MaxBlockLines = 512;
+
+    struct Line {
+        std::uint32_t text; // of texts_
+        DWORD data;
+        bool selected;
+    };
+    using Block = std::vector<Line>;
+
+    Line& line(int index);
+    const Line& line(int index) const;
+    // The line `text` before the line at `offset` of block `block` (its end
+    // when `offset` is the block's size); its index.
+    int place(std::size_t block, std::size_t offset, const std::string& text);
+    std::uint32_t keepText(const std::string& text);
+    void setSelected(Line& l, bool selected);
+    // After a block's size changed: a full block is split in two, an empty
+    // one dropped.
+    void rebalance(std::size_t block);
+    void reindex();
+
     bool sorted_;
-    std::vector<ListItem> items_;
+    std::vector<Block> blocks_;
+    BlockIndex index_;
+    int count_ = 0;
+    int selected_ = 0;
+    unsigned selectionChanges_ = 0;
+    std::vector<std::string> texts_;
+    std::vector<std::uint32_t> freeTexts_;
 };
 
 // The item messages that list boxes and combo boxes answer alike, under

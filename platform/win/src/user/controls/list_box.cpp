@@ -57,7 +57,8 @@ class ListBox final : public Control {
         case LB_SETITEMDATA:
             return answerItemRequest(items_, ItemRequest::SetData, wParam, lParam);
         case LB_GETSEL:
-            return items_.valid(itemIndex(wParam)) ? (item(wParam).selected ? 1 : 0) : LB_ERR;
+            return items_.valid(itemIndex(wParam)) ? (items_.selected(itemIndex(wParam)) ? 1 : 0)
+                                                   : LB_ERR;
         case LB_SETSEL:
             return setSelection(wParam != 0, packedIndex(lParam));
         case LB_SETCURSEL:
@@ -65,10 +66,7 @@ class ListBox final : public Control {
         case LB_GETCURSEL:
             return current();
         case LB_GETSELCOUNT:
-            return extended() ? static_cast<LRESULT>(
-                                    std::count_if(items_.items().begin(), items_.items().end(),
-                                                  [](const ListItem& i) { return i.selected; }))
-                              : LB_ERR;
+            return extended() ? items_.selectedCount() : LB_ERR;
         case LB_GETSELITEMS:
             return selectedIndexes(static_cast<std::size_t>(wParam),
                                    reinterpret_cast<INT*>(lParam));
@@ -125,10 +123,12 @@ class ListBox final : public Control {
 
     void describe(platform::ui::WindowView& view) const override {
         view.kind = platform::ui::WindowKind::ListBox;
-        for (const ListItem& i : items_.items()) {
-            view.items.push_back(i.text);
-            view.selected.push_back(i.selected);
-        }
+        view.items.reserve(static_cast<std::size_t>(count()));
+        view.selected.reserve(static_cast<std::size_t>(count()));
+        items_.forEach([&view](const std::string& text, bool selected) {
+            view.items.push_back(text);
+            view.selected.push_back(selected);
+        });
         view.caretIndex = static_cast<INT>(caret_);
         view.topIndex = static_cast<INT>(viewport_.top());
     }
@@ -142,7 +142,6 @@ class ListBox final : public Control {
         return {border(), std::max(1, rowsOf(window_.rect) - 2 * border())};
     }
     int visibleRows() const { return listRows().count; }
-    ListItem& item(WPARAM index) { return items_.at(itemIndex(index)); }
     int count() const { return items_.count(); }
 
     // The scroll bar stands in the last column inside the border, shown
@@ -206,15 +205,13 @@ class ListBox final : public Control {
             return LB_ERR;
         }
         if (index == -1) {
-            for (int i = 0; i < count(); ++i) {
-                items_.at(i).selected = select;
-            }
+            items_.selectAll(select);
             return LB_OKAY;
         }
         if (!items_.valid(index)) {
             return LB_ERR;
         }
-        items_.at(index).selected = select;
+        items_.select(index, select);
         caret_ = anchor_ = index;
         scrollIntoView(caret_);
         return LB_OKAY;
@@ -224,11 +221,11 @@ class ListBox final : public Control {
         if (extended()) {
             return LB_ERR;
         }
-        selectOnly(-1);
+        items_.selectOnly(-1);
         if (!items_.valid(index)) {
             return LB_ERR;
         }
-        selectOnly(index);
+        items_.selectOnly(index);
         caret_ = anchor_ = index;
         scrollIntoView(caret_);
         return index;
@@ -238,12 +235,14 @@ class ListBox final : public Control {
         if (extended()) {
             return caret_ >= 0 ? caret_ : 0;
         }
-        for (int i = 0; i < count(); ++i) {
-            if (items_.at(i).selected) {
-                return i;
-            }
+        if (items_.selectedCount() == 0) {
+            return LB_ERR;
         }
-        return LB_ERR;
+        int index = 0;
+        while (!items_.selected(index)) {
+            ++index;
+        }
+        return index;
     }
 
     LRESULT selectedIndexes(std::size_t room, INT* out) const {
@@ -251,29 +250,17 @@ class ListBox final : public Control {
             return LB_ERR;
         }
         std::size_t n = 0;
-        for (int i = 0; i < count() && n < room; ++i) {
-            if (items_.at(i).selected) {
+        int index = 0;
+        items_.forEach([&](const std::string&, bool selected) {
+            if (selected && n < room) {
                 if (out != nullptr) {
-                    out[n] = static_cast<INT>(i);
+                    out[n] = static_cast<INT>(index);
                 }
                 ++n;
             }
-        }
+            ++index;
+        });
         return static_cast<LRESULT>(n);
-    }
-
-    void selectOnly(int index) {
-        for (int i = 0; i < count(); ++i) {
-            items_.at(i).selected = i == index;
-        }
-    }
-
-    void selectRange(int from, int to) {
-        const int low = std::min(from, to);
-        const int high = std::max(from, to);
-        for (int i = 0; i < count(); ++i) {
-            items_.at(i).selected = i >= low && i <= high;
-        }
     }
 
     void scrollIntoView(int index) { viewport_.scrollIntoView(index, listRows()); }
@@ -289,28 +276,19 @@ class ListBox final : public Control {
         if (index < 0 || index >= count()) {
             return;
         }
-        ListItem& clicked = items_.at(index);
         if (!extended()) {
-            selectOnly(index);
+            items_.selectOnly(index);
         } else if ((keys & MK_SHIFT) != 0 && anchor_ >= 0) {
-            selectRange(anchor_, index);
+            items_.selectRange(anchor_, index);
         } else if ((keys & MK_CONTROL) != 0) {
-            clicked.selected = !clicked.selected;
+            items_.select(index, !items_.selected(index));
             anchor_ = index;
         } else {
-            selectOnly(index);
+            items_.selectOnly(index);
             anchor_ = index;
         }
         caret_ = index;
         userChanged();
-    }
-
-    std::vector<bool> selectionFlags() const {
-        std::vector<bool> flags;
-        for (const ListItem& i : items_.items()) {
-            flags.push_back(i.selected);
-        }
-        return flags;
     }
 
     // An arrow key in an extended list tells even when it changes nothing
@@ -325,15 +303,15 @@ class ListBox final : public Control {
         index = std::clamp(index, 0, count() - 1);
         const bool shift = GetKeyState(VK_SHIFT) < 0;
         const bool control = GetKeyState(VK_CONTROL) < 0;
-        const std::vector<bool> before = selectionFlags();
+        const unsigned before = items_.selectionChanges();
         caret_ = index;
         if (!extended() || (!shift && !control)) {
-            selectOnly(index);
+            items_.selectOnly(index);
             anchor_ = index;
         } else if (shift) {
-            selectRange(anchor_ >= 0 ? anchor_ : index, index);
+            items_.selectRange(anchor_ >= 0 ? anchor_ : index, index);
         }
-        if ((extended() && key == Key::Arrow) || selectionFlags() != before) {
+        if ((extended() && key == Key::Arrow) || items_.selectionChanges() != before) {
             userChanged();
         } else {
             scrollIntoView(caret_);
@@ -363,11 +341,10 @@ class ListBox final : public Control {
             break;
         case VK_SPACE:
             if (extended() && caret_ >= 0) {
-                ListItem& i = items_.at(caret_);
-                const bool was = i.selected;
-                i.selected = GetKeyState(VK_CONTROL) < 0 ? !i.selected : true;
+                const bool was = items_.selected(caret_);
+                items_.select(caret_, GetKeyState(VK_CONTROL) < 0 ? !was : true);
                 anchor_ = caret_;
-                if (i.selected != was) {
+                if (items_.selected(caret_) != was) {
                     userChanged();
                 }
             }
