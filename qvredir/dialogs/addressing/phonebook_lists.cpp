@@ -3,6 +3,7 @@
 
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/phonebook_access.h"
+#include "dialogs/phonebook_reads.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "phonebook/store.h"
@@ -79,6 +80,7 @@ void FillPersonList(HWND listBox, BOOL reset) {
     if (book == nullptr) {
         return;
     }
+    const PhoneBookReads reads(book);
     for (WORD ordinal = 0; ordinal < book->PersonCount; ++ordinal) {
         PersonRecord person{};
         person.Id = ordinal;
@@ -99,6 +101,7 @@ void FillGroupList(HWND control, BOOL reset, BOOL isListBox) {
     if (book == nullptr) {
         return;
     }
+    const PhoneBookReads reads(book);
     for (WORD ordinal = 0; ordinal < book->GroupCount; ++ordinal) {
         GroupRecord group{};
         group.Id = ordinal;

@@ -5,6 +5,7 @@
 
 #include "dialogs/addressing/phonebook_access.h"
 #include "dialogs/addressing/phonebook_lists.h"
+#include "dialogs/phonebook_reads.h"
 #include "handoff/global_block.h"
 #include "handoff/shared_state.h"
 #include "phonebook/links.h"
@@ -23,6 +24,7 @@ void FillMemberList(HWND listBox, WORD groupId, BOOL reset) {
         return;
     }
     PhoneBookHandle* book = Shared.CurrentPhoneBook;
+    const PhoneBookReads reads(book);
     const WORD listed = ListGroupMembers(book, groupId, 0, MostListedMembers, ids);
     for (WORD i = 0; i < listed && i < MostListedMembers; ++i) {
         PersonRecord person{};

@@ -51,6 +51,7 @@ namespace platform::observe {
 
 QVWIN_EXPORT int liveGlobalBlocks();
 QVWIN_EXPORT int openFiles();
+QVWIN_EXPORT int dosReads();   // _lread calls that reached a file so far
 QVWIN_EXPORT int dosWrites();  // _lwrite calls that reached a file so far
 QVWIN_EXPORT int dosCommits(); // DosCommitFile calls that reached a file so far
 QVWIN_EXPORT int beepCount();  // MessageBeep calls so far

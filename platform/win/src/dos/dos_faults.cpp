@@ -23,6 +23,7 @@ struct Countdown {
 Countdown countdowns[5];
 int writesBeforeKill = -1;
 int commitsBeforeKill = -1;
+int reads = 0;
 int writes = 0;
 int commits = 0;
 
@@ -77,6 +78,10 @@ void killAtCommitIfAsked() {
     ::_exit(137); // not reached
 }
 
+void countRead() {
+    ++reads;
+}
+
 void countWrite() {
     ++writes;
 }
@@ -118,6 +123,10 @@ void killAtCommit(int after) {
     dos::commitsBeforeKill = after > 0 ? after : 0;
 }
 } // namespace platform::faults
+
+int platform::observe::dosReads() {
+    return platform::dos::reads;
+}
 
 int platform::observe::dosWrites() {
     return platform::dos::writes;

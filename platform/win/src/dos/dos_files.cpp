@@ -192,6 +192,7 @@ UINT _lread(HFILE file, LPVOID buffer, UINT count) {
         failing(Call::Read)) {
         return LFILE_ERROR;
     }
+    platform::dos::countRead();
     auto* bytes = static_cast<char*>(buffer);
     UINT done = 0;
     while (done < count) {

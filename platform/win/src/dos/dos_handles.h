@@ -48,6 +48,7 @@ bool failing(Call call);
 void killIfAsked(int descriptor, off_t position, const char* bytes, std::size_t count);
 // Ends the process before this flush when a test asked for it.
 void killAtCommitIfAsked();
+void countRead();
 void countWrite();
 void countCommit();
 void clearFaults();

@@ -1,7 +1,9 @@
 // The lists of persons and groups the dialogs share, the rights that the
 // current phonebook gives, and the selection helpers, on list boxes of
 // their own over a phonebook of the workstation.
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,15 @@
 #include "dialogs/addressing/phonebook_access.h"
 #include "dialogs/addressing/phonebook_browse.h"
 #include "dialogs/addressing/phonebook_lists.h"
+#include "dialogs/phonebook/group_lists.h"
 #include "handoff/settings.h"
 #include "handoff/shared_state.h"
 #include "library_fixture.h"
+#include "phonebook/links.h"
 #include "phonebook/store.h"
+#include "platform/faults.h"
 #include "win/commdlg.h"
+#include "win/strings.h"
 #include "win/user.h"
 
 namespace {
@@ -60,6 +66,15 @@ class PhoneBookListsTest : public LibraryTest {
         }
         return texts;
     }
+    // Every line's text and item data.
+    std::vector<std::pair<std::string, DWORD>> lines() const {
+        std::vector<std::pair<std::string, DWORD>> all;
+        const std::vector<std::string> texts = items();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            all.emplace_back(texts[i], static_cast<DWORD>(SendMessage(list, LB_GETITEMDATA, i, 0)));
+        }
+        return all;
+    }
     DWORD dataOf(const char* text) const {
         const LRESULT index = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                           reinterpret_cast<LPARAM>(text));
@@ -89,6 +104,64 @@ TEST_F(PhoneBookListsTest, TheDestinationListHoldsPersonsAndNamedGroupsWithTheir
     EXPECT_STREQ(text, "Sales");
     EXPECT_EQ(SendMessage(combo, CB_GETITEMDATA, 0, 0), sales);
     DestroyWindow(combo);
+}
+
+// A big phonebook's persons, in no order, with names that repeat or
+// differ in letter case alone, fill the list as adding them one by one in
+// the phonebook's order would: each sorted in after the lines that do not
+// sort after it. The persons and the members of a group are read in one
+// operation of the store, its files in large blocks, not a few reads for
+// each person.
+TEST_F(PhoneBookListsTest, ABigPhoneBookFillsItsListsInOrderFromFewReads) {
+    PhoneBookHandle* book = Shared.CurrentPhoneBook;
+    std::vector<std::pair<std::string, DWORD>> added = {
+        {"Adams, Ann", adams}, {"smith", smith}, {"ACME", acme}};
+    std::vector<WORD> members;
+    std::mt19937 random(24);
+    ASSERT_TRUE(BeginPhoneBookChange(book));
+    for (int i = 0; i < 1500; ++i) {
+        const std::string last = i % 7 == 0   ? "Smith"
+                                 : i % 7 == 1 ? "SMITH"
+                                              : "Person " + std::to_string(random() % 2000);
+        PersonRecord record = person("", last.c_str(), "", "555");
+        ASSERT_EQ(WritePerson(book, &record), 0);
+        added.emplace_back(last, record.Id);
+        if (i % 3 == 0) {
+            members.push_back(record.Id);
+        }
+    }
+    ASSERT_TRUE(EndPhoneBookChange(book, TRUE));
+    ASSERT_EQ(AddGroupMembers(book, sales, static_cast<WORD>(members.size()), members.data()),
+              members.size());
+    WriteSettingInt("LastDestination", static_cast<INT>(added.back().second));
+
+    const auto sorted = [](std::vector<std::pair<std::string, DWORD>> entries) {
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return lstrcmpi(a.first.c_str(), b.first.c_str()) < 0;
+        });
+        return entries;
+    };
+    std::vector<std::pair<std::string, DWORD>> withGroup = added;
+    withGroup.emplace_back("[Sales]", sales);
+    const int readsBefore = platform::observe::dosReads();
+    ReloadDestinationList(list);
+    EXPECT_LT(platform::observe::dosReads() - readsBefore, 40);
+    const std::vector<std::pair<std::string, DWORD>> expected = sorted(withGroup);
+    ASSERT_EQ(lines(), expected);
+    EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 0);
+    const auto last = std::find(expected.begin(), expected.end(), added.back());
+    EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), last - expected.begin());
+
+    std::vector<std::pair<std::string, DWORD>> inGroup;
+    for (const auto& entry : added) {
+        if (std::find(members.begin(), members.end(), entry.second) != members.end()) {
+            inGroup.push_back(entry);
+        }
+    }
+    const int membersBefore = platform::observe::dosReads();
+    FillMemberList(list, sales, TRUE);
+    EXPECT_LT(platform::observe::dosReads() - membersBefore, 40);
+    EXPECT_EQ(lines(), sorted(inGroup));
 }
 
 TEST_F(PhoneBookListsTest, TheCaretGoesToTheLastDestinationWhenAnEntryHasIt) {
