@@ -81,15 +81,29 @@ class ListBoxFillTest : public ::testing::Test {
     }
 
     // A text of a phonebook's kind: persons' names that repeat, differ in
-    // letter case or accents only, groups in brackets, numbered names.
+    // letter case or accents only, groups in brackets, numbered names; or
+    // a few pieces that the collation weighs apart (accents that decide
+    // only between texts otherwise the same, ligatures and the sharp s as
+    // two letters, superscripts beside their digits, symbols first).
     std::string someText() {
         static const char* const names[] = {
             "Smith, John", "smith, john", "SMITH, JOHN", "Adams", "\xC9mile", "Emile",
             "[Sales]",     "[sales]",     "ACME",        "",      "Zed",      "Person 1"};
-        std::uniform_int_distribution<int> pick(0, 3 * static_cast<int>(std::size(names)));
-        const int n = pick(random);
-        if (n < static_cast<int>(std::size(names))) {
-            return names[n];
+        static const char* const pieces[] = {"a",    "A", "\xE6", "ae",   "\xC6", "e",    "ss",
+                                             "\xDF", "o", "\xF4", "\xD4", "1",    "\xB9", "2",
+                                             "-",    " ", "[",    "z",    "\xFE", "\x9C", "oe"};
+        const int kind = std::uniform_int_distribution<int>(0, 5)(random);
+        if (kind == 0) {
+            return names[std::uniform_int_distribution<std::size_t>(0,
+                                                                    std::size(names) - 1)(random)];
+        }
+        if (kind == 1) {
+            std::string text;
+            for (int n = std::uniform_int_distribution<int>(1, 4)(random); n > 0; --n) {
+                text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) -
+                                                                                 1)(random)];
+            }
+            return text;
         }
         return "Person " + std::to_string(std::uniform_int_distribution<int>(0, 5000)(random));
     }

@@ -165,6 +165,16 @@ class Elements {
 } // namespace
 
 INT collateWithoutCase(LPCSTR a, LPCSTR b) {
+    a = a != nullptr ? a : "";
+    b = b != nullptr ? b : "";
+    // The bytes the two texts begin with alike give both the same
+    // elements, with no accent to decide between them, and leave no
+    // element pending: the comparison starts behind them. The lines of a
+    // sorted list share long beginnings with their neighbours.
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
     Elements x(a);
     Elements y(b);
     INT byAccents = 0; // the first accent that differs, should the letters agree

@@ -100,7 +100,7 @@ class ComboBox final : public Control {
             if (!editable()) {
                 return CB_ERR;
             }
-            edit_.setText(itemText(lParam));
+            edit_.setText(std::string(itemText(lParam)));
             return TRUE;
         case WM_GETTEXT:
             return copyText(static_cast<std::size_t>(wParam), reinterpret_cast<LPSTR>(lParam));

@@ -63,26 +63,25 @@ void ItemList::selectOnly(int index) {
     selectRange(index, index);
 }
 
-std::uint32_t ItemList::keepText(const std::string& text) {
+std::uint32_t ItemList::keepText(std::string_view text) {
     if (freeTexts_.empty()) {
-        texts_.push_back(text);
+        texts_.emplace_back(text);
         return static_cast<std::uint32_t>(texts_.size() - 1);
     }
     const std::uint32_t slot = freeTexts_.back();
     freeTexts_.pop_back();
-    texts_[slot] = text;
+    texts_[slot].assign(text);
     return slot;
 }
 
-int ItemList::place(std::size_t block, std::size_t offset, const std::string& text) {
+int ItemList::place(std::size_t block, std::size_t offset, std::uint32_t text) {
     const bool first = blocks_.empty();
     if (first) {
         blocks_.emplace_back();
     }
     const int at = index_.before(static_cast<int>(block)) + static_cast<int>(offset);
     Block& lines = blocks_[block];
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(offset),
-                 Line{keepText(text), 0, false});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(offset), Line{text, 0, false});
     ++count_;
     if (first || lines.size() > MaxBlockLines) {
         rebalance(block);
@@ -92,28 +91,30 @@ int ItemList::place(std::size_t block, std::size_t offset, const std::string& te
     return at;
 }
 
-int ItemList::add(const std::string& text) {
+int ItemList::add(std::string_view text) {
     if (!sorted_ || blocks_.empty()) {
         return insert(-1, text);
     }
+    const std::uint32_t kept = keepText(text);
     // After every item that does not sort after it: equal texts keep the
     // order in which they came. The block is the first whose last line
     // sorts after the text, or else the last.
-    const auto sortsAfter = [this](const std::string& t, const Line& l) {
-        return lstrcmpi(t.c_str(), texts_[l.text].c_str()) < 0;
+    const char* added = texts_[kept].c_str();
+    const auto sortsAfter = [this](const char* t, const Line& l) {
+        return lstrcmpi(t, texts_[l.text].c_str()) < 0;
     };
     auto block = std::upper_bound(
-        blocks_.begin(), blocks_.end(), text,
-        [&sortsAfter](const std::string& t, const Block& b) { return sortsAfter(t, b.back()); });
+        blocks_.begin(), blocks_.end(), added,
+        [&sortsAfter](const char* t, const Block& b) { return sortsAfter(t, b.back()); });
     if (block == blocks_.end()) {
-        return place(blocks_.size() - 1, blocks_.back().size(), text);
+        return place(blocks_.size() - 1, blocks_.back().size(), kept);
     }
-    const auto offset = std::upper_bound(block->begin(), block->end(), text, sortsAfter);
+    const auto offset = std::upper_bound(block->begin(), block->end(), added, sortsAfter);
     return place(static_cast<std::size_t>(block - blocks_.begin()),
-                 static_cast<std::size_t>(offset - block->begin()), text);
+                 static_cast<std::size_t>(offset - block->begin()), kept);
 }
 
-int ItemList::insert(int index, const std::string& text) {
+int ItemList::insert(int index, std::string_view text) {
     if (index == -1) {
         index = count();
     }
@@ -121,13 +122,14 @@ int ItemList::insert(int index, const std::string& text) {
         return -1;
     }
     if (blocks_.empty()) {
-        return place(0, 0, text);
+        return place(0, 0, keepText(text));
     }
     if (index == count()) {
-        return place(blocks_.size() - 1, blocks_.back().size(), text);
+        return place(blocks_.size() - 1, blocks_.back().size(), keepText(text));
     }
     const BlockIndex::Place at = index_.locate(index);
-    return place(static_cast<std::size_t>(at.block), static_cast<std::size_t>(at.offset), text);
+    return place(static_cast<std::size_t>(at.block), static_cast<std::size_t>(at.offset),
+                 keepText(text));
 }
 
 void ItemList::remove(int index) {
@@ -193,7 +195,7 @@ void ItemList::reindex() {
     index_.reset(sizes);
 }
 
-int ItemList::find(int start, const std::string& text, bool exact) const {
+int ItemList::find(int start, std::string_view wanted, bool exact) const {
     const int total = count();
     if (total == 0) {
         return -1;
@@ -203,6 +205,7 @@ int ItemList::find(int start, const std::string& text, bool exact) const {
     }
     int index = start + 1 < total ? start + 1 : 0;
     BlockIndex::Place at = index_.locate(index);
+    const std::string text(wanted);
     std::string head; // a line's beginning, as long as `text`
     for (int step = 0; step < total; ++step) {
         const Block& block = blocks_[static_cast<std::size_t>(at.block)];

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "block_index.h"
@@ -60,9 +61,9 @@ class ItemList {
     }
 
     // Index of the new item: its sorted place, or the end.
-    int add(const std::string& text);
+    int add(std::string_view text);
     // At `index`, or at the end for -1; -1 when the index is past the end.
-    int insert(int index, const std::string& text);
+    int insert(int index, std::string_view text);
     // `index` must be valid.
     void remove(int index);
     void clear();
@@ -70,7 +71,7 @@ class ItemList {
     // The first item after `start` (-1: from the top) whose text begins
     // with `text` (exact: equals it), without regard to case, wrapping
     // around to end at `start`; -1 when none does.
-    int find(int start, const std::string& text, bool exact) const;
+    int find(int start, std::string_view text, bool exact) const;
 
   private:
     static constexpr std::size_t MaxBlockLines = 512;
@@ -84,13 +85,13 @@ class ItemList {
 
     Line& line(int index);
     const Line& line(int index) const;
-    // The line `text` before the line at `offset` of block `block` (its end
-    // when `offset` is the block's size); its index.
-    int place(std::size_t block, std::size_t offset, const std::string& text);
-    std::uint32_t keepText(const std::string& text);
+    // A line of the kept text `text` before the line at `offset` of block
+    // `block` (its end when `offset` is the block's size); its index.
+    int place(std::size_t block, std::size_t offset, std::uint32_t text);
+    std::uint32_t keepText(std::string_view text);
     void setSelected(Line& l, bool selected);
-    // After a block's size changed: a full block is split in two, an empty
-    // one dropped.
+    // After a block's size changed: one past MaxBlockLines is split in
+    // two, one under a quarter of it joins a neighbour, an empty one goes.
     void rebalance(std::size_t block);
     void reindex();
 
@@ -125,8 +126,8 @@ inline int itemIndex(WPARAM wParam) {
 inline int packedIndex(LPARAM lParam) {
     return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)));
 }
-inline std::string itemText(LPARAM lParam) {
-    return lParam != 0 ? std::string(reinterpret_cast<LPCSTR>(lParam)) : std::string();
+inline std::string_view itemText(LPARAM lParam) {
+    return lParam != 0 ? std::string_view(reinterpret_cast<LPCSTR>(lParam)) : std::string_view();
 }
 
 } // namespace user
