@@ -517,23 +517,28 @@ Import readImport(const std::string& bytes, const ImportOptions& options, LeftOu
 
 // The persons that rows name by id: each present (for --update and
 // --replace) or absent (for a plain import, which would double them).
+// Asked inside the import's change, so that the phonebook checked is the
+// one changed, and each question is a lookup in the change, not an
+// operation of the store of its own.
 void checkIds(const Book& book, const std::vector<ImportedRow>& rows, ImportMode mode) {
-    std::set<WORD> named;
+    std::vector<bool> named(std::size_t{HighestRecordId} + 1);
     for (const ImportedRow& row : rows) {
         if (!row.id) {
             continue;
         }
-        const std::string where = "line " + std::to_string(row.line) + ": ";
-        if (!named.insert(*row.id).second) {
-            throw UserError(where + "person " + std::to_string(*row.id) + " has a row already");
+        const auto where = [&row] { return "line " + std::to_string(row.line) + ": "; };
+        if (named[*row.id]) {
+            throw UserError(where() + "person " + std::to_string(*row.id) + " has a row already");
         }
-        if (mode == ImportMode::Add && book.isPerson(*row.id)) {
-            throw UserError(where + "person " + std::to_string(*row.id) +
+        named[*row.id] = true;
+        const bool present = book.isPerson(*row.id);
+        if (mode == ImportMode::Add && present) {
+            throw UserError(where() + "person " + std::to_string(*row.id) +
                             " is in the phonebook already: --update changes the persons the "
                             "file names, --replace makes the phonebook what the file holds");
         }
-        if (mode != ImportMode::Add && !book.isPerson(*row.id)) {
-            throw UserError(where + "no person has the ID " + std::to_string(*row.id) +
+        if (mode != ImportMode::Add && !present) {
+            throw UserError(where() + "no person has the ID " + std::to_string(*row.id) +
                             " (empty the id to add the row as a new person)");
         }
     }
@@ -577,6 +582,7 @@ class Importer {
 
     void run() {
         const std::vector<ImportedRow>& rows = imported_.rows;
+        checkIds(book_, rows, mode_);
         requireIds();
         std::size_t memberships = 0;
         for (const ImportedRow& row : rows) {
@@ -747,7 +753,6 @@ class Importer {
 void importCsv(const Book& book, const std::string& bytes, const ImportOptions& options) {
     LeftOut leftOut;
     const Import imported = readImport(bytes, options, leftOut);
-    checkIds(book, imported.rows, options.mode());
     if (!BeginPhoneBookChange(book.handle())) {
         throw UserError("cannot import" + faultReason(book.handle()));
     }
