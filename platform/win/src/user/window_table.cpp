@@ -3,11 +3,12 @@
 // enabled and visible state, window procedure).
 //
 // Handles are 16-bit numbers from 0x0100 up, so that a handle never looks
-// like a small ID and always fits the low word of a packed lParam.
+// like a small ID and always fits the low word of a packed lParam. A
+// window is found by its handle as an index (every message finds its
+// window: a dialog's fill sends two a line).
 #include "window_table.h"
 
 #include <algorithm>
-#include <map>
 
 #include "dialog_state.h"
 #include "user_internal.h"
@@ -20,7 +21,7 @@ constexpr HWND FirstHandle = 0x0100;
 constexpr HWND LastHandle = 0x7FFF;
 
 struct Table {
-    std::map<HWND, std::unique_ptr<Window>> windows;
+    std::vector<std::unique_ptr<Window>> windows; // by handle - FirstHandle; null: free
     std::vector<HWND> topLevel;
     HWND nextHandle = FirstHandle;
 };
@@ -40,7 +41,7 @@ HWND freeHandle() {
     for (int tries = 0; tries <= LastHandle - FirstHandle; ++tries) {
         HWND candidate = t.nextHandle;
         t.nextHandle = candidate == LastHandle ? FirstHandle : static_cast<HWND>(candidate + 1);
-        if (t.windows.find(candidate) == t.windows.end()) {
+        if (findWindow(candidate) == nullptr) {
             return candidate;
         }
     }
@@ -78,9 +79,9 @@ void registerClass(WindowClass windowClass) {
 }
 
 Window* findWindow(HWND handle) {
-    auto& windows = table().windows;
-    auto found = windows.find(handle);
-    return found != windows.end() ? found->second.get() : nullptr;
+    const auto& windows = table().windows;
+    const std::size_t slot = static_cast<std::size_t>(handle - FirstHandle);
+    return handle >= FirstHandle && slot < windows.size() ? windows[slot].get() : nullptr;
 }
 
 DialogState* findDialog(HWND handle) {
@@ -139,7 +140,7 @@ void eraseWindow(HWND handle) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), handle), siblings.end());
     }
     t.topLevel.erase(std::remove(t.topLevel.begin(), t.topLevel.end(), handle), t.topLevel.end());
-    t.windows.erase(handle);
+    t.windows[static_cast<std::size_t>(handle - FirstHandle)].reset();
 }
 
 void resetWindows() {
@@ -174,7 +175,12 @@ HWND createWindow(const std::string& className, const std::string& text, DWORD s
     window->enabled = (style & WS_DISABLED) == 0;
     window->visible = (style & WS_VISIBLE) != 0;
     Window& created = *window;
-    table().windows.emplace(handle, std::move(window));
+    auto& windows = table().windows;
+    const std::size_t slot = static_cast<std::size_t>(handle - FirstHandle);
+    if (slot >= windows.size()) {
+        windows.resize(slot + 1);
+    }
+    windows[slot] = std::move(window);
     if (parent != 0) {
         findWindow(parent)->children.push_back(handle);
     } else {
