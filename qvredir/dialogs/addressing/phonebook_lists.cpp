@@ -1,6 +1,8 @@
 // The shared lists of persons and groups; see phonebook_lists.h.
 #include "dialogs/addressing/phonebook_lists.h"
 
+#include <algorithm>
+
 #include "dialogs/addressing/fax_dialog_ids.h"
 #include "dialogs/addressing/phonebook_access.h"
 #include "dialogs/phonebook_reads.h"
@@ -73,6 +75,10 @@ LRESULT AddListEntry(HWND listBox, LPCSTR text, WORD id) {
 }
 
 void FillPersonList(HWND listBox, BOOL reset) {
+    FillPersonListExcept(listBox, reset, nullptr, 0);
+}
+
+void FillPersonListExcept(HWND listBox, BOOL reset, const WORD* excluded, WORD count) {
     if (reset) {
         SendMessage(listBox, LB_RESETCONTENT, 0, 0);
     }
@@ -84,7 +90,8 @@ void FillPersonList(HWND listBox, BOOL reset) {
     for (WORD ordinal = 0; ordinal < book->PersonCount; ++ordinal) {
         PersonRecord person{};
         person.Id = ordinal;
-        if (ReadPerson(book, TRUE, &person, nullptr) != 0) {
+        if (ReadPerson(book, TRUE, &person, nullptr) != 0 ||
+            std::binary_search(excluded, excluded + count, person.Id)) {
             continue;
         }
         char name[EntryNameSize];

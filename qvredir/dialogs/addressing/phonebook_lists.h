@@ -15,6 +15,10 @@ LRESULT AddListEntry(HWND listBox, LPCSTR text, WORD id);
 // Adds every person of the current phonebook that can be read, by
 // ordinal, to the list box (emptied first when `reset` is set).
 void FillPersonList(HWND listBox, BOOL reset);
+// As FillPersonList, leaving out the persons whose IDs are among the
+// `count` IDs of `excluded` (sorted): the list ends as FillPersonList and
+// then deleting those persons' lines would leave it.
+void FillPersonListExcept(HWND listBox, BOOL reset, const WORD* excluded, WORD count);
 // Adds every named group of the current phonebook that can be read: "[%s]"
 // to a list box when `isListBox` is set, else the plain name to a combo box.
 void FillGroupList(HWND control, BOOL reset, BOOL isListBox);

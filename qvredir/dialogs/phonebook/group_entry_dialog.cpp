@@ -67,15 +67,16 @@ LRESULT LineOfName(HWND dialog, LPCSTR name) {
 }
 
 // The group's members into the Members list and out of the Available
-// list, which is first filled with every person when asked.
+// list, which is first filled anew with every other person when asked.
 void ShowMembers(HWND dialog, WORD groupId, BOOL refillAvailable) {
     HWND available = GetDlgItem(dialog, IDC_AVAILABLE_MEMBERS);
     HWND members = GetDlgItem(dialog, IDC_GROUP_MEMBERS);
-    if (refillAvailable) {
-        FillPersonList(available, TRUE);
-    }
     FillMemberList(members, groupId, TRUE);
-    RemoveMatchingLines(available, members);
+    if (refillAvailable) {
+        FillAvailableList(available, members);
+    } else {
+        RemoveMatchingLines(available, members);
+    }
 }
 
 void ShowSelectedGroup(HWND dialog) {
@@ -85,11 +86,14 @@ void ShowSelectedGroup(HWND dialog) {
 void Initialize(HWND dialog) {
     // A typed name stops where a group name ends.
     SendToCombo(dialog, CB_LIMITTEXT, GroupNameSize - 1, 0);
-    FillPersonList(GetDlgItem(dialog, IDC_AVAILABLE_MEMBERS), TRUE);
     FillGroupList(GetDlgItem(dialog, IDC_GROUP_NAME), TRUE, FALSE);
+    // The first group's members, and every other person: the lists as
+    // filling every person and then taking the members out leaves them.
     if (SendToCombo(dialog, CB_GETCOUNT, 0, 0) > 0) {
         SendToCombo(dialog, CB_SETCURSEL, 0, 0);
-        ShowMembers(dialog, SelectedGroupId(dialog), FALSE);
+        ShowMembers(dialog, SelectedGroupId(dialog), TRUE);
+    } else {
+        FillPersonList(GetDlgItem(dialog, IDC_AVAILABLE_MEMBERS), TRUE);
     }
     if (CheckSystemPhoneBookAccess(dialog)) {
         EnableWindow(GetDlgItem(dialog, IDC_ADD), Shared.CanEditPhoneBook);

@@ -39,21 +39,39 @@ void FillMemberList(HWND listBox, WORD groupId, BOOL reset) {
     ReleaseBlock(ids);
 }
 
-void RemoveMatchingLines(HWND target, HWND source) {
-    const LRESULT sourceCount = SendMessage(source, LB_GETCOUNT, 0, 0);
-    if (sourceCount <= 0) {
-        return;
+namespace {
+
+// The item data of every line of the list, sorted, in a new block that the
+// caller releases (ReleaseBlock); null when the list is empty or no block
+// can be had.
+WORD* SortedIdsOfLines(HWND list, WORD& count) {
+    const LRESULT lines = SendMessage(list, LB_GETCOUNT, 0, 0);
+    count = 0;
+    if (lines <= 0) {
+        return nullptr;
     }
     auto* ids = static_cast<WORD*>(
-        AllocateBlock(PrivateBlockFlags, static_cast<DWORD>(sourceCount) * sizeof(WORD)));
+        AllocateBlock(PrivateBlockFlags, static_cast<DWORD>(lines) * sizeof(WORD)));
+    if (ids == nullptr) {
+        return nullptr;
+    }
+    for (LRESULT line = 0; line < lines; ++line) {
+        ids[line] =
+            static_cast<WORD>(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
+    }
+    count = static_cast<WORD>(lines);
+    std::sort(ids, ids + count);
+    return ids;
+}
+
+} // namespace
+
+void RemoveMatchingLines(HWND target, HWND source) {
+    WORD sourceCount = 0;
+    WORD* ids = SortedIdsOfLines(source, sourceCount);
     if (ids == nullptr) {
         return;
     }
-    for (LRESULT line = 0; line < sourceCount; ++line) {
-        ids[line] =
-            static_cast<WORD>(SendMessage(source, LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
-    }
-    std::sort(ids, ids + sourceCount);
     // From the last line back, so a deletion moves no line still to be seen.
     for (LRESULT line = SendMessage(target, LB_GETCOUNT, 0, 0) - 1; line >= 0; --line) {
         const auto id =
@@ -62,6 +80,21 @@ void RemoveMatchingLines(HWND target, HWND source) {
             SendMessage(target, LB_DELETESTRING, static_cast<WPARAM>(line), 0);
         }
     }
+    ReleaseBlock(ids);
+}
+
+void FillAvailableList(HWND available, HWND members) {
+    WORD count = 0;
+    WORD* ids = SortedIdsOfLines(members, count);
+    if (ids == nullptr && SendMessage(members, LB_GETCOUNT, 0, 0) > 0) {
+        // Without memory for the members' IDs, the way that needs none
+        // for them up front (and leaves every person there when it has
+        // none either).
+        FillPersonList(available, TRUE);
+        RemoveMatchingLines(available, members);
+        return;
+    }
+    FillPersonListExcept(available, TRUE, ids, count);
     ReleaseBlock(ids);
 }
 

@@ -15,6 +15,11 @@ void FillMemberList(HWND listBox, WORD groupId, BOOL reset);
 // `source`. Lines are matched by their item data, the record's ID: two
 // persons with the same display text are still two persons.
 void RemoveMatchingLines(HWND target, HWND source);
+// Fills the Available list, emptied first, with every person of the
+// current phonebook that is not a line of the Members list: as
+// FillPersonList and then RemoveMatchingLines leave it, without adding
+// the members' lines only to delete them again.
+void FillAvailableList(HWND available, HWND members);
 
 // The number of selected lines of a multiple-selection list box.
 WORD SelectedLineCount(HWND listBox);

@@ -67,11 +67,14 @@ class PhoneBookListsTest : public LibraryTest {
         return texts;
     }
     // Every line's text and item data.
-    std::vector<std::pair<std::string, DWORD>> lines() const {
+    static std::vector<std::pair<std::string, DWORD>> lines(HWND box) {
         std::vector<std::pair<std::string, DWORD>> all;
-        const std::vector<std::string> texts = items();
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            all.emplace_back(texts[i], static_cast<DWORD>(SendMessage(list, LB_GETITEMDATA, i, 0)));
+        const LRESULT count = SendMessage(box, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            char text[64];
+            SendMessage(box, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            all.emplace_back(text, static_cast<DWORD>(SendMessage(box, LB_GETITEMDATA,
+                                                                  static_cast<WPARAM>(i), 0)));
         }
         return all;
     }
@@ -147,7 +150,7 @@ TEST_F(PhoneBookListsTest, ABigPhoneBookFillsItsListsInOrderFromFewReads) {
     ReloadDestinationList(list);
     EXPECT_LT(platform::observe::dosReads() - readsBefore, 40);
     const std::vector<std::pair<std::string, DWORD>> expected = sorted(withGroup);
-    ASSERT_EQ(lines(), expected);
+    ASSERT_EQ(lines(list), expected);
     EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 0);
     const auto last = std::find(expected.begin(), expected.end(), added.back());
     EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), last - expected.begin());
@@ -161,7 +164,30 @@ TEST_F(PhoneBookListsTest, ABigPhoneBookFillsItsListsInOrderFromFewReads) {
     const int membersBefore = platform::observe::dosReads();
     FillMemberList(list, sales, TRUE);
     EXPECT_LT(platform::observe::dosReads() - membersBefore, 40);
-    EXPECT_EQ(lines(), sorted(inGroup));
+    EXPECT_EQ(lines(list), sorted(inGroup));
+
+    // Group Entry's Available list: every other person, as filling every
+    // person and then deleting the members' lines leaves it.
+    HWND allThenRemoved =
+        CreateWindow("LISTBOX", "", LBS_SORT | LBS_EXTENDEDSEL, 0, 0, 80, 40, 0, 0, 0, nullptr);
+    HWND available =
+        CreateWindow("LISTBOX", "", LBS_SORT | LBS_EXTENDEDSEL, 0, 0, 80, 40, 0, 0, 0, nullptr);
+    FillPersonList(allThenRemoved, TRUE);
+    RemoveMatchingLines(allThenRemoved, list);
+    FillAvailableList(available, list);
+    std::vector<std::pair<std::string, DWORD>> others;
+    for (const auto& entry : added) {
+        if (std::find(inGroup.begin(), inGroup.end(), entry) == inGroup.end()) {
+            others.push_back(entry);
+        }
+    }
+    EXPECT_EQ(lines(available), sorted(others));
+    EXPECT_EQ(lines(allThenRemoved), sorted(others));
+    EXPECT_EQ(SendMessage(available, LB_GETCARETINDEX, 0, 0),
+              SendMessage(allThenRemoved, LB_GETCARETINDEX, 0, 0));
+    EXPECT_EQ(SendMessage(available, LB_GETSELCOUNT, 0, 0), 0);
+    DestroyWindow(available);
+    DestroyWindow(allThenRemoved);
 }
 
 TEST_F(PhoneBookListsTest, TheCaretGoesToTheLastDestinationWhenAnEntryHasIt) {
