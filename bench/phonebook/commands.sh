@@ -1,97 +1,98 @@
 #!/usr/bin/env bash
 # The phonebook commands of qvfax timed beside their plain twins, on books
-# of 1,000, 20,000 and 60,000 persons in 500 groups (each person in one of
-# 499 small groups, the first 16,384 also in the group "Big"), each book in
-# a workstation home of its own under a temporary folder:
+# of 1,000, 20,000 and 60,000 persons (see book_csv in common.sh), each
+# book in a workstation home of its own under a temporary folder:
 #
-#   import   the book's CSV into an empty phonebook   twin: list
-#   list     phonebook list                           twin: cat of the pair
-#   export   phonebook export                         twin: list
-#   send     send --group Big --out JOB               twin: job decode JOB
+#   list      phonebook list                                  twin: cat of the pair
+#   export    phonebook export                                twin: list
+#   import    the book's CSV of four columns into an empty    twin: list
+#             phonebook
+#   import-id the book's export (with its id column) into an  twin: list
+#             empty phonebook
+#   update    import --update of the export onto the book     twin: list
+#   send      send --group Big --out JOB                      twin: job decode JOB
 #
-# Each figure is the best of ROUNDS runs (default 3), in milliseconds,
-# with the cost per person (per member for send) in microseconds.
+# Each round runs every command and twin once, one after the other (the
+# order turned round every other round), so that a command and its twin
+# meet the same load; each figure is the median of ROUNDS rounds (default
+# 7), in milliseconds, with the cost per person (per member for send) in
+# microseconds.
 # Usage: bench/phonebook/commands.sh [QVFAX] [SIZES...]
 #   QVFAX  the qvfax binary (default build/release/bin/qvfax)
 #   SIZES  persons of each book (default 1000 20000 60000)
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 qvfax="${1:-build/release/bin/qvfax}"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 20000 60000)
-rounds="${ROUNDS:-3}"
-groups=500
-big=16384
+rounds="${ROUNDS:-7}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=common.sh
+source "$here/common.sh"
 
-# The best time of `rounds` runs of the command, in milliseconds; before
-# each run `prepare` (a command, or "") runs untimed.
-best_ms() {
-  local prepare="$1"
-  shift
-  local best=""
-  for ((round = 0; round < rounds; ++round)); do
-    [ -z "$prepare" ] || eval "$prepare"
-    local start end
-    start=$(date +%s%N)
-    if ! "$@" >/dev/null 2>"$work/stderr"; then
-      echo "failed: $* ($(cat "$work/stderr"))" >&2
-      exit 1
-    fi
-    end=$(date +%s%N)
-    local ms=$(((end - start) / 1000))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then
-      best=$ms
-    fi
-  done
-  echo "$best" # microseconds, shown as milliseconds by the caller
-}
+figures=(cat list export import import-id update send decode)
 
-# a / b to one decimal, rounded.
-tenths() {
-  local t=$((($1 * 10 + $2 / 2) / $2))
-  printf '%d.%d' $((t / 10)) $((t % 10))
-}
-ms() { tenths "$1" 1000; }
-per_item() { tenths "$1" "$2"; }
-ratio() { tenths "$1" "$2"; }
-
+echo "load before: $(load)"
 printf '| persons | command | time ms | per item us | twin | twin ms | ratio |\n'
 printf '|---|---|---|---|---|---|---|\n'
 for persons in "${sizes[@]}"; do
-  home="$work/home$persons"
+  home="$work/home$persons"   # the book the commands read, and update
+  empty="$work/empty$persons" # where the imports go, emptied before each
   csv="$work/book$persons.csv"
-  mkdir -p "$home"
-  {
-    echo "last,first,fax,groups"
-    for ((i = 0; i < persons; ++i)); do
-      if ((i < big)); then
-        echo "Person $i,Ann,555$i,Group $((i % (groups - 1)));Big"
-      else
-        echo "Person $i,Ann,555$i,Group $((i % (groups - 1)))"
-      fi
-    done
-  } >"$csv"
-  q() { "$qvfax" --home "$home" "$@"; }
+  mkdir -p "$home" "$empty"
+  book_csv "$persons" "$csv"
+  "$qvfax" --home "$home" phonebook import "$csv" >/dev/null 2>&1
+  "$qvfax" --home "$home" phonebook export "$work/export$persons.csv"
   pair="$home/drive_c/WINDOWS/default"
-  fresh="rm -f '$pair.pbf' '$pair.idx'; q phonebook create >/dev/null 2>&1 || true"
-  eval "$fresh"
-  q phonebook import "$csv" >/dev/null 2>&1
   members=$((persons < big ? persons : big))
   printf 'A page.\n' >"$work/page.txt"
+  "$qvfax" --home "$home" send --group Big --out "$work/job.prn" "$work/page.txt" >/dev/null 2>&1
 
-  cat_us=$(best_ms "" cat "$pair.pbf" "$pair.idx")
-  list_us=$(best_ms "" q phonebook list)
-  export_us=$(best_ms "" q phonebook export)
-  send_us=$(best_ms "" q send --group Big --out "$work/job.prn" "$work/page.txt")
-  decode_us=$(best_ms "" q job decode "$work/job.prn")
-  import_us=$(best_ms "$fresh" q phonebook import "$csv")
+  q() { "$qvfax" --home "$home" "$@"; }
+  into_empty() {
+    rm -f "$empty/drive_c/WINDOWS/default.pbf" "$empty/drive_c/WINDOWS/default.idx"
+    "$qvfax" --home "$empty" phonebook create >/dev/null 2>&1 || true
+    run_us 0 "$qvfax" --home "$empty" phonebook import "$1"
+  }
+  one() {
+    case "$1" in
+    cat) run_us 0 cat "$pair.pbf" "$pair.idx" ;;
+    list) run_us 0 q phonebook list ;;
+    export) run_us 0 q phonebook export ;;
+    import) into_empty "$csv" ;;
+    import-id) into_empty "$work/export$persons.csv" ;;
+    update) run_us 0 q phonebook import --update "$work/export$persons.csv" ;;
+    send) run_us 0 q send --group Big --out "$work/job.prn" "$work/page.txt" ;;
+    decode) run_us 0 q job decode "$work/job.prn" ;;
+    esac
+  }
+  declare -A times=()
+  for ((round = 0; round < rounds; ++round)); do
+    order=("${figures[@]}")
+    if ((round % 2 == 1)); then
+      order=()
+      for ((i = ${#figures[@]} - 1; i >= 0; --i)); do order+=("${figures[$i]}"); done
+    fi
+    for figure in "${order[@]}"; do
+      times[$figure]+="$(one "$figure") "
+    done
+  done
+  declare -A mid=()
+  for figure in "${figures[@]}"; do
+    # shellcheck disable=SC2086
+    mid[$figure]=$(median ${times[$figure]})
+  done
 
   row() { printf '| %s | %s | %s | %s | %s | %s | %sx |\n' "$persons" "$1" "$(ms "$2")" \
     "$(per_item "$2" "$3")" "$4" "$(ms "$5")" "$(ratio "$2" "$5")"; }
-  row list "$list_us" "$persons" cat "$cat_us"
-  row export "$export_us" "$persons" list "$list_us"
-  row import "$import_us" "$persons" list "$list_us"
-  row "send ($members)" "$send_us" "$members" "job decode" "$decode_us"
+  row list "${mid[list]}" "$persons" cat "${mid[cat]}"
+  row export "${mid[export]}" "$persons" list "${mid[list]}"
+  row import "${mid[import]}" "$persons" list "${mid[list]}"
+  row import-id "${mid[import-id]}" "$persons" list "${mid[list]}"
+  row update "${mid[update]}" "$persons" list "${mid[list]}"
+  row "send ($members)" "${mid[send]}" "$members" "job decode" "${mid[decode]}"
+  unset times mid
 done
+echo "load after: $(load)"
