@@ -649,6 +649,7 @@ class Importer {
 
     void writeRow(const ImportedRow& row, bool update) {
         PersonRecord person = update ? book_.person(*row.id) : PersonRecord{};
+        const PersonRecord before = person;
         imported_.forEachField(row, [&person](const PersonField& field, std::string_view text) {
             setStoredFieldText(person, field, text);
         });
@@ -656,7 +657,10 @@ class Importer {
             person.PersonFlags = *row.useCompany ? person.PersonFlags | UseCompanyName
                                                  : person.PersonFlags & ~UseCompanyName;
         }
-        if (WritePerson(book_.handle(), &person) != 0) {
+        // A row that leaves its person as it is writes nothing, so that an
+        // export imported again changes only the rows edited in it.
+        const bool unchanged = update && std::memcmp(&person, &before, sizeof person) == 0;
+        if (!unchanged && WritePerson(book_.handle(), &person) != 0) {
             throw UserError("line " + std::to_string(row.line) + " could not be written" +
                             faultReason(book_.handle()));
         }

@@ -192,6 +192,35 @@ TEST_F(PhoneBookToolTest, ExportEditImportChangesThePersonsWithoutDoublingThem) 
     EXPECT_NE(unknown.err.find("line 2: no person has the ID 9"), std::string::npos);
 }
 
+// An export imported again with --update writes nothing, as it changes
+// nothing: the pair's files keep the time they were last written. A row
+// edited in it is written.
+TEST_F(PhoneBookToolTest, AnUnchangedExportImportedAgainWritesNothing) {
+    run({"create"});
+    run({"add-person", "--last", "Smith", "--fax", "1"});
+    run({"add-person", "--last", "Jones", "--fax", "2"});
+    run({"add-group", "Sales"});
+    run({"link", "3", "1"});
+    const std::string csv = run({"export"});
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const std::filesystem::path& written : {dataFile(), indexFile()}) {
+        std::filesystem::last_write_time(written, longAgo);
+    }
+    EXPECT_EQ(run({"import", "--update", file("same.csv", csv)}),
+              "0 added, 2 updated, 0 removed\n");
+    EXPECT_EQ(std::filesystem::last_write_time(dataFile()), longAgo);
+    EXPECT_EQ(std::filesystem::last_write_time(indexFile()), longAgo);
+
+    std::string edited = csv;
+    edited.replace(edited.find(",2,"), 3, ",22,");
+    EXPECT_EQ(run({"import", "--update", file("edited.csv", edited)}),
+              "0 added, 2 updated, 0 removed\n");
+    EXPECT_NE(std::filesystem::last_write_time(dataFile()), longAgo);
+    EXPECT_NE(run({"show", "2"}).find("fax: 22\n"), std::string::npos);
+    EXPECT_EQ(run({"members", "3"}), "1\tperson\tSmith\n");
+    EXPECT_EQ(run({"check"}), "ok\n");
+}
+
 TEST_F(PhoneBookToolTest, SemicolonsAndTextThatIsNotUtf8AreRecognised) {
     run({"create"});
     // As a spreadsheet writes it in many countries: ";" between the values,
