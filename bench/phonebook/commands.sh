@@ -26,9 +26,6 @@ qvfax="${1:-build/release/bin/qvfax}"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 20000 60000)
-rounds="${ROUNDS:-7}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 # shellcheck source=common.sh
 source "$here/common.sh"
 
@@ -68,31 +65,15 @@ for persons in "${sizes[@]}"; do
     decode) run_us 0 q job decode "$work/job.prn" ;;
     esac
   }
-  declare -A times=()
-  for ((round = 0; round < rounds; ++round)); do
-    order=("${figures[@]}")
-    if ((round % 2 == 1)); then
-      order=()
-      for ((i = ${#figures[@]} - 1; i >= 0; --i)); do order+=("${figures[$i]}"); done
-    fi
-    for figure in "${order[@]}"; do
-      times[$figure]+="$(one "$figure") "
-    done
-  done
-  declare -A mid=()
-  for figure in "${figures[@]}"; do
-    # shellcheck disable=SC2086
-    mid[$figure]=$(median ${times[$figure]})
-  done
+  time_rounds "${figures[@]}"
 
   row() { printf '| %s | %s | %s | %s | %s | %s | %sx |\n' "$persons" "$1" "$(ms "$2")" \
     "$(per_item "$2" "$3")" "$4" "$(ms "$5")" "$(ratio "$2" "$5")"; }
-  row list "${mid[list]}" "$persons" cat "${mid[cat]}"
-  row export "${mid[export]}" "$persons" list "${mid[list]}"
-  row import "${mid[import]}" "$persons" list "${mid[list]}"
-  row import-id "${mid[import-id]}" "$persons" list "${mid[list]}"
-  row update "${mid[update]}" "$persons" list "${mid[list]}"
-  row "send ($members)" "${mid[send]}" "$members" "job decode" "${mid[decode]}"
-  unset times mid
+  row list "${median_us[list]}" "$persons" cat "${median_us[cat]}"
+  row export "${median_us[export]}" "$persons" list "${median_us[list]}"
+  row import "${median_us[import]}" "$persons" list "${median_us[list]}"
+  row import-id "${median_us[import-id]}" "$persons" list "${median_us[list]}"
+  row update "${median_us[update]}" "$persons" list "${median_us[list]}"
+  row "send ($members)" "${median_us[send]}" "$members" "job decode" "${median_us[decode]}"
 done
 echo "load after: $(load)"

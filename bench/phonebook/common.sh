@@ -1,5 +1,11 @@
-# What the phonebook benchmarks share (sourced by commands.sh and
-# dialogs.sh): the books they time on, one timed run, medians and ratios.
+# shellcheck shell=bash
+# What the phonebook benchmarks share (sourced by commands.sh, dialogs.sh
+# and terminal.sh): a temporary folder `work` for their homes and files,
+# removed at exit; the books they time on; one timed run, rounds of runs
+# paired under one load, medians and ratios.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
 #
 # A book of PERSONS persons in 500 groups: each person in one of 499 small
 # groups ("Group N"), the first 16,384 also in the group "Big", as the CSV
@@ -43,6 +49,33 @@ run_us() {
 # ones for an even count).
 median() {
   printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"
+}
+
+# time_rounds FIGURE...: ROUNDS rounds (default 7), each running `one
+# FIGURE` (the caller's function, which prints how long one run of the
+# figure took in microseconds) for every figure once, one after the other,
+# the order turned round every other round, so that the figures meet the
+# same load; leaves each figure's median in median_us[FIGURE].
+declare -A median_us
+time_rounds() {
+  local figures=("$@") order=() round i figure
+  local -A times=()
+  for ((round = 0; round < ${ROUNDS:-7}; ++round)); do
+    order=("${figures[@]}")
+    if ((round % 2 == 1)); then
+      order=()
+      for ((i = ${#figures[@]} - 1; i >= 0; --i)); do order+=("${figures[$i]}"); done
+    fi
+    for figure in "${order[@]}"; do
+      times[$figure]+="$(one "$figure") "
+    done
+  done
+  median_us=()
+  for figure in "${figures[@]}"; do
+    # Read by the scripts that source this; the times split as numbers.
+    # shellcheck disable=SC2034,SC2086
+    median_us[$figure]=$(median ${times[$figure]})
+  done
 }
 
 # a / b to one decimal, rounded.

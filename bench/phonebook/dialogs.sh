@@ -28,9 +28,6 @@ qvfax="${1:-build/release/bin/qvfax}"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 20000 65034)
-rounds="${ROUNDS:-7}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 # shellcheck source=common.sh
 source "$here/common.sh"
 
@@ -58,25 +55,12 @@ for persons in "${sizes[@]}"; do
     *) run_us 1 "$qvfax" --home "$home" --ui "script:$work/$1.script" print "$work/page.txt" ;;
     esac
   }
-  declare -A times=()
-  for ((round = 0; round < rounds; ++round)); do
-    order=("${figures[@]}")
-    if ((round % 2 == 1)); then
-      order=()
-      for ((i = ${#figures[@]} - 1; i >= 0; --i)); do order+=("${figures[$i]}"); done
-    fi
-    for figure in "${order[@]}"; do
-      times[$figure]+="$(one "$figure") "
-    done
-  done
-  # shellcheck disable=SC2086
-  list_us=$(median ${times[list]})
+  time_rounds "${figures[@]}"
+  list_us=${median_us[list]}
   for figure in "${figures[@]}"; do
-    # shellcheck disable=SC2086
-    us=$(median ${times[$figure]})
+    us=${median_us[$figure]}
     printf '| %s | %s | %s | %s | %s | %sx |\n' "$persons" "$figure" "$(ms "$us")" \
       "$(per_item "$us" "$persons")" "$(ms "$list_us")" "$(ratio "$us" "$list_us")"
   done
-  unset times
 done
 echo "load after: $(load)"

@@ -13,8 +13,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 qvfax="${1:-build/release/bin/qvfax}"
 driver="${2:-$(dirname "$qvfax")/keystroke_redraw}"
 persons="${3:-65034}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 # shellcheck source=common.sh
 source "$here/common.sh"
 
