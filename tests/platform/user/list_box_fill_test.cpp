@@ -2,7 +2,8 @@
 // removed and selected by message, end as they would in a list that
 // inserts each line into one plain sorted row (the model below): the same
 // order, item data, selection, caret and search results, whatever the
-// list does to keep its lines cheap to add.
+// list does to keep its lines cheap to add. And the user's keys and
+// clicks select and notify over many lines as over a few.
 #include <algorithm>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control_harness.h"
 #include "temp_workstation.h"
 #include "win/strings.h"
 #include "win/user.h"
@@ -222,6 +224,68 @@ TEST_F(ListBoxFillTest, SelectingEveryLineAndEmptyingTheListHoldOverManyLines) {
     expectSameAsModel();
     addLines(100);
     expectSameAsModel();
+}
+
+// The keys and clicks of the user over lines that lie far apart: a
+// selection from one line to the last, the caret moved alone, a click
+// that leaves one line; LBN_SELCHANGE for each as over a short list, and
+// none for a key that leaves the single selection where it is.
+TEST(ListBoxOfManyLines, KeysAndClicksSelectAndNotifyAsOverAFewLines) {
+    using namespace harness;
+    namespace ui = platform::ui;
+    TempWorkstation workstation;
+    load();
+    constexpr int Lines = 3000;
+    const auto selection = [](HWND d) {
+        std::vector<INT> lines(Lines);
+        const LRESULT n =
+            send(d, ExtendedList, LB_GETSELITEMS, Lines, reinterpret_cast<LPARAM>(lines.data()));
+        lines.resize(static_cast<std::size_t>(std::max<LRESULT>(n, 0)));
+        return lines;
+    };
+    const auto range = [](INT from, INT to) {
+        std::vector<INT> lines;
+        for (INT line = from; line <= to; ++line) {
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    run("Controls", {[](HWND d) {
+                         for (int i = 0; i < Lines; ++i) {
+                             // Numbered so that they sort in the order added.
+                             char text[16];
+                             wsprintf(text, "line %05d", Lines - 1 - i);
+                             sendText(d, SingleList, LB_ADDSTRING, 0, text);
+                             sendText(d, ExtendedList, LB_ADDSTRING, 0, text);
+                         }
+                         send(d, SingleList, LB_SETCURSEL, Lines - 1);
+                         SetFocus(GetDlgItem(d, SingleList));
+                         ui::pressKey(VK_DOWN, ui::NoModifier); // on the last line already
+                         ui::pressKey(VK_END, ui::NoModifier);
+                         ui::pressKey(VK_HOME, ui::NoModifier);
+                         ui::pressKey(VK_HOME, ui::NoModifier);
+                     },
+                     [](HWND d) {
+                         EXPECT_EQ(send(d, SingleList, LB_GETCURSEL), 0);
+                         EXPECT_EQ(notifications, (std::vector<std::string>{"11:1"}));
+                         notifications.clear();
+                         send(d, ExtendedList, LB_SETSEL, TRUE, MAKELONG(1500, 0));
+                         SetFocus(GetDlgItem(d, ExtendedList));
+                         ui::pressKey(VK_END, ui::Shift);
+                         ui::pressKey(VK_UP, ui::Control); // the caret alone
+                     },
+                     [&](HWND d) {
+                         EXPECT_EQ(selection(d), range(1500, Lines - 1));
+                         EXPECT_EQ(send(d, ExtendedList, LB_GETSELCOUNT), Lines - 1500);
+                         EXPECT_EQ(send(d, ExtendedList, LB_GETCARETINDEX), Lines - 2);
+                         EXPECT_EQ(notifications, (std::vector<std::string>{"10:1", "10:1"}));
+                         notifications.clear();
+                         clickItem(d, ExtendedList, 10);
+                     },
+                     [&](HWND d) {
+                         EXPECT_EQ(selection(d), range(10, 10));
+                         EXPECT_EQ(notifications, (std::vector<std::string>{"10:1"}));
+                     }});
 }
 
 } // namespace
