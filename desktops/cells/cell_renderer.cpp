@@ -8,6 +8,7 @@
 // they draw, so what lies inside them stays reachable.
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "desktops/cell_renderer.h"
 #include "platform/cell_geometry.h"
@@ -464,25 +465,27 @@ void drawDialog(CellGrid& grid, HWND dialog) {
     std::vector<WindowView> dropped;
     std::optional<WindowView> focused;
     bool focusShown = false;
-    const auto draw = [&](const WindowView& c) {
+    // A view is moved, not copied, where it is kept: the view of a list
+    // holds every line of it.
+    const auto draw = [&](WindowView& c) {
         const bool shown = drawControl(grid, c, boxOf(c, frame.clientX, frame.clientY));
         if (c.focused) {
-            focused = c;
+            focused = std::move(c);
             focusShown = shown;
         }
     };
     for (HWND child : platform::ui::childWindows(dialog)) {
-        const WindowView c = platform::ui::describeWindow(child);
+        WindowView c = platform::ui::describeWindow(child);
         if (!c.visible) {
             continue;
         }
         if (c.kind == WindowKind::ComboBox && c.dropped) {
-            dropped.push_back(c);
+            dropped.push_back(std::move(c));
             continue;
         }
         draw(c);
     }
-    for (const WindowView& c : dropped) {
+    for (WindowView& c : dropped) {
         draw(c);
     }
     grid.aim(itself);
