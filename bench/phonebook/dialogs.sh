@@ -13,7 +13,9 @@
 # on books of 1,000, 20,000 and 65,034 persons (the most a phonebook of
 # 500 groups holds; see book_csv in common.sh), each in a workstation home
 # of its own under a temporary folder. Each figure is a whole run of qvfax,
-# starting the process included.
+# starting the process included; the page is printed --raw, so that the
+# driver's drawing of it into PostScript (the same for every book) stays
+# out of the figures.
 #
 # Each round runs the twin and every figure once, one after the other (the
 # order turned round every other round), so that they meet the same load;
@@ -52,7 +54,8 @@ for persons in "${sizes[@]}"; do
     case "$1" in
     list) run_us 0 "$qvfax" --home "$home" phonebook list ;;
     # A cancelled print ends with exit status 1.
-    *) run_us 1 "$qvfax" --home "$home" --ui "script:$work/$1.script" print "$work/page.txt" ;;
+    *) run_us 1 "$qvfax" --home "$home" --ui "script:$work/$1.script" print --raw \
+      "$work/page.txt" ;;
     esac
   }
   time_rounds "${figures[@]}"
