@@ -10,7 +10,8 @@
 #include "run_program.h"
 #include "temp_workstation.h"
 
-class QvfaxCommandTest : public ::testing::Test {
+// On a test fixture of its own (Base), or a plain test.
+template <typename Base = ::testing::Test> class QvfaxCommandsOn : public Base {
   protected:
     // qvfax --home HOME ARGUMENTS...
     ProgramResult qvfax(std::vector<std::string> arguments, const std::string& input = "") {
@@ -33,3 +34,5 @@ class QvfaxCommandTest : public ::testing::Test {
     const ScratchFolder scratch{"command"};
     const std::filesystem::path home = scratch.path();
 };
+
+using QvfaxCommandTest = QvfaxCommandsOn<>;

@@ -28,6 +28,7 @@ int runQvfax(int argc, const char* const* argv) {
     addNetwareCommand(app, host);
     addPhoneBookCommand(app, host);
     addLabCommand(app, host);
+    addServerCommand(app, host);
     addCompletionCommand(app);
     finishCommandTree(app);
 

@@ -100,5 +100,6 @@ void addSettingsCommand(CLI::App& app, Host& host);
 void addNetwareCommand(CLI::App& app, Host& host);
 void addPhoneBookCommand(CLI::App& app, Host& host);
 void addLabCommand(CLI::App& app, Host& host);
+void addServerCommand(CLI::App& app, Host& host);
 
 } // namespace qvfax

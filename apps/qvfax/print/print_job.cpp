@@ -12,6 +12,7 @@
 #include "qvfax/host/host.h"
 #include "qvfax/job/job_decoder.h"
 #include "qvfax/netware/port_capture.h"
+#include "qvfax/server/job_wait.h"
 #include "qvredir/qvredir.h"
 
 namespace qvfax {
@@ -54,6 +55,20 @@ void addPrintJobOptions(CLI::App& command, PrintJobOptions& options) {
         "--raw", options.raw,
         "Send the files' bytes as they are, not drawn into PostScript pages by the driver");
     addEncodingOption(command, options.encoding)->excludes(raw);
+    command.add_flag("--wait", options.wait,
+                     "Wait until the fax server has sent the job (progress on stderr); exit 0 "
+                     "only when every fax was sent");
+}
+
+void waitWhenAsked(const PrintJobOptions& options, const std::string& jobFile) {
+    if (!options.wait) {
+        return;
+    }
+    const std::optional<std::string> queued = queuedJobName(jobFile);
+    if (!queued) {
+        throw UserError("the job did not reach a fax queue: there is no fax to wait for");
+    }
+    server::waitForFaxes(jobFile, *queued, std::cerr);
 }
 
 CLI::Option* addEncodingOption(CLI::App& command, std::string& encoding) {

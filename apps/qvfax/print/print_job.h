@@ -25,6 +25,7 @@ struct PrintJobOptions {
     bool noCapture = false;
     bool raw = false;     // the files' bytes as they are, not drawn into pages
     std::string encoding; // of text files; empty: UTF-8
+    bool wait = false;
 
     DriverKind driverKind() const;
     // 1 to 3; throws UserError for a port that is not LPT1 to LPT3.
@@ -35,8 +36,8 @@ struct PrintJobOptions {
     bool capturesPort() const { return !noCapture && out.empty(); }
 };
 
-// FILE..., --job, --driver, --port, --out, --no-capture, --raw and
-// --encoding.
+// FILE..., --job, --driver, --port, --out, --no-capture, --raw,
+// --encoding and --wait.
 void addPrintJobOptions(CLI::App& command, PrintJobOptions& options);
 
 // --encoding, for the commands that read text documents.
@@ -83,5 +84,10 @@ WrittenJob writeJob(Host& host, FaxDriver& driver, INT launched, const std::stri
 void requireEveryRecipient(const WrittenJob& job);
 
 void warnWhenNobodyIsAddressed(const std::string& jobFile);
+
+// With --wait, follows the fax job delivered to `jobFile` until each of
+// its faxes was sent (progress on stderr); throws UserError when one was
+// not, or when the job did not reach a fax queue.
+void waitWhenAsked(const PrintJobOptions& options, const std::string& jobFile);
 
 } // namespace qvfax

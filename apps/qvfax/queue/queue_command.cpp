@@ -16,6 +16,9 @@
 #include "qvfax/job/job_report.h"
 #include "qvfax/netware/port_capture.h"
 #include "qvfax/render/render.h"
+#include "qvfax/server/fax_status_text.h"
+#include "qvfax/server/queue_status.h"
+#include "qvfax/server/server_settings.h"
 
 namespace qvfax {
 
@@ -76,6 +79,7 @@ struct ListedJob {
     nwshell::QueueJob job;
     std::size_t bytes;
     DecodedJob decoded;
+    server::JobStatus status;
     std::optional<int> pages; // of its document, where it tells them
 };
 
@@ -93,7 +97,8 @@ std::vector<ListedJob> listedJobs(const QueueName& queue) {
         if (const std::optional<std::string> bytes = readJob(job)) {
             DecodedJob decoded = decodeJob(*bytes);
             const std::optional<int> pages = documentPages(*bytes, decoded);
-            listed.push_back({job, bytes->size(), std::move(decoded), pages});
+            server::JobStatus status = server::queuedJobStatus(job, decoded);
+            listed.push_back({job, bytes->size(), std::move(decoded), std::move(status), pages});
         }
     }
     return listed;
@@ -111,6 +116,7 @@ void printListedJob(const ListedJob& listed) {
     for (const std::string& sender : senders(listed.decoded)) {
         std::cout << "    from " << nlohmann::json(sender).dump() << '\n';
     }
+    server::printJobStatus(listed.status, std::cout);
 }
 
 nlohmann::json orNull(const std::string& text) {
@@ -124,25 +130,80 @@ nlohmann::json queueEntryJson(const nwshell::QueueJob& job) {
             {"user", orNull(job.user)}, {"time", orNull(job.time)}, {"port", orNull(job.port)}};
 }
 
-nlohmann::json listedJobJson(const ListedJob& listed) {
+// The recipients of the decoded job, each with its fax's state (the
+// status lists them in the job's order).
+nlohmann::json recipientsWithState(const DecodedJob& decoded, const server::JobStatus& status) {
+    const nlohmann::json states = server::jobStatusJson(status)["recipients"];
     nlohmann::json recipients = nlohmann::json::array();
-    for (const JobItem& item : listed.decoded.items) {
+    for (const JobItem& item : decoded.items) {
         if (item.kind == JobItem::Kind::Recipient) {
-            recipients.push_back(recipientJson(item.recipient));
+            nlohmann::json recipient = recipientJson(item.recipient);
+            if (recipients.size() < states.size()) {
+                recipient.update(states[recipients.size()]);
+            }
+            recipients.push_back(recipient);
         }
     }
+    return recipients;
+}
+
+nlohmann::json listedJobJson(const ListedJob& listed) {
     nlohmann::json entry = queueEntryJson(listed.job);
+    const nlohmann::json fax = server::jobStatusJson(listed.status);
     entry.update({{"bytes", listed.bytes},
                   {"pages", pagesJson(listed.pages)},
-                  {"recipients", recipients},
+                  {"state", fax["state"]},
+                  {"failure", fax["failure"]},
+                  {"recipients", recipientsWithState(listed.decoded, listed.status)},
                   {"senders", senders(listed.decoded)}});
     return entry;
 }
 
-void list(Host& host, const std::string& only, bool json) {
+// The queue's record of finished jobs: each with the result of each
+// recipient.
+void listDone(const std::vector<QueueName>& queues, bool json) {
+    nlohmann::json report = nlohmann::json::array();
+    for (const QueueName& queue : queues) {
+        const std::vector<server::JobStatus> jobs =
+            server::finishedJobs(nwshell::queueFolder(queue.server, queue.queue));
+        if (json) {
+            nlohmann::json entries = nlohmann::json::array();
+            for (const server::JobStatus& job : jobs) {
+                nlohmann::json entry = {
+                    {"job", job.job},
+                    {"name", job.name},
+                    {"user", orNull(job.user)},
+                    {"time", orNull(job.time)},
+                    {"ended", job.ended ? nlohmann::json(server::localTimeText(*job.ended))
+                                        : nlohmann::json(nullptr)}};
+                entry.update(server::jobStatusJson(job));
+                entries.push_back(entry);
+            }
+            report.push_back({{"queue", queue.text()}, {"done", entries}});
+            continue;
+        }
+        std::cout << queue.text() << ": " << jobs.size()
+                  << (jobs.size() == 1 ? " finished job" : " finished jobs") << '\n';
+        for (const server::JobStatus& job : jobs) {
+            std::cout << "  " << job.job << "  "
+                      << (job.ended ? server::localTimeText(*job.ended) : "-") << "  "
+                      << orUnknown(job.user) << "  " << nlohmann::json(job.name).dump() << '\n';
+            server::printJobStatus(job, std::cout);
+        }
+    }
+    if (json) {
+        std::cout << report.dump(2) << '\n';
+    }
+}
+
+void list(Host& host, const std::string& only, bool json, bool done) {
     host.ensureSession();
     const std::vector<QueueName> queues =
         only.empty() ? allQueues() : std::vector<QueueName>{queueNamed(only)};
+    if (done) {
+        listDone(queues, json);
+        return;
+    }
     nlohmann::json report = nlohmann::json::array();
     for (const QueueName& queue : queues) {
         const std::vector<ListedJob> jobs = listedJobs(queue);
@@ -235,10 +296,15 @@ void show(Host& host, const std::string& name, bool json) {
     }
     const DecodedJob decoded = decodeJob(*bytes);
     const std::optional<int> pages = documentPages(*bytes, decoded);
+    const server::JobStatus status = server::queuedJobStatus(job, decoded);
     if (json) {
         nlohmann::json report = queueEntryJson(job);
         report.update(jobJson(decoded));
         report["pages"] = pagesJson(pages);
+        const nlohmann::json fax = server::jobStatusJson(status);
+        report.update({{"state", fax["state"]},
+                       {"failure", fax["failure"]},
+                       {"recipients", recipientsWithState(decoded, status)}});
         std::cout << report.dump(2) << '\n';
     } else {
         std::cout << "job " << jobName(job) << "\nname \"" << ansiToUtf8(job.name) << "\"\nuser "
@@ -246,13 +312,15 @@ void show(Host& host, const std::string& name, bool json) {
                   << orUnknown(job.port) << "\npages " << (pages ? std::to_string(*pages) : "-")
                   << '\n';
         printJob(decoded, std::cout);
+        server::printJobStatus(status, std::cout);
     }
     if (!decoded.problems.empty()) {
         throw UserError("the job's command stream is broken");
     }
 }
 
-// The job leaves the queue: its bytes and its metadata beside them.
+// The job leaves the queue: its bytes, its faxes at HylaFAX, its metadata
+// and its status beside it.
 void remove(Host& host, const std::string& text) {
     host.ensureSession();
     const JobName name = parseJobName(text);
@@ -262,12 +330,23 @@ void remove(Host& host, const std::string& text) {
         return;
     }
     const nwshell::QueueJob& job = *found;
+    // The job leaves the queue first, so that a fax server does not take a
+    // fax killed now for one that failed; then its faxes are killed.
+    const std::optional<server::JobStatus> status = server::readJobStatus(job.file);
     std::error_code error;
     std::filesystem::remove(job.file, error);
     if (error) {
         throw UserError("cannot remove job " + jobName(job) + ": " + error.message());
     }
+    if (status) {
+        for (const std::string& failure :
+             server::killFaxes(*status, server::readServerSettings(host))) {
+            std::cerr << "qvfax: warning: " << failure
+                      << "; the fax server withdraws the job's faxes when it reaches HylaFAX\n";
+        }
+    }
     std::filesystem::remove(std::filesystem::path(job.file).replace_extension(".inf"), error);
+    std::filesystem::remove(server::statusFileOf(job.file), error);
     std::cout << "removed " << jobName(job) << '\n';
 }
 
@@ -292,11 +371,14 @@ void addQueueCommand(CLI::App& app, Host& host) {
 
     auto only = std::make_shared<std::string>();
     auto json = std::make_shared<bool>(false);
+    auto done = std::make_shared<bool>(false);
     CLI::App* listCommand = queue->add_subcommand(
-        "list", "The jobs of every queue, or of one, with their recipients and sender");
+        "list", "The jobs of every queue, or of one, with their recipients, sender and state");
     listCommand->add_option("QUEUE", *only, "SERVER/QUEUE");
     listCommand->add_flag("--json", *json, "Print the list as JSON");
-    listCommand->callback([&host, only, json] { list(host, *only, *json); });
+    listCommand->add_flag("--done", *done,
+                          "The finished jobs instead, with the result of each recipient");
+    listCommand->callback([&host, only, json, done] { list(host, *only, *json, *done); });
 
     auto job = std::make_shared<std::string>();
     CLI::App* showCommand =

@@ -97,6 +97,9 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
         capture->restore();
     }
     requireEveryRecipient(written);
+    if (launched == LaunchFax) {
+        waitWhenAsked(job, written.file);
+    }
 }
 
 } // namespace

@@ -44,7 +44,7 @@ struct Setting {
     const char* meaning;
 };
 
-constexpr std::array<Setting, 15> Settings = {{
+constexpr std::array<Setting, 20> Settings = {{
     {SettingRedirectOff, "1: printer ports are not captured to the fax queue"},
     {SettingFaxQueue, "the preferred fax queue, SERVER/QUEUE"},
     {SettingFrom, "the sender's name"},
@@ -60,6 +60,14 @@ constexpr std::array<Setting, 15> Settings = {{
     {PageSizeSetting, false, "the paper of faxed documents: A4 (default) or Letter"},
     {MaxFaxPagesSetting, true, "the most pages a faxed document may have (default 500)"},
     {MaxDocumentMBSetting, true, "the most megabytes a faxed document may take (default 64)"},
+    {"FaxServer", false,
+     "the fax server's reader: HylaFAX's hfaxd as HOST[:PORT] (not set: the fax lab)"},
+    {"FaxServerUser", false,
+     "the fax server's reader: the HylaFAX user faxes go as (default qvfax)"},
+    {"FaxKillTime", true,
+     "the fax server's reader: minutes a fax may wait to be sent (default 180)"},
+    {"FaxTries", true, "the fax server's reader: tries to send a fax (default 3)"},
+    {"FaxDials", true, "the fax server's reader: times to dial a fax's number (default 12)"},
 }};
 
 const Setting& settingNamed(Host& host, const std::string& key) {

@@ -1,0 +1,20 @@
+// Documents by their signatures (see job_document.h).
+#include "qvfax/server/job_document.h"
+
+namespace qvfax::server {
+
+std::optional<DocumentForm> documentForm(std::string_view document) {
+    if (document.starts_with("%!")) {
+        return DocumentForm::PostScript;
+    }
+    if (document.starts_with("%PDF-")) {
+        return DocumentForm::Pdf;
+    }
+    if (document.starts_with(std::string_view("II*\0", 4)) ||
+        document.starts_with(std::string_view("MM\0*", 4))) {
+        return DocumentForm::Tiff;
+    }
+    return std::nullopt;
+}
+
+} // namespace qvfax::server

@@ -1,0 +1,23 @@
+// The settings of the fax server's reader, kept with the library's in the
+// workstation's settings file (the library reads none of them):
+//
+//   FaxServer      HOST[:PORT] of HylaFAX's hfaxd; not set: the fax lab
+//                  of this machine
+//   FaxServerUser  the user the faxes are submitted as (default qvfax)
+//   FaxKillTime    minutes a fax may wait for its sending (default 180)
+//   FaxTries       tries to send a fax (default 3)
+//   FaxDials       times to dial for it (default 12)
+#pragma once
+
+#include "qvfax/host/host.h"
+#include "qvfax/server/fax_server.h"
+
+namespace qvfax::server {
+
+// Where the fax lab's hfaxd listens.
+inline constexpr const char* FaxLabAddress = "127.0.0.1:4559";
+
+// Throws UserError naming the setting that is wrong.
+ServerSettings readServerSettings(Host& host);
+
+} // namespace qvfax::server
