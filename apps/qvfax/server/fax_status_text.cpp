@@ -43,10 +43,15 @@ std::string recipientStateText(const RecipientStatus& r) {
     case FaxState::Waiting:
         return r.reason.empty() ? "waiting for a modem" : "waiting: " + r.reason;
     case FaxState::Sending:
-        return r.totalPages > 0
-                   ? "sending page " + std::to_string(std::min(r.pages + 1, r.totalPages)) +
-                         " of " + std::to_string(r.totalPages)
-                   : "sending";
+        if (r.totalPages == 0) {
+            return "sending";
+        }
+        // Every page sent, the call is being ended.
+        if (r.pages >= r.totalPages) {
+            return "sending: " + pagesText(r.totalPages) + " sent";
+        }
+        return "sending page " + std::to_string(r.pages + 1) + " of " +
+               std::to_string(r.totalPages);
     case FaxState::Retrying:
         return "retrying (" + (r.reason.empty() ? std::string("try failed") : r.reason) + ")" +
                (r.nextTry ? ", next try at " + clockText(*r.nextTry) : "");

@@ -186,7 +186,10 @@ TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
     const std::string bytes = std::to_string(faxJob.size());
     EXPECT_NE(listed.out.find("  TESTER  " + std::to_string(faxJob.size() + 6) +
                               " bytes  \"letter.txt\"\n    to \"ACME\" 5551234\n"
-                              "    from \"Zoë\"\n  FS1/FAXQ/2  "),
+                              "    from \"Zoë\"\n"
+                              "    state pending (0 of 1 recipients ended)\n"
+                              "    #1 \"ACME\" \"5551234\": pending: waiting for the fax server\n"
+                              "  FS1/FAXQ/2  "),
               std::string::npos)
         << listed.out;
     EXPECT_NE(listed.out.find("  TESTER  " + bytes +
@@ -210,6 +213,10 @@ TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
     EXPECT_EQ(first["senders"], nlohmann::json::array({"Zoë"}));
     EXPECT_EQ(first["recipients"][0]["name"], "ACME");
     EXPECT_EQ(first["recipients"][0]["dial"], "5551234");
+    // No fax server took the job yet.
+    EXPECT_EQ(first["state"], "pending");
+    EXPECT_EQ(first["recipients"][0]["state"], "pending");
+    EXPECT_EQ(first["recipients"][0]["reason"], "waiting for the fax server");
     EXPECT_FALSE(first["time"].get<std::string>().empty());
 
     const ProgramResult shown = qvfax({"queue", "show", "FS1/FAXQ/2"});
