@@ -22,21 +22,6 @@ struct Converted {
     std::string firstMissing; // the first character the target lacks ("" when none)
 };
 
-// Length of the UTF-8 sequence that starts with this byte (1 for a byte
-// that starts none, so a bad byte is skipped alone).
-std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return lead < 0xF0 ? 3 : 1;
-    }
-    if (lead >= 0xC0) {
-        return 2;
-    }
-    return 1;
-}
-
 bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -187,6 +172,21 @@ std::optional<std::string> strictConversion(const std::string& text, Conversion 
 }
 
 } // namespace
+
+// Length of the UTF-8 sequence that starts with this byte (1 for a byte
+// that starts none, so a bad byte is skipped alone).
+std::size_t utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) {
+        return 4;
+    }
+    if (lead >= 0xE0) {
+        return lead < 0xF0 ? 3 : 1;
+    }
+    if (lead >= 0xC0) {
+        return 2;
+    }
+    return 1;
+}
 
 std::string utf8ToOem(const std::string& text, const TextField& field) {
     return checkedConversion(text, Conversion::Utf8ToOem, field);

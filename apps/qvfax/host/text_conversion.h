@@ -7,6 +7,7 @@
 // becomes "?". Text coming out is shown whole.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,5 +55,9 @@ std::string_view ansiToUtf8(std::string_view text, std::string& converted);
 // Nothing when the text holds a byte the ANSI code page leaves undefined.
 std::optional<std::string> strictAnsiToUtf8(const std::string& text);
 std::string oemToUtf8(std::string_view text);
+
+// Length of the UTF-8 sequence that starts with this byte (1 for a byte
+// that starts none, so a bad byte is taken alone).
+std::size_t utf8SequenceLength(unsigned char lead);
 
 } // namespace qvfax

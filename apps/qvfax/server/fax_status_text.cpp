@@ -7,12 +7,16 @@ namespace qvfax::server {
 
 namespace {
 
-std::string clockText(std::time_t time) {
+std::string formattedLocalTime(std::time_t time, const char* format) {
     std::tm local{};
     localtime_r(&time, &local);
     char text[32];
-    std::strftime(text, sizeof text, "%H:%M", &local);
+    std::strftime(text, sizeof text, format, &local);
     return text;
+}
+
+std::string clockText(std::time_t time) {
+    return formattedLocalTime(time, "%H:%M");
 }
 
 nlohmann::json timeJson(const std::optional<std::time_t>& time) {
@@ -26,11 +30,7 @@ std::string pagesText(int pages) {
 } // namespace
 
 std::string localTimeText(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return formattedLocalTime(time, "%Y-%m-%d %H:%M:%S");
 }
 
 std::string recipientStateText(const RecipientStatus& r) {

@@ -1,27 +1,16 @@
 // Quoting of protocol strings (see protocol_text.h).
 #include "qvfax/server/protocol_text.h"
 
+#include <algorithm>
+
+#include "qvfax/host/text_conversion.h"
+
 namespace qvfax::server {
 
 namespace {
 
 bool isControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
-}
-
-// The length of the UTF-8 sequence that starts with `lead` (1 for a byte
-// that starts none, which is then taken alone).
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) {
-        return 4;
-    }
-    if (lead >= 0xE0) {
-        return lead < 0xF0 ? 3 : 1;
-    }
-    if (lead >= 0xC0) {
-        return 2;
-    }
-    return 1;
 }
 
 } // namespace
@@ -33,7 +22,7 @@ std::string protocolString(std::string_view text, std::size_t maxBytes) {
     while (at < text.size()) {
         const unsigned char lead = static_cast<unsigned char>(text[at]);
         std::string piece;
-        std::size_t length = std::min(sequenceLength(lead), text.size() - at);
+        std::size_t length = std::min(utf8SequenceLength(lead), text.size() - at);
         if (lead == '"' || lead == '\\') {
             piece = {'\\', static_cast<char>(lead)};
         } else if (isControl(lead)) {
