@@ -146,8 +146,8 @@ std::string coverComments(const std::string& utf8CoverText) {
     return lines;
 }
 
-FaxPlan planFaxes(const DecodedJob& job, const QueuedJobIdentity& identity, const FaxLimits& limits,
-                  std::time_t now) {
+FaxPlan planFaxes(const DecodedJob& job, const QueuedJobIdentity& identity,
+                  const FaxOptions& options, std::time_t now) {
     FaxPlan plan;
     if (!job.problems.empty()) {
         plan.failure = "the job's command stream is broken: " + job.problems.front();
@@ -185,10 +185,14 @@ FaxPlan planFaxes(const DecodedJob& job, const QueuedJobIdentity& identity, cons
             p.push_back({"REGARDING", identity.documentName});
         }
         p.push_back({"SENDTIME", when, true});
-        p.push_back({"LASTTIME", killTime(limits.killTimeMinutes), true});
-        p.push_back({"MAXDIALS", std::to_string(std::max(1, limits.maxDials)), true});
-        p.push_back({"MAXTRIES", std::to_string(std::max(1, limits.maxTries)), true});
+        p.push_back({"LASTTIME", killTime(options.killTimeMinutes), true});
+        p.push_back({"MAXDIALS", std::to_string(std::max(1, options.maxDials)), true});
+        p.push_back({"MAXTRIES", std::to_string(std::max(1, options.maxTries)), true});
         p.push_back({"NOTIFY", "none", true});
+        // Fine resolution, as the pages are drawn for (204 x 196 dpi).
+        p.push_back({"VRES", "196", true});
+        p.push_back({"PAGEWIDTH", std::to_string(options.pageWidthMm), true});
+        p.push_back({"PAGELENGTH", std::to_string(options.pageLengthMm), true});
         p.push_back(
             {"SCHEDPRI", std::to_string(wide.highPriority ? HighPriority : NormalPriority), true});
         if (wide.cover) {

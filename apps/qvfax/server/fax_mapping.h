@@ -15,7 +15,9 @@
 //                                      other way: 127 is normal)
 //   the job's name                     REGARDING, the cover page's "Re:"
 //   always                             LASTTIME, MAXDIALS, MAXTRIES,
-//                                      NOTIFY none, and the tag
+//                                      NOTIFY none, VRES 196 (fine
+//                                      resolution), PAGEWIDTH and
+//                                      PAGELENGTH of the paper, and the tag
 //
 // HylaFAX keeps one job tag (USRKEY and JOBINFO are two names of it): it
 // holds the recipient's billing code, if any, then the recipient's tag
@@ -63,11 +65,15 @@ struct RecipientFax {
     std::optional<CoverPage> cover;
 };
 
-// Who the server is and what each fax may cost.
-struct FaxLimits {
+// What each fax may cost, and its paper.
+struct FaxOptions {
     int killTimeMinutes = 180;
     int maxTries = 3;
     int maxDials = 12;
+    // The page in millimetres (A4; Letter is 216 x 279): HylaFAX draws
+    // PostScript onto the page it is told, cutting off what stands above.
+    int pageWidthMm = 209;
+    int pageLengthMm = 297;
 };
 
 // Which job of which queue, as the tags name it.
@@ -84,8 +90,8 @@ struct FaxPlan {
     std::vector<RecipientFax> recipients;
 };
 
-FaxPlan planFaxes(const DecodedJob& job, const QueuedJobIdentity& identity, const FaxLimits& limits,
-                  std::time_t now);
+FaxPlan planFaxes(const DecodedJob& job, const QueuedJobIdentity& identity,
+                  const FaxOptions& options, std::time_t now);
 
 // The tag of a recipient of a job (see above).
 std::string recipientTag(const QueuedJobIdentity& identity, int place);

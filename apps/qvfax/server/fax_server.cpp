@@ -36,17 +36,6 @@ std::string readJobBytes(const std::filesystem::path& jobFile) {
     return readInputFile(jobFile.string(), "job ");
 }
 
-// Why the document cannot go to HylaFAX as it is; empty when it can.
-std::string documentProblem(std::string_view document) {
-    if (document.empty()) {
-        return "the job has no document behind its commands";
-    }
-    if (!documentForm(document)) {
-        return "the document is not PostScript, PDF or TIFF";
-    }
-    return "";
-}
-
 } // namespace
 
 const char* eventKindName(ServerEvent::Kind kind) {
@@ -165,10 +154,14 @@ std::optional<JobStatus> FaxServer::newStatus(const ServedQueue& queue, unsigned
     }
     const DecodedJob decoded = decodeJob(bytes);
     const FaxPlan plan =
-        planFaxes(decoded, {status.job, status.name, status.claim}, settings_.limits, now);
+        planFaxes(decoded, {status.job, status.name, status.claim}, settings_.fax, now);
     status.failure = plan.failure;
-    const std::string document =
-        documentProblem(std::string_view(bytes).substr(decoded.documentOffset));
+    std::string document;
+    try {
+        faxDocument(std::string_view(bytes).substr(decoded.documentOffset));
+    } catch (const DocumentRefused& error) {
+        document = error.what();
+    }
     for (const RecipientFax& fax : plan.recipients) {
         RecipientStatus recipient;
         recipient.place = fax.place;
@@ -250,7 +243,7 @@ bool FaxServer::recoverSubmission(RecipientStatus& recipient) {
 }
 
 void FaxServer::submitRecipient(HeldJob& held, RecipientStatus& recipient, const std::string& bytes,
-                                std::time_t now) {
+                                const FaxDocument& document, std::time_t now) {
     if (recipient.submitting && recoverSubmission(recipient)) {
         save(held);
         report({ServerEvent::Kind::Submitted, held.status.job, recipient, std::nullopt,
@@ -259,14 +252,13 @@ void FaxServer::submitRecipient(HeldJob& held, RecipientStatus& recipient, const
     }
     const DecodedJob decoded = decodeJob(bytes);
     const FaxPlan plan = planFaxes(decoded, {held.status.job, held.status.name, held.status.claim},
-                                   settings_.limits, now);
+                                   settings_.fax, now);
     const auto fax =
         std::find_if(plan.recipients.begin(), plan.recipients.end(),
                      [&](const RecipientFax& f) { return f.place == recipient.place; });
     if (fax == plan.recipients.end()) {
         return; // the job file changed under its number; it is another job
     }
-    const std::string_view document = std::string_view(bytes).substr(decoded.documentOffset);
 
     recipient.submitting = true;
     recipient.hylafaxJob.reset();
@@ -274,9 +266,9 @@ void FaxServer::submitRecipient(HeldJob& held, RecipientStatus& recipient, const
     // A document or a new job that HylaFAX cannot take now (its disk, its
     // sequence file busy with another client) is tried again next pass;
     // a job that it refuses fails with HylaFAX's reason.
-    std::string stored;
+    std::vector<std::string> stored;
     try {
-        stored = client_->storeDocument(std::string(document), *documentForm(document));
+        stored.push_back(client_->storeDocument(document.bytes, document.form));
         recipient.hylafaxJob = client_->newJob();
     } catch (const HfaxdError& error) {
         if (error.unreachable()) {
@@ -299,7 +291,9 @@ void FaxServer::submitRecipient(HeldJob& held, RecipientStatus& recipient, const
                 client_->setParameter(parameter.key, parameter.value);
             }
         }
-        client_->addDocument(stored);
+        for (const std::string& name : stored) {
+            client_->addDocument(name);
+        }
         client_->submit();
     } catch (const HfaxdError& error) {
         if (error.unreachable()) {
@@ -326,8 +320,21 @@ void FaxServer::submitRecipient(HeldJob& held, RecipientStatus& recipient, const
             "HylaFAX job " + std::to_string(*recipient.hylafaxJob)});
 }
 
+void FaxServer::failUnsubmitted(HeldJob& held, const std::string& reason, std::time_t now) {
+    for (RecipientStatus& recipient : held.status.recipients) {
+        if (!hasEnded(recipient.state) && !recipient.hylafaxJob) {
+            recipient.state = FaxState::Failed;
+            recipient.reason = reason;
+            recipient.ended = now;
+            report({ServerEvent::Kind::NotSent, held.status.job, recipient, std::nullopt, reason});
+        }
+    }
+    save(held);
+}
+
 void FaxServer::submitPending(HeldJob& held, std::time_t now) {
     std::optional<std::string> bytes;
+    std::optional<FaxDocument> document;
     for (RecipientStatus& recipient : held.status.recipients) {
         if (hasEnded(recipient.state) || (recipient.hylafaxJob && !recipient.submitting)) {
             continue;
@@ -338,11 +345,16 @@ void FaxServer::submitPending(HeldJob& held, std::time_t now) {
         if (!bytes) {
             try {
                 bytes = readJobBytes(held.jobFile);
+                document =
+                    faxDocument(std::string_view(*bytes).substr(decodeJob(*bytes).documentOffset));
             } catch (const UserError&) {
                 return; // removed meanwhile: the next pass withdraws it
+            } catch (const DocumentRefused& error) {
+                failUnsubmitted(held, error.what(), now);
+                return;
             }
         }
-        submitRecipient(held, recipient, *bytes, now);
+        submitRecipient(held, recipient, *bytes, *document, now);
     }
 }
 

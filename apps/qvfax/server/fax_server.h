@@ -32,13 +32,14 @@
 #include "qvfax/server/fax_status.h"
 #include "qvfax/server/hfaxd_client.h"
 #include "qvfax/server/job_claims.h"
+#include "qvfax/server/job_document.h"
 
 namespace qvfax::server {
 
 struct ServerSettings {
     HfaxdAddress address;
     std::string user;
-    FaxLimits limits;
+    FaxOptions fax;
     std::chrono::milliseconds timeout{15000};
 };
 
@@ -97,8 +98,10 @@ class FaxServer {
                                        const std::filesystem::path& jobFile, std::time_t now);
     bool connect();
     void submitPending(HeldJob& held, std::time_t now);
-    void submitRecipient(HeldJob& held, RecipientStatus& recipient, const std::string& document,
-                         std::time_t now);
+    // The recipients not yet at HylaFAX fail, all for one reason.
+    void failUnsubmitted(HeldJob& held, const std::string& reason, std::time_t now);
+    void submitRecipient(HeldJob& held, RecipientStatus& recipient, const std::string& bytes,
+                         const FaxDocument& document, std::time_t now);
     bool recoverSubmission(RecipientStatus& recipient);
     void followJobs(std::time_t now);
     void withdraw(HeldJob& held, std::time_t now);

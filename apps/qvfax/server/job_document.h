@@ -1,17 +1,29 @@
-// The document of a job, behind its commands, as the fax server passes it
-// on: PostScript, PDF and TIFF go to HylaFAX as they are; anything else is
-// text in the job's code page, which must be drawn into pages first.
+// The document of a job, behind its commands, as the fax server hands it
+// to HylaFAX: PostScript, PDF and TIFF go as they are; anything else
+// cannot be faxed from here.
 #pragma once
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "qvfax/server/hfaxd_client.h"
 
 namespace qvfax::server {
 
-// The form HylaFAX takes the document in, by its first bytes; nothing for
-// a document of none of them.
-std::optional<DocumentForm> documentForm(std::string_view document);
+// A document that cannot be faxed; what() says why.
+class DocumentRefused : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FaxDocument {
+    DocumentForm form = DocumentForm::PostScript;
+    std::string bytes;
+};
+
+// Throws DocumentRefused.
+FaxDocument faxDocument(std::string_view document);
 
 } // namespace qvfax::server

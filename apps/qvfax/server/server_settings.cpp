@@ -1,6 +1,9 @@
 // Reading the fax server's settings (see server_settings.h).
 #include "qvfax/server/server_settings.h"
 
+#include "platform/session.h"
+#include "qvfax/lab/private_spool.h"
+
 namespace qvfax::server {
 
 namespace {
@@ -22,22 +25,35 @@ int positiveSetting(Host& host, const char* key, int fallback, int highest) {
 
 } // namespace
 
+HfaxdAddress faxLabAddress() {
+    const std::uint16_t port = lab::PrivateSpool(platform::workstationHome() / "lab").port();
+    if (port == 0) {
+        throw UserError("no fax server is set (FaxServer) and the fax lab does not run: start "
+                        "it with qvfax lab start, or set FaxServer to a HylaFAX server");
+    }
+    return {"127.0.0.1", std::to_string(port)};
+}
+
 ServerSettings readServerSettings(Host& host) {
     host.ensureSession();
     ServerSettings settings;
     const std::string address = host.settings().text("FaxServer", TextSize).value_or("");
-    try {
-        settings.address = parseHfaxdAddress(address.empty() ? FaxLabAddress : address);
-    } catch (const std::invalid_argument& error) {
-        throw UserError(std::string("the setting FaxServer: ") + error.what());
+    if (address.empty()) {
+        settings.address = faxLabAddress();
+    } else {
+        try {
+            settings.address = parseHfaxdAddress(address);
+        } catch (const std::invalid_argument& error) {
+            throw UserError(std::string("the setting FaxServer: ") + error.what());
+        }
     }
     settings.user = host.settings().text("FaxServerUser", TextSize).value_or("");
     if (settings.user.empty()) {
         settings.user = "qvfax";
     }
-    settings.limits.killTimeMinutes = positiveSetting(host, "FaxKillTime", 180, 32767);
-    settings.limits.maxTries = positiveSetting(host, "FaxTries", 3, 255);
-    settings.limits.maxDials = positiveSetting(host, "FaxDials", 12, 255);
+    settings.fax.killTimeMinutes = positiveSetting(host, "FaxKillTime", 180, 32767);
+    settings.fax.maxTries = positiveSetting(host, "FaxTries", 3, 255);
+    settings.fax.maxDials = positiveSetting(host, "FaxDials", 12, 255);
     return settings;
 }
 

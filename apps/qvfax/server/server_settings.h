@@ -14,8 +14,9 @@
 
 namespace qvfax::server {
 
-// Where the fax lab's hfaxd listens.
-inline constexpr const char* FaxLabAddress = "127.0.0.1:4559";
+// Where the fax lab of the workstation home has its hfaxd. Throws
+// UserError when the lab does not run.
+HfaxdAddress faxLabAddress();
 
 // Throws UserError naming the setting that is wrong.
 ServerSettings readServerSettings(Host& host);

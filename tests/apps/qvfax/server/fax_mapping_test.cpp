@@ -43,7 +43,7 @@ class FaxMappingTest : public ::testing::Test {
     // 2027-01-04 10:00 UTC.
     static constexpr std::time_t January2027 = 1799056800;
     const qvfax::server::QueuedJobIdentity Identity{"FS1/FAXQ/7", "letter.ps", "c1a1m"};
-    const qvfax::server::FaxLimits Limits{90, 4, 7};
+    const qvfax::server::FaxOptions Limits{90, 4, 7};
     const TempWorkstation workstation;
 };
 
@@ -71,6 +71,9 @@ TEST_F(FaxMappingTest, EachRecipientIsAJobOfItsOwnWithTheJobWideCommands) {
         {"MAXDIALS", "7"},
         {"MAXTRIES", "4"},
         {"NOTIFY", "none"},
+        {"VRES", "196"},
+        {"PAGEWIDTH", "209"},
+        {"PAGELENGTH", "297"},
         {"SCHEDPRI", "63"},
     };
     EXPECT_EQ(first, expected);

@@ -1,0 +1,196 @@
+// Faxes that really go out: qvfax server on the fax lab of the home (its
+// private HylaFAX and two software modems that fax each other), the tier
+// that takes a minute a fax. A job of two pages to two recipients
+// arrives twice, each page as Ghostscript draws the job's
+// PostScript here (as HylaFAX does before it sends) below HylaFAX's header
+// line; a receiver that does not answer ends the fax failed with
+// HylaFAX's reason.
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "child_process.h"
+#include "qvfax/job/job_decoder.h"
+#include "qvfax_command_test.h"
+#include "run_program.h"
+
+namespace {
+
+// The rows of HylaFAX's header line at the top of a sent page (at 196
+// lines an inch), which the comparison leaves out.
+constexpr std::size_t HeaderRows = 48;
+
+// The pages of a TIFF as rows of dots, true for black.
+using Page = std::vector<std::vector<bool>>;
+
+std::vector<Page> tiffPages(const std::filesystem::path& file) {
+    std::vector<Page> pages;
+    TIFF* tiff = TIFFOpen(file.c_str(), "r");
+    if (tiff == nullptr) {
+        ADD_FAILURE() << "cannot open " << file;
+        return pages;
+    }
+    do {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        std::vector<std::uint32_t> raster(std::size_t(width) * height);
+        if (TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) ==
+            0) {
+            ADD_FAILURE() << "cannot read a page of " << file;
+            break;
+        }
+        Page page(height, std::vector<bool>(width));
+        for (std::uint32_t y = 0; y < height; ++y) {
+            for (std::uint32_t x = 0; x < width; ++x) {
+                page[y][x] = TIFFGetR(raster[std::size_t(y) * width + x]) < 128;
+            }
+        }
+        pages.push_back(std::move(page));
+    } while (TIFFReadDirectory(tiff) != 0);
+    TIFFClose(tiff);
+    return pages;
+}
+
+// The received page equals the one drawn here below the header line; a
+// page HylaFAX sent shorter (it cuts the white end of the last page) lost
+// white rows only.
+void expectSamePage(const Page& received, const Page& drawn, int number) {
+    SCOPED_TRACE("page " + std::to_string(number));
+    ASSERT_GE(drawn.size(), received.size());
+    ASSERT_GT(received.size(), HeaderRows);
+    std::size_t differing = 0;
+    for (std::size_t row = HeaderRows; row < received.size(); ++row) {
+        differing += received[row] != drawn[row];
+    }
+    EXPECT_EQ(differing, 0u);
+    for (std::size_t row = received.size(); row < drawn.size(); ++row) {
+        ASSERT_EQ(std::count(drawn[row].begin(), drawn[row].end(), true), 0) << "row " << row;
+    }
+}
+
+class FaxLabTest : public QvfaxCommandTest {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "the fax lab needs root";
+        }
+        const ProgramResult started = qvfax({"lab", "start"});
+        ASSERT_EQ(started.exitCode, 0) << started.err;
+        labStarted = true;
+        // Two pages of PostScript.
+        letter = file("letter.ps", "%!PS\n/Helvetica findfont 24 scalefont setfont\n"
+                                   "72 720 moveto (Dear ACME, the parts ship today.) show "
+                                   "showpage\n72 720 moveto (Kind regards, Bob) show showpage\n");
+    }
+    void TearDown() override {
+        if (labStarted) {
+            const ProgramResult stopped = qvfax({"lab", "stop"});
+            EXPECT_EQ(stopped.exitCode, 0) << stopped.err;
+        }
+    }
+
+    // qvfax server running in a process of its own until the object goes.
+    std::unique_ptr<ChildProcess> startServer() {
+        const std::vector<std::string> arguments = {QVFAX_BINARY, "--home",     home.string(),
+                                                    "server",     "--interval", "0.5"};
+        const std::string log = (home / "server.log").string();
+        return std::make_unique<ChildProcess>([arguments, log](const ChildProcess::Step&) {
+            const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            ::dup2(output, STDOUT_FILENO);
+            ::dup2(output, STDERR_FILENO);
+            std::vector<char*> argv;
+            for (const std::string& argument : arguments) {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            return 127;
+        });
+    }
+
+    std::string serverLog() const {
+        std::ifstream log(home / "server.log");
+        return std::string(std::istreambuf_iterator<char>(log), {});
+    }
+
+    nlohmann::json finishedJobs() {
+        return nlohmann::json::parse(succeeds({"queue", "list", "--done", "--json"}))
+            .at(0)
+            .at("done");
+    }
+
+    bool labStarted = false;
+    std::string letter;
+};
+
+TEST_F(FaxLabTest, TwoPagesToTwoRecipientsArriveTwice) {
+    const auto server = startServer();
+    // --wait follows the job to its end and says so by its exit status.
+    const ProgramResult sent = qvfax({"send", "--to", "Anna Müller=5551234", "--to", "Büro=5556789",
+                                      "--sender", "Bob", "--wait", letter});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err << serverLog();
+    EXPECT_NE(sent.err.find("done: 2 pages"), std::string::npos) << sent.err;
+
+    const nlohmann::json done = finishedJobs();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0]["state"], "done");
+    for (const nlohmann::json& recipient : done[0]["recipients"]) {
+        EXPECT_EQ(recipient["state"], "done") << recipient.dump();
+        EXPECT_EQ(recipient["pages"], 2) << recipient.dump();
+    }
+    const nlohmann::json lab = nlohmann::json::parse(succeeds({"lab", "status", "--json"}));
+    ASSERT_EQ(lab["received"].size(), 2u) << lab.dump();
+
+    // The letter's pages as HylaFAX makes them of the job's PostScript: an
+    // A4 page at 1728 dots across and 196 lines an inch.
+    const std::string job = file("job.prn", "");
+    succeeds({"send", "--to", "5551234", "--out", job, letter});
+    const std::string bytes = readHostFile(job);
+    writeHostFile(home / "letter.ps", bytes.substr(qvfax::decodeJob(bytes).documentOffset));
+    const ProgramResult drawn =
+        runProgram("/usr/bin/gs", {"-q", "-sDEVICE=tiffg3", "-dNOPAUSE", "-dBATCH", "-dSAFER",
+                                   "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-r209.10x196",
+                                   "-sOutputFile=" + (home / "letter.tif").string(),
+                                   (home / "letter.ps").string()});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    const std::vector<Page> letterPages = tiffPages(home / "letter.tif");
+    ASSERT_EQ(letterPages.size(), 2u);
+    for (const nlohmann::json& fax : lab["received"]) {
+        EXPECT_EQ(fax["pages"], 2) << fax.dump();
+        const std::vector<Page> pages = tiffPages(fax["tiff"].get<std::string>());
+        ASSERT_EQ(pages.size(), 2u);
+        expectSamePage(pages[0], letterPages[0], 1);
+        expectSamePage(pages[1], letterPages[1], 2);
+    }
+}
+
+TEST_F(FaxLabTest, AReceiverThatDoesNotAnswerEndsTheFaxFailedWithHylafaxsReason) {
+    succeeds({"settings", "set", "FaxTries", "1"});
+    succeeds({"settings", "set", "FaxDials", "1"});
+    succeeds({"send", "--to", "Silent=5550000", letter});
+    // The receiving modem rings, but its faxgetty is held and never answers.
+    std::ifstream record(home / "lab/run/faxgetty-B.pid");
+    pid_t receiver = 0;
+    ASSERT_TRUE(record >> receiver);
+    ASSERT_EQ(::kill(receiver, SIGSTOP), 0);
+    const ProgramResult once = qvfax({"server", "--once"});
+    ::kill(receiver, SIGCONT);
+    EXPECT_EQ(once.exitCode, 1) << once.err;
+    EXPECT_NE(once.err.find("not every fax was sent"), std::string::npos) << once.err;
+    const nlohmann::json done = finishedJobs();
+    ASSERT_EQ(done.size(), 1u) << once.out;
+    EXPECT_EQ(done[0]["recipients"][0]["state"], "failed");
+    EXPECT_NE(done[0]["recipients"][0]["reason"].get<std::string>().find("No answer from remote"),
+              std::string::npos)
+        << done.dump();
+}
+
+} // namespace
