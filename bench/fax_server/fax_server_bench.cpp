@@ -4,15 +4,21 @@
 // and a document of 1 MB of PostScript behind them. `JobDecode` reads the
 // job as `job decode` does; `ServerPlan` reads it and works out the
 // parameters of every recipient's HylaFAX job, as the server does before
-// it submits (the submission itself is HylaFAX's time on the line and is
-// not measured here).
+// it submits; `Submission` hands one recipient's fax to a private HylaFAX
+// server (faxq and hfaxd on a spool of their own, without modems) as the
+// server does: the document stored, the job made, its parameters set, the
+// job submitted. It needs root, and is left out without.
 #include <cstdio>
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "qvfax/job/job_decoder.h"
+#include "qvfax/lab/private_spool.h"
 #include "qvfax/server/fax_mapping.h"
+#include "qvfax/server/hfaxd_client.h"
+#include "scratch_folder.h"
 #include "temp_workstation.h"
 
 namespace {
@@ -64,6 +70,44 @@ void ServerPlan(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * job.size()));
 }
 BENCHMARK(ServerPlan)->Unit(benchmark::kMicrosecond);
+
+// One recipient's fax of the job to a private HylaFAX server, as the
+// server submits it.
+void Submission(benchmark::State& state) {
+    if (::geteuid() != 0) {
+        state.SkipWithError("a private HylaFAX server needs root");
+        return;
+    }
+    const ScratchFolder folder("bench-hylafax");
+    const qvfax::lab::PrivateSpool spool(folder.path());
+    spool.create();
+    spool.start();
+    const std::string& job = bench().job;
+    const qvfax::DecodedJob decoded = qvfax::decodeJob(job);
+    const qvfax::server::FaxPlan plan =
+        qvfax::server::planFaxes(decoded, {"FS1/FAXQ/7", "letter.ps", "claim"}, {}, 1799056800);
+    const std::string document = job.substr(decoded.documentOffset);
+    qvfax::server::HfaxdClient client({"127.0.0.1", std::to_string(spool.port())},
+                                      std::chrono::seconds(30));
+    client.login("qvfax");
+    for (auto _ : state) {
+        const std::string stored =
+            client.storeDocument(document, qvfax::server::DocumentForm::PostScript);
+        client.newJob();
+        for (const qvfax::server::FaxParameter& parameter : plan.recipients[0].parameters) {
+            if (parameter.token) {
+                client.setToken(parameter.key, parameter.value);
+            } else {
+                client.setParameter(parameter.key, parameter.value);
+            }
+        }
+        client.addDocument(stored);
+        client.submit();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+    spool.stop();
+}
+BENCHMARK(Submission)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 
