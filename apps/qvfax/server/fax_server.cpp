@@ -16,10 +16,6 @@ namespace qvfax::server {
 
 namespace {
 
-// A job file whose metadata has not appeared yet is left for a moment: the
-// network shell writes it just after the job, and it names the document.
-constexpr std::time_t MetadataGraceSeconds = 10;
-
 std::string jobNameOf(const ServedQueue& queue, unsigned long number) {
     return queue.name() + "/" + std::to_string(number);
 }
@@ -192,13 +188,6 @@ void FaxServer::takeNewJobs(const ServedQueue& queue, std::time_t now) {
     for (const nwshell::QueueJob& listed : nwshell::queueJobs(queue.server, queue.queue)) {
         const std::string name = jobNameOf(queue, listed.number);
         if (held_.count(name) != 0) {
-            continue;
-        }
-        std::error_code error;
-        const auto written = std::filesystem::last_write_time(listed.file, error);
-        const bool fresh = !error && std::filesystem::file_time_type::clock::now() - written <
-                                         std::chrono::seconds(MetadataGraceSeconds);
-        if (listed.time.empty() && fresh) {
             continue;
         }
         if (!claims->claim(listed.number)) {

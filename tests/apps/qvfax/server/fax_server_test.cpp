@@ -284,6 +284,58 @@ TEST_F(FaxServerTest, ARefusedSubmissionFailsThatRecipientWithHylafaxsReason) {
     EXPECT_NE(once.out.find("\"event\":\"not-sent\""), std::string::npos) << once.out;
 }
 
+TEST_F(FaxServerTest, BadJobsFailWithTheirReasonAndTheOthersGoOn) {
+    // Jobs as a workstation might leave them in the queue, each beside a
+    // sound one; every text of a job is outside input to the server.
+    const struct {
+        std::string job;
+        std::string reason; // of the job, or of its first recipient
+    } cases[] = {
+        {"\x1b[NACME\x1b[D555", "the job's command stream is broken"},
+        {"\x1b[NACME\x1b[D5551234\x1b[R\x1b", "the job's command stream is broken"},
+        {"\x1b[SBob" + std::string(Document), "the job has no recipient"},
+        {"\x1b[NACME\x1b[D\x1b[R" + std::string(Document), "no fax number"},
+        {"\x1b[NACME\x1b[D555\r\nJKILL 1\x1b[R" + std::string(Document),
+         "the dial string holds a control character"},
+        {"\x1b[NACME\x1b[D5551234\x1b[R", "the job has no document behind its commands"},
+        {"\x1b[NACME\x1b[D5551234\x1b[RDear ACME,\n",
+         "the document is not PostScript, PDF or TIFF"},
+    };
+    const std::filesystem::path queue = home / "queues/FS1/FAXQ";
+    std::filesystem::create_directories(queue);
+    int number = 0;
+    for (const auto& c : cases) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%06d", ++number);
+        writeHostFile(queue / (std::string(name) + ".inf"),
+                      "[Job]\nName=bad\nUser=ROOT\nTime=2027-01-04 10:00:00\nPort=LPT1\n");
+        writeHostFile(queue / (std::string(name) + ".prn"), c.job);
+    }
+    // A sound job whose texts try to end the protocol's lines: it goes
+    // out with them as spaces.
+    succeeds({"send", "--to", "ACME \"x\"=5559000", "--sender", "Bob\\", "--cover", "one\nJKILL 1",
+              document});
+    const auto running = startServer();
+    ASSERT_TRUE(waitUntil([&] { return everyRecipientHandedOn(1); })) << serverLog();
+    EXPECT_TRUE(waitUntil([&] { return hylafaxJobsByTag().size() == 1; }, 5s)) << serverLog();
+    const HylafaxJobFile sent = hylafaxJobsByTag().begin()->second;
+    EXPECT_EQ(sent.value("receiver"), "ACME \"x\"");
+    EXPECT_EQ(sent.value("sender"), "Bob\\");
+
+    const nlohmann::json done =
+        nlohmann::json::parse(succeeds({"queue", "list", "--done", "--json"})).at(0).at("done");
+    ASSERT_EQ(done.size(), std::size(cases)) << done.dump();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].reason);
+        const nlohmann::json& job = done[i];
+        EXPECT_EQ(job["state"], "failed");
+        const std::string reason = job["failure"].is_null()
+                                       ? job["recipients"][0]["reason"].get<std::string>()
+                                       : job["failure"].get<std::string>();
+        EXPECT_NE(reason.find(cases[i].reason), std::string::npos) << job.dump();
+    }
+}
+
 TEST_F(FaxServerTest, AnUnreachableServerLeavesTheJobsQueuedSayingWhy) {
     succeeds({"settings", "set", "FaxServer", "127.0.0.1:1"});
     succeeds({"send", "--to", "5554000", document});
