@@ -7,8 +7,6 @@
 // HylaFAX's reason.
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
-#include <fstream>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "qvfax/job/job_decoder.h"
 #include "qvfax_command_test.h"
 #include "run_program.h"
+#include "server_process.h"
 
 namespace {
 
@@ -97,29 +96,8 @@ class FaxLabTest : public QvfaxCommandTest {
         }
     }
 
-    // qvfax server running in a process of its own until the object goes.
-    std::unique_ptr<ChildProcess> startServer() {
-        const std::vector<std::string> arguments = {QVFAX_BINARY, "--home",     home.string(),
-                                                    "server",     "--interval", "0.5"};
-        const std::string log = (home / "server.log").string();
-        return std::make_unique<ChildProcess>([arguments, log](const ChildProcess::Step&) {
-            const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            ::dup2(output, STDOUT_FILENO);
-            ::dup2(output, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& argument : arguments) {
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            }
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            return 127;
-        });
-    }
-
-    std::string serverLog() const {
-        std::ifstream log(home / "server.log");
-        return std::string(std::istreambuf_iterator<char>(log), {});
-    }
+    std::unique_ptr<ChildProcess> startServer() { return startQvfaxServer(home, "0.5"); }
+    std::string serverLog() const { return qvfaxServerLog(home); }
 
     nlohmann::json finishedJobs() {
         return nlohmann::json::parse(succeeds({"queue", "list", "--done", "--json"}))

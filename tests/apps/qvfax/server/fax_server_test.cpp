@@ -5,8 +5,6 @@
 // the queue commands show.
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +18,7 @@
 #include "qvfax/server/fax_status.h"
 #include "qvfax/server/hfaxd_client.h"
 #include "qvfax_command_test.h"
+#include "server_process.h"
 
 namespace {
 
@@ -40,31 +39,8 @@ class FaxServerTest : public QvfaxCommandsOn<PrivateHylafaxTest> {
         document = file("letter.ps", Document);
     }
 
-    // qvfax server running in a process of its own until the object goes
-    // (killed then, as a crash would end it); what it says goes to
-    // server.log in the home, which serverLog() gives.
-    std::unique_ptr<ChildProcess> startServer() {
-        const std::vector<std::string> arguments = {QVFAX_BINARY, "--home",     home.string(),
-                                                    "server",     "--interval", "0.1"};
-        const std::string log = (home / "server.log").string();
-        return std::make_unique<ChildProcess>([arguments, log](const ChildProcess::Step&) {
-            const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            ::dup2(output, STDOUT_FILENO);
-            ::dup2(output, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& argument : arguments) {
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            }
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            return 127;
-        });
-    }
-
-    std::string serverLog() const {
-        std::ifstream log(home / "server.log");
-        return std::string(std::istreambuf_iterator<char>(log), {});
-    }
+    std::unique_ptr<ChildProcess> startServer() { return startQvfaxServer(home, "0.1"); }
+    std::string serverLog() const { return qvfaxServerLog(home); }
 
     // The status files of the queue's jobs.
     std::vector<qvfax::server::JobStatus> statuses() {
