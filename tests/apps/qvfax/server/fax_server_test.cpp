@@ -298,9 +298,14 @@ TEST_F(FaxServerTest, BadJobsFailWithTheirReasonAndTheOthersGoOn) {
     EXPECT_EQ(sent.value("receiver"), "ACME \"x\"");
     EXPECT_EQ(sent.value("sender"), "Bob\\");
 
-    const nlohmann::json done =
-        nlohmann::json::parse(succeeds({"queue", "list", "--done", "--json"})).at(0).at("done");
-    ASSERT_EQ(done.size(), std::size(cases)) << done.dump();
+    // The bad jobs have left the queue for the record, failed.
+    nlohmann::json done;
+    ASSERT_TRUE(waitUntil([&] {
+        done =
+            nlohmann::json::parse(succeeds({"queue", "list", "--done", "--json"})).at(0).at("done");
+        return done.size() == std::size(cases);
+    })) << done.dump()
+        << serverLog();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].reason);
         const nlohmann::json& job = done[i];
