@@ -154,8 +154,8 @@ std::optional<JobStatus> FaxServer::newStatus(const ServedQueue& queue, unsigned
     status.failure = plan.failure;
     std::string document;
     try {
-        faxDocument(std::string_view(bytes).substr(decoded.documentOffset));
-    } catch (const DocumentRefused& error) {
+        faxDocument(std::string_view(bytes).substr(decoded.documentOffset), settings_.document);
+    } catch (const render::RenderError& error) {
         document = error.what();
     }
     for (const RecipientFax& fax : plan.recipients) {
@@ -257,6 +257,11 @@ void FaxServer::submitRecipient(HeldJob& held, RecipientStatus& recipient, const
     // a job that it refuses fails with HylaFAX's reason.
     std::vector<std::string> stored;
     try {
+        if (fax->cover) {
+            stored.push_back(client_->storeDocument(
+                coverPostScript(*fax->cover, document.pages, settings_.document.paper),
+                DocumentForm::PostScript));
+        }
         stored.push_back(client_->storeDocument(document.bytes, document.form));
         recipient.hylafaxJob = client_->newJob();
     } catch (const HfaxdError& error) {
@@ -335,10 +340,11 @@ void FaxServer::submitPending(HeldJob& held, std::time_t now) {
             try {
                 bytes = readJobBytes(held.jobFile);
                 document =
-                    faxDocument(std::string_view(*bytes).substr(decodeJob(*bytes).documentOffset));
+                    faxDocument(std::string_view(*bytes).substr(decodeJob(*bytes).documentOffset),
+                                settings_.document);
             } catch (const UserError&) {
                 return; // removed meanwhile: the next pass withdraws it
-            } catch (const DocumentRefused& error) {
+            } catch (const render::RenderError& error) {
                 failUnsubmitted(held, error.what(), now);
                 return;
             }

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "qvfax/render/render.h"
 #include "qvfax/server/fax_mapping.h"
 #include "qvfax/server/fax_status.h"
 #include "qvfax/server/hfaxd_client.h"
@@ -40,6 +41,9 @@ struct ServerSettings {
     HfaxdAddress address;
     std::string user;
     FaxOptions fax;
+    // Paper and limits for what is drawn (text, pictures, cover pages);
+    // its encoding that of a text document.
+    render::DocumentOptions document;
     std::chrono::milliseconds timeout{15000};
 };
 

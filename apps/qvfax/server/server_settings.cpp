@@ -3,6 +3,7 @@
 
 #include "platform/session.h"
 #include "qvfax/lab/private_spool.h"
+#include "qvfax/print/fax_document.h"
 
 namespace qvfax::server {
 
@@ -54,6 +55,13 @@ ServerSettings readServerSettings(Host& host) {
     settings.fax.killTimeMinutes = positiveSetting(host, "FaxKillTime", 180, 32767);
     settings.fax.maxTries = positiveSetting(host, "FaxTries", 3, 255);
     settings.fax.maxDials = positiveSetting(host, "FaxDials", 12, 255);
+    // A job's text is as the program printed it, in the ANSI code page.
+    settings.document =
+        documentOptions(host, "CP" + platform::workstationSetting("CodePages", "ANSI", "1252"));
+    if (settings.document.paper == render::PaperSize::Letter) {
+        settings.fax.pageWidthMm = 216;
+        settings.fax.pageLengthMm = 279;
+    }
     return settings;
 }
 

@@ -1,7 +1,7 @@
 // Faxes that really go out: qvfax server on the fax lab of the home (its
 // private HylaFAX and two software modems that fax each other), the tier
-// that takes a minute a fax. A job of two pages to two recipients
-// arrives twice, each page as Ghostscript draws the job's
+// that takes a minute a fax. A job of a cover page and two pages to two
+// recipients arrives twice, each page of the letter as Ghostscript draws the job's
 // PostScript here (as HylaFAX does before it sends) below HylaFAX's header
 // line; a receiver that does not answer ends the fax failed with
 // HylaFAX's reason.
@@ -84,10 +84,9 @@ class FaxLabTest : public QvfaxCommandTest {
         const ProgramResult started = qvfax({"lab", "start"});
         ASSERT_EQ(started.exitCode, 0) << started.err;
         labStarted = true;
-        // Two pages of PostScript.
-        letter = file("letter.ps", "%!PS\n/Helvetica findfont 24 scalefont setfont\n"
-                                   "72 720 moveto (Dear ACME, the parts ship today.) show "
-                                   "showpage\n72 720 moveto (Kind regards, Bob) show showpage\n");
+        // Two pages of text, to go behind a cover page.
+        letter =
+            file("letter.txt", "Dear Müller,\n\nthe parts ship today.\n\fKind regards,\nBob\n");
     }
     void TearDown() override {
         if (labStarted) {
@@ -109,20 +108,21 @@ class FaxLabTest : public QvfaxCommandTest {
     std::string letter;
 };
 
-TEST_F(FaxLabTest, TwoPagesToTwoRecipientsArriveTwice) {
+TEST_F(FaxLabTest, ACoverPageAndTwoPagesToTwoRecipientsArriveTwice) {
     const auto server = startServer();
     // --wait follows the job to its end and says so by its exit status.
-    const ProgramResult sent = qvfax({"send", "--to", "Anna Müller=5551234", "--to", "Büro=5556789",
-                                      "--sender", "Bob", "--wait", letter});
+    const ProgramResult sent =
+        qvfax({"send", "--to", "Anna Müller=5551234", "--to", "Büro=5556789", "--sender", "Bob",
+               "--cover", "Two pages follow.", "--wait", letter});
     ASSERT_EQ(sent.exitCode, 0) << sent.err << serverLog();
-    EXPECT_NE(sent.err.find("done: 2 pages"), std::string::npos) << sent.err;
+    EXPECT_NE(sent.err.find("done: 3 pages"), std::string::npos) << sent.err;
 
     const nlohmann::json done = finishedJobs();
     ASSERT_EQ(done.size(), 1u);
     EXPECT_EQ(done[0]["state"], "done");
     for (const nlohmann::json& recipient : done[0]["recipients"]) {
         EXPECT_EQ(recipient["state"], "done") << recipient.dump();
-        EXPECT_EQ(recipient["pages"], 2) << recipient.dump();
+        EXPECT_EQ(recipient["pages"], 3) << recipient.dump();
     }
     const nlohmann::json lab = nlohmann::json::parse(succeeds({"lab", "status", "--json"}));
     ASSERT_EQ(lab["received"].size(), 2u) << lab.dump();
@@ -142,11 +142,12 @@ TEST_F(FaxLabTest, TwoPagesToTwoRecipientsArriveTwice) {
     const std::vector<Page> letterPages = tiffPages(home / "letter.tif");
     ASSERT_EQ(letterPages.size(), 2u);
     for (const nlohmann::json& fax : lab["received"]) {
-        EXPECT_EQ(fax["pages"], 2) << fax.dump();
+        EXPECT_EQ(fax["pages"], 3) << fax.dump();
         const std::vector<Page> pages = tiffPages(fax["tiff"].get<std::string>());
-        ASSERT_EQ(pages.size(), 2u);
-        expectSamePage(pages[0], letterPages[0], 1);
-        expectSamePage(pages[1], letterPages[1], 2);
+        ASSERT_EQ(pages.size(), 3u);
+        // The cover page first, then the letter.
+        expectSamePage(pages[1], letterPages[0], 2);
+        expectSamePage(pages[2], letterPages[1], 3);
     }
 }
 

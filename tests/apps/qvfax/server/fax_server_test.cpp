@@ -274,8 +274,8 @@ TEST_F(FaxServerTest, BadJobsFailWithTheirReasonAndTheOthersGoOn) {
         {"\x1b[NACME\x1b[D555\r\nJKILL 1\x1b[R" + std::string(Document),
          "the dial string holds a control character"},
         {"\x1b[NACME\x1b[D5551234\x1b[R", "the job has no document behind its commands"},
-        {"\x1b[NACME\x1b[D5551234\x1b[RDear ACME,\n",
-         "the document is not PostScript, PDF or TIFF"},
+        {"\x1b[NACME\x1b[D5551234\x1b[R" + std::string("\x7f\x01\x00\x02garbage", 11),
+         "the document is not text, PDF, PostScript, TIFF or a picture"},
     };
     const std::filesystem::path queue = home / "queues/FS1/FAXQ";
     std::filesystem::create_directories(queue);
