@@ -4,6 +4,7 @@
 // (its id perhaps given to another process since) stops nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -27,11 +28,12 @@ ProgramLaunch shell(const fs::path& folder, const std::string& name, const std::
             NamespaceChoice::caller()};
 }
 
-// Waits until the file holds a whole line (the program wrote it).
-std::string awaitLine(const fs::path& file) {
+// Waits until the file holds `lines` whole lines (the program wrote them).
+std::string awaitLine(const fs::path& file, std::size_t lines = 1) {
     for (int tries = 0; tries < 250; ++tries) {
         const std::string text = readHostFile(file);
-        if (!text.empty() && text.back() == '\n') {
+        if (!text.empty() && text.back() == '\n' &&
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) {
             return text;
         }
         usleep(20000);
@@ -123,7 +125,7 @@ TEST(LabProcess, NamespacesBindFoldersAndKeepTheNetworkToLoopback) {
     first.mounts = NamespaceChoice::newMounts({{source, target}});
     first.network = NamespaceChoice::newNetwork();
     const RecordedProcess holder = qvfax::lab::startProgram(first, scratch.path());
-    EXPECT_EQ(awaitLine(scratch.path() / "seen"), "bound\ndone\n");
+    EXPECT_EQ(awaitLine(scratch.path() / "seen", 2), "bound\ndone\n");
     EXPECT_FALSE(fs::exists(target / "marker")) << "the binding stays in the namespace";
     const std::string network = readHostFile(scratch.path() / "net");
     EXPECT_NE(network.find("lo:"), std::string::npos) << network;
