@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing.h"
 #include "page_canvas.h"
-#include "render.h"
 #include "text_flow.h"
 
 namespace qvfax::render {
@@ -82,7 +82,7 @@ void drawCover(const CoverPage& cover, PageCanvas& canvas) {
 
 } // namespace
 
-RenderedDocument renderCoverPostScript(const CoverPage& cover, PaperSize paper) {
+RenderedDocument drawCoverPostScript(const CoverPage& cover, PaperSize paper) {
     PostScriptCanvas canvas(paper, Limits{}.pages);
     drawCover(cover, canvas);
     const int pages = canvas.pages();
@@ -90,7 +90,7 @@ RenderedDocument renderCoverPostScript(const CoverPage& cover, PaperSize paper) 
     return {pages, canvas.finish(), missingGlyphs};
 }
 
-int renderCoverFaxPages(const CoverPage& cover, PaperSize paper, const FaxPageSink& sink) {
+int drawCoverFaxPages(const CoverPage& cover, PaperSize paper, const FaxPageSink& sink) {
     FaxCanvas canvas(paper, Limits{}.pages, sink, std::nullopt);
     drawCover(cover, canvas);
     return canvas.pages();

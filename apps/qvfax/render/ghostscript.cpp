@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -135,27 +134,6 @@ std::string runGhostscript(const RunFolder& folder, std::string_view postScript,
 }
 
 } // namespace
-
-std::optional<int> postScriptPagesComment(std::string_view postScript) {
-    // The header comes first; "(atend)" defers the count to the trailer.
-    constexpr std::string_view Key = "\n%%Pages:";
-    constexpr std::size_t Reach = 64 * 1024;
-    std::string_view place = postScript.substr(0, Reach);
-    std::size_t at = place.find(Key);
-    if (at != std::string_view::npos && place.substr(at + Key.size()).starts_with(" (atend)")) {
-        place = postScript.substr(postScript.size() > Reach ? postScript.size() - Reach : 0);
-        at = place.rfind(Key);
-    }
-    if (at == std::string_view::npos) {
-        return std::nullopt;
-    }
-    int pages = -1;
-    if (std::sscanf(std::string(place.substr(at + Key.size(), 16)).c_str(), "%d", &pages) != 1 ||
-        pages < 0) {
-        return std::nullopt;
-    }
-    return pages;
-}
 
 int countPostScriptPages(std::string_view postScript) {
     const RunFolder folder;

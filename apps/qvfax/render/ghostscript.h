@@ -10,10 +10,6 @@
 
 namespace qvfax::render {
 
-// The page count that the PostScript's own comments give ("%%Pages: 3",
-// at its start or, for "(atend)", at its end); none when they give none.
-std::optional<int> postScriptPagesComment(std::string_view postScript);
-
 // Throws RenderError when Ghostscript cannot read the PostScript, is not
 // there, or takes longer than two minutes.
 int countPostScriptPages(std::string_view postScript);

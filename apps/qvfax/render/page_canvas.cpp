@@ -1,9 +1,8 @@
-// The two canvases (see page_canvas.h) and the paper sizes.
+// The two canvases (see page_canvas.h).
 #include "page_canvas.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -13,43 +12,6 @@
 #include <png.h>
 
 namespace qvfax::render {
-
-Paper paperOf(PaperSize size) {
-    // A4 is 210 x 297 mm, Letter 8.5 x 11 inches.
-    constexpr double PointsPerMillimetre = 72 / 25.4;
-    return size == PaperSize::A4 ? Paper{210 * PointsPerMillimetre, 297 * PointsPerMillimetre}
-                                 : Paper{8.5 * 72, 11 * 72};
-}
-
-std::optional<PaperSize> paperSizeNamed(std::string_view name) {
-    const auto is = [name](std::string_view wanted) {
-        return std::equal(name.begin(), name.end(), wanted.begin(), wanted.end(),
-                          [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-    };
-    if (is("A4")) {
-        return PaperSize::A4;
-    }
-    if (is("Letter")) {
-        return PaperSize::Letter;
-    }
-    return std::nullopt;
-}
-
-std::string_view paperSizeName(PaperSize paper) {
-    return paper == PaperSize::A4 ? "A4" : "Letter";
-}
-
-namespace {
-
-int dotsDown(const Paper& paper) {
-    return static_cast<int>(std::lround(paper.height / 72 * FaxDotsPerInchDown));
-}
-
-} // namespace
-
-int faxPageHeight(PaperSize paper) {
-    return dotsDown(paperOf(paper));
-}
 
 PageCanvas::PageCanvas(PaperSize paper, int pageLimit, int pagesBefore)
     : paper_(paperOf(paper)), pageLimit_(pageLimit), pagesBefore_(pagesBefore) {}
@@ -241,7 +203,7 @@ cairo_t* FaxCanvas::startPage(int page) {
     // A page nobody wants is drawn onto a single dot, which costs little.
     const bool drawn = wanted(page);
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, drawn ? FaxPageWidth : 1,
-                                              drawn ? dotsDown(paper()) : 1));
+                                              drawn ? faxDotsDown(paper()) : 1));
     context_.reset(cairo_create(surface_.get()));
     cairo_t* cr = context_.get();
     cairo_scale(cr, FaxDotsPerInchAcross / 72, FaxDotsPerInchDown / 72);

@@ -13,15 +13,10 @@
 #include <cairo.h>
 
 #include "handles.h"
+#include "paper.h"
 #include "render.h"
 
 namespace qvfax::render {
-
-struct Paper {
-    double width;  // points
-    double height; // points
-};
-Paper paperOf(PaperSize size);
 
 class PageCanvas {
   public:

@@ -1,140 +1,68 @@
-// A document's road to fax pages: what it is, then the drawing path for
-// text, PDF and pictures, or Ghostscript for PostScript.
+// render.h in the host: what needs no drawing is answered here, the rest
+// is handed to the renderer's module through its entry table.
 #include "render.h"
 
-#include "document_pages.h"
-#include "ghostscript.h"
-#include "page_canvas.h"
+#include <cstdio>
+
+#include "renderer_module.h"
 
 namespace qvfax::render {
 
 namespace {
 
-// "1.1 MB": a size in megabytes, rounded up to a tenth, for refusals.
-std::string megabytes(std::uint64_t bytes) {
-    const std::uint64_t tenths = (bytes * 10 + (1 << 20) - 1) >> 20;
-    return std::to_string(tenths / 10) +
-           (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "") + " MB";
-}
-
-// What the document is to be rendered as: its signature tells, and what
-// has none is text (in the encoding given, or else UTF-8 when it reads as
-// text at all). Throws RenderError for a document too large, or not one.
-DocumentKind kindToRender(std::string_view document, const DocumentOptions& options) {
-    if (document.size() > options.limits.bytes) {
-        throw RenderError("the document takes " + megabytes(document.size()) + ", more than the " +
-                              megabytes(options.limits.bytes) + " a fax document may take",
-                          RenderError::Reason::TooLarge);
+// The page count that the PostScript's own comments give ("%%Pages: 3",
+// at its start or, for "(atend)", at its end); none when they give none.
+std::optional<int> postScriptPagesComment(std::string_view postScript) {
+    // The header comes first; "(atend)" defers the count to the trailer.
+    constexpr std::string_view Key = "\n%%Pages:";
+    constexpr std::size_t Reach = 64 * 1024;
+    std::string_view place = postScript.substr(0, Reach);
+    std::size_t at = place.find(Key);
+    if (at != std::string_view::npos && place.substr(at + Key.size()).starts_with(" (atend)")) {
+        place = postScript.substr(postScript.size() > Reach ? postScript.size() - Reach : 0);
+        at = place.rfind(Key);
     }
-    DocumentKind kind = detectDocumentKind(document);
-    if (kind == DocumentKind::Other && !options.encoding.empty()) {
-        kind = DocumentKind::Text;
+    if (at == std::string_view::npos) {
+        return std::nullopt;
     }
-    if (kind == DocumentKind::Other) {
-        throw RenderError("the document is not text, PDF, PostScript or an image");
-    }
-    return kind;
-}
-
-// The pages of PostScript, refused when they would take the fax past the
-// page limit.
-int countedPostScriptPages(std::string_view document, const Limits& limits, int pagesBefore) {
-    const int pages = countPostScriptPages(document);
-    if (pagesBefore + pages > limits.pages) {
-        throw RenderError("the fax would have " + std::to_string(pagesBefore + pages) +
-                              " pages, more than the " + std::to_string(limits.pages) +
-                              " it may have",
-                          RenderError::Reason::TooManyPages);
+    int pages = -1;
+    if (std::sscanf(std::string(place.substr(at + Key.size(), 16)).c_str(), "%d", &pages) != 1 ||
+        pages < 0) {
+        return std::nullopt;
     }
     return pages;
 }
 
-void drawPages(std::string_view document, DocumentKind kind, const DocumentOptions& options,
-               PageCanvas& canvas) {
-    switch (kind) {
-    case DocumentKind::Text:
-        drawTextPages(document, options.encoding, canvas);
-        return;
-    case DocumentKind::Pdf:
-        drawPdfPages(document, canvas);
-        return;
-    default:
-        drawImagePages(document, kind, canvas);
-        return;
-    }
-}
-
 } // namespace
 
-PostScriptPages::PostScriptPages(DocumentOptions options) : options_(std::move(options)) {}
+PostScriptPages::PostScriptPages(DocumentOptions options)
+    : drawing_(rendererEntries().newPostScriptDrawing(options)) {}
 
-PostScriptPages::~PostScriptPages() = default;
-
-DocumentKind PostScriptPages::add(std::string_view document) {
-    const DocumentKind kind = kindToRender(document, options_);
-    if (kind == DocumentKind::PostScript) {
-        // What was drawn so far goes first, as a PostScript document of its
-        // own; PostScript programs run one after the other.
-        endDrawing();
-        done_.pages += countedPostScriptPages(document, options_.limits, done_.pages);
-        done_.postScript.append(document);
-        if (!done_.postScript.empty() && done_.postScript.back() != '\n') {
-            done_.postScript += '\n';
-        }
-        return kind;
-    }
-    if (!drawing_) {
-        drawing_ =
-            std::make_unique<PostScriptCanvas>(options_.paper, options_.limits.pages, done_.pages);
-    }
-    drawPages(document, kind, options_, *drawing_);
-    return kind;
+PostScriptPages::~PostScriptPages() {
+    rendererEntries().deletePostScriptDrawing(drawing_);
 }
 
-void PostScriptPages::endDrawing() {
-    if (drawing_) {
-        done_.pages += drawing_->pages();
-        done_.missingGlyphs += drawing_->missingGlyphs();
-        done_.postScript += drawing_->finish();
-        drawing_.reset();
-    }
+DocumentKind PostScriptPages::add(std::string_view document) {
+    return rendererEntries().addToPostScript(*drawing_, document);
 }
 
 RenderedDocument PostScriptPages::finish() {
-    endDrawing();
-    if (done_.postScript.size() > options_.limits.bytes) {
-        throw RenderError("its PostScript takes " + megabytes(done_.postScript.size()) +
-                              ", more than the " + megabytes(options_.limits.bytes) +
-                              " a fax document may take",
-                          RenderError::Reason::TooLarge);
-    }
-    return std::move(done_);
+    return rendererEntries().finishPostScript(*drawing_);
 }
 
 FaxPages::FaxPages(DocumentOptions options, FaxPageSink sink, std::optional<int> onlyPage)
-    : options_(std::move(options)), sink_(std::move(sink)), onlyPage_(onlyPage) {}
+    : drawing_(rendererEntries().newFaxDrawing(options, sink, onlyPage)) {}
 
-FaxPages::~FaxPages() = default;
+FaxPages::~FaxPages() {
+    rendererEntries().deleteFaxDrawing(drawing_);
+}
 
 DocumentKind FaxPages::add(std::string_view document) {
-    const DocumentKind kind = kindToRender(document, options_);
-    if (kind == DocumentKind::PostScript) {
-        const int pages = countedPostScriptPages(document, options_.limits, pages_);
-        const auto numbered = [this](int page, const std::string& png) {
-            sink_(pages_ + page, png);
-        };
-        std::optional<int> onlyPage;
-        if (onlyPage_) {
-            onlyPage = *onlyPage_ - pages_;
-        }
-        drawPostScriptFaxPages(document, pages, options_.paper, numbered, onlyPage);
-        pages_ += pages;
-        return kind;
-    }
-    FaxCanvas canvas(options_.paper, options_.limits.pages, sink_, onlyPage_, pages_);
-    drawPages(document, kind, options_, canvas);
-    pages_ += canvas.pages();
-    return kind;
+    return rendererEntries().addToFax(*drawing_, document);
+}
+
+int FaxPages::pages() const {
+    return rendererEntries().faxPagesDrawn(*drawing_);
 }
 
 RenderedDocument renderPostScript(std::string_view document, const DocumentOptions& options) {
@@ -155,25 +83,35 @@ std::optional<int> pageCountOf(std::string_view document) {
     case DocumentKind::PostScript:
         return postScriptPagesComment(document);
     case DocumentKind::Pdf:
-        return pdfPageCount(document);
+        return rendererEntries().pdfPageCount(document);
     case DocumentKind::Png:
     case DocumentKind::Jpeg:
         return 1;
     case DocumentKind::Tiff:
-        return tiffPictureCount(document);
+        return rendererEntries().tiffPictureCount(document);
     default:
         return std::nullopt;
     }
 }
 
+RenderedDocument renderCoverPostScript(const CoverPage& cover, PaperSize paper) {
+    return rendererEntries().renderCoverPostScript(cover, paper);
+}
+
+int renderCoverFaxPages(const CoverPage& cover, PaperSize paper, const FaxPageSink& sink) {
+    return rendererEntries().renderCoverFaxPages(cover, paper, sink);
+}
+
 } // namespace qvfax::render
 
-// Under LeakSanitizer (the sanitizer builds): what the libraries below keep
-// or lose is not ours to free. Pango's font map holds fontconfig's
-// patterns for the whole run, and cairo 1.16 loses a buffer while it
-// writes a CFF font (the CJK fonts) into PostScript. The fast unwinder sees
-// no further than the library's own frame, so cairo's allocations are left
-// out whole; every cairo object of ours has an owner (handles.h).
+// Under LeakSanitizer (the sanitizer builds): what the libraries the module
+// loads keep or lose is not ours to free. Pango's font map holds
+// fontconfig's patterns for the whole run, and cairo 1.16 loses a buffer
+// while it writes a CFF font (the CJK fonts) into PostScript. The fast
+// unwinder sees no further than the library's own frame, so cairo's
+// allocations are left out whole; every cairo object of ours has an owner
+// (handles.h). The sanitizer asks the program for these, so they live
+// here, in the host's part, not in the module.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libcairo.so\n";

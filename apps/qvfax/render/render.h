@@ -12,11 +12,16 @@
 //
 // Every function throws RenderError when the document cannot become fax
 // pages, with the reason in words a user understands.
+//
+// The drawing lives in a module of its own (libqvfaxrender.so, beside the
+// library's modules), loaded the first time a document is drawn or the
+// pages of a PDF or TIFF are counted, so that a command that draws nothing
+// does not load Pango, Cairo and Poppler. Where the module cannot be
+// loaded, what would have needed it throws RendererUnavailable.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -68,6 +73,13 @@ class RenderError : public std::runtime_error {
     Reason reason_;
 };
 
+// The renderer's module is missing or cannot be loaded; what() names the
+// file and why. Not the document's fault, so not a RenderError.
+class RendererUnavailable : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 struct RenderedDocument {
     int pages = 0;
     std::string postScript;
@@ -88,7 +100,9 @@ using FaxPageSink = std::function<void(int page, const std::string& png)>;
 int renderFaxPages(std::string_view document, const DocumentOptions& options,
                    const FaxPageSink& sink, std::optional<int> onlyPage = std::nullopt);
 
-class PostScriptCanvas;
+// The renderer's own objects behind the two below.
+class PostScriptDrawing;
+class FaxDrawing;
 
 // Several documents, one after the other, as one PostScript document (a
 // job printed from several files). The limits hold for all of them
@@ -105,11 +119,7 @@ class PostScriptPages {
     RenderedDocument finish();
 
   private:
-    void endDrawing();
-
-    DocumentOptions options_;
-    RenderedDocument done_;
-    std::unique_ptr<PostScriptCanvas> drawing_;
+    PostScriptDrawing* drawing_;
 };
 
 // Several documents, one after the other, as fax pages numbered on from
@@ -122,13 +132,10 @@ class FaxPages {
     FaxPages& operator=(const FaxPages&) = delete;
 
     DocumentKind add(std::string_view document);
-    int pages() const { return pages_; }
+    int pages() const;
 
   private:
-    DocumentOptions options_;
-    FaxPageSink sink_;
-    std::optional<int> onlyPage_;
-    int pages_ = 0;
+    FaxDrawing* drawing_;
 };
 
 // The page count of a document as it stands, where it can be told without
