@@ -11,8 +11,8 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/qvfax lib/qvfax/libqvredir.so lib/qvfax/libqvwin.so lib/qvfax/qvredir.hlp \
-            share/man/man1/qvfax.1 share/bash-completion/completions/qvfax; do
+for file in bin/qvfax lib/qvfax/libqvredir.so lib/qvfax/libqvwin.so lib/qvfax/libqvfaxrender.so \
+            lib/qvfax/qvredir.hlp share/man/man1/qvfax.1 share/bash-completion/completions/qvfax; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 
@@ -25,6 +25,28 @@ sent=$("$prefix/bin/qvfax" --home "$scratch/home" send --to ACME=5551234 "$scrat
 grep -q '^\.SS qvfax send ' "$prefix/share/man/man1/qvfax.1" || fail "the manual page has no send"
 grep -q '^complete -o filenames -F _qvfax qvfax$' "$prefix/share/bash-completion/completions/qvfax" ||
   fail "the completion script"
+
+# Without its renderer it still does all that draws nothing, and says
+# where it looked for what would draw.
+renderer="$prefix/lib/qvfax/libqvfaxrender.so"
+mv "$renderer" "$scratch/"
+"$prefix/bin/qvfax" --version >/dev/null || fail "--version without the renderer"
+"$prefix/bin/qvfax" --home "$scratch/home" phonebook list >/dev/null ||
+  fail "phonebook list without the renderer"
+"$prefix/bin/qvfax" --home "$scratch/home" send --to 1 --raw "$scratch/letter.txt" >/dev/null ||
+  fail "send --raw without the renderer"
+if error=$("$prefix/bin/qvfax" --home "$scratch/home" send --to 1 "$scratch/letter.txt" 2>&1); then
+  fail "drew a fax without the renderer"
+fi
+expected="qvfax: cannot load the renderer: no libqvfaxrender.so in $prefix/lib/qvfax, $prefix/bin"
+[[ $error == "$expected"* ]] || fail "the message without the renderer: $error"
+# A file of that name that is not the renderer is refused, not called.
+cp "$prefix/lib/qvfax/libqvredir.so" "$renderer"
+error=$("$prefix/bin/qvfax" --home "$scratch/home" send --to 1 "$scratch/letter.txt" 2>&1) &&
+  fail "drew a fax with another module as its renderer"
+[ "$error" = "qvfax: cannot load the renderer $renderer: the file is not the renderer of this qvfax" ] ||
+  fail "the message with another module as the renderer: $error"
+mv "$scratch/libqvfaxrender.so" "$renderer"
 
 mv "$prefix/lib/qvfax/libqvredir.so" "$scratch/"
 if error=$("$prefix/bin/qvfax" --home "$scratch/home" send --to 1 "$scratch/letter.txt" 2>&1); then
