@@ -76,7 +76,7 @@ void runPrint(Host& host, const PrintJobOptions& options) {
             capture->restore();
         }
         requireEveryRecipient(written);
-        waitWhenAsked(options, where);
+        waitWhenAsked(host, options, where);
     } else {
         output.finish("Printed \"" + jobName + "\"" + ofPages(document.pages) +
                           " without fax commands,",

@@ -13,6 +13,8 @@
 #include "qvfax/job/job_decoder.h"
 #include "qvfax/netware/port_capture.h"
 #include "qvfax/server/job_wait.h"
+#include "qvfax/server/lab_delivery.h"
+#include "qvfax/server/server_settings.h"
 #include "qvredir/qvredir.h"
 
 namespace qvfax {
@@ -56,11 +58,12 @@ void addPrintJobOptions(CLI::App& command, PrintJobOptions& options) {
         "Send the files' bytes as they are, not drawn into PostScript pages by the driver");
     addEncodingOption(command, options.encoding)->excludes(raw);
     command.add_flag("--wait", options.wait,
-                     "Wait until the fax server has sent the job (progress on stderr); exit 0 "
-                     "only when every fax was sent");
+                     "Wait until the job was faxed (progress on stderr); without FaxServer, send "
+                     "it through the home's fax lab, started when it does not run; exit 0 only "
+                     "when every fax was sent");
 }
 
-void waitWhenAsked(const PrintJobOptions& options, const std::string& jobFile) {
+void waitWhenAsked(Host& host, const PrintJobOptions& options, const std::string& jobFile) {
     if (!options.wait) {
         return;
     }
@@ -68,7 +71,12 @@ void waitWhenAsked(const PrintJobOptions& options, const std::string& jobFile) {
     if (!queued) {
         throw UserError("the job did not reach a fax queue: there is no fax to wait for");
     }
-    server::waitForFaxes(jobFile, *queued, std::cerr);
+    if (server::usesFaxLab(host)) {
+        server::sendThroughFaxLab(host, jobFile, *queued, std::cout, std::cerr);
+    } else {
+        // A `qvfax server` next to that HylaFAX server sends it.
+        server::waitForFaxes(jobFile, *queued, std::cerr);
+    }
 }
 
 CLI::Option* addEncodingOption(CLI::App& command, std::string& encoding) {

@@ -86,8 +86,10 @@ void requireEveryRecipient(const WrittenJob& job);
 void warnWhenNobodyIsAddressed(const std::string& jobFile);
 
 // With --wait, follows the fax job delivered to `jobFile` until each of
-// its faxes was sent (progress on stderr); throws UserError when one was
-// not, or when the job did not reach a fax queue.
-void waitWhenAsked(const PrintJobOptions& options, const std::string& jobFile);
+// its faxes was sent (progress on stderr): with FaxServer set, as a
+// `qvfax server` there sends it; without, through the home's fax lab
+// (lab_delivery.h), printing where the faxes arrived. Throws UserError
+// when a fax was not sent, or when the job did not reach a fax queue.
+void waitWhenAsked(Host& host, const PrintJobOptions& options, const std::string& jobFile);
 
 } // namespace qvfax

@@ -98,7 +98,7 @@ void runSend(Host& host, const CLI::App& command, const SendOptions& options) {
     }
     requireEveryRecipient(written);
     if (launched == LaunchFax) {
-        waitWhenAsked(job, written.file);
+        waitWhenAsked(host, job, written.file);
     }
 }
 

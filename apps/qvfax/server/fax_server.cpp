@@ -187,7 +187,7 @@ void FaxServer::takeNewJobs(const ServedQueue& queue, std::time_t now) {
     }
     for (const nwshell::QueueJob& listed : nwshell::queueJobs(queue.server, queue.queue)) {
         const std::string name = jobNameOf(queue, listed.number);
-        if (held_.count(name) != 0) {
+        if (held_.count(name) != 0 || (queue.onlyJob && listed.number != *queue.onlyJob)) {
             continue;
         }
         if (!claims->claim(listed.number)) {

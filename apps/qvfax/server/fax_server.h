@@ -50,6 +50,8 @@ struct ServerSettings {
 struct ServedQueue {
     std::string server;
     std::string queue;
+    // Only this job of the queue is taken (`send --wait` serving its own).
+    std::optional<unsigned long> onlyJob;
     std::string name() const { return server + "/" + queue; }
 };
 

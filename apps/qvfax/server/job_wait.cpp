@@ -34,8 +34,8 @@ std::string progressText(const JobStatus& status) {
 
 } // namespace
 
-void waitForFaxes(const std::filesystem::path& jobFile, const std::string& jobName,
-                  std::ostream& progress) {
+JobStatus waitForFaxes(const std::filesystem::path& jobFile, const std::string& jobName,
+                       std::ostream& progress, const std::function<void()>& beforeEachLook) {
     const std::optional<JobFileIdentity> identity = jobFileIdentity(jobFile);
     if (!identity) {
         throw UserError("job " + jobName + " left its queue before it could be followed");
@@ -50,6 +50,9 @@ void waitForFaxes(const std::filesystem::path& jobFile, const std::string& jobNa
     };
     bool waitingShown = false;
     for (;;) {
+        if (beforeEachLook) {
+            beforeEachLook();
+        }
         if (std::optional<JobStatus> status = readJobStatus(jobFile)) {
             show(*status);
         } else if (jobFileIdentity(jobFile) == identity) {
@@ -57,13 +60,12 @@ void waitForFaxes(const std::filesystem::path& jobFile, const std::string& jobNa
                 progress << jobName << ": waiting for the fax server to take it\n" << std::flush;
                 waitingShown = true;
             }
-        } else if (const std::optional<JobStatus> done =
-                       finishedRecord(jobFile, jobName, *identity)) {
+        } else if (std::optional<JobStatus> done = finishedRecord(jobFile, jobName, *identity)) {
             show(*done);
             if (done->summary() != FaxState::Done) {
                 throw UserError("not every fax of " + jobName + " was sent");
             }
-            return;
+            return std::move(*done);
         } else {
             throw UserError("job " + jobName + " was removed from its queue");
         }

@@ -45,7 +45,7 @@ server::ServedQueue servedQueue(const std::string& text) {
     if (queue == nullptr) {
         throw UserError("no print queue \"" + text + "\" on the network (see qvfax netware show)");
     }
-    return {server->name, *queue};
+    return {server->name, *queue, std::nullopt};
 }
 
 std::vector<server::ServedQueue> servedQueues(Host& host, const std::vector<std::string>& named) {

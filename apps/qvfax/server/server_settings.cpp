@@ -24,10 +24,19 @@ int positiveSetting(Host& host, const char* key, int fallback, int highest) {
     return static_cast<int>(value);
 }
 
+std::string faxServerSetting(Host& host) {
+    host.ensureSession();
+    return host.settings().text("FaxServer", TextSize).value_or("");
+}
+
 } // namespace
 
+std::filesystem::path faxLabFolder() {
+    return platform::workstationHome() / "lab";
+}
+
 HfaxdAddress faxLabAddress() {
-    const std::uint16_t port = lab::PrivateSpool(platform::workstationHome() / "lab").port();
+    const std::uint16_t port = lab::PrivateSpool(faxLabFolder()).port();
     if (port == 0) {
         throw UserError("no fax server is set (FaxServer) and the fax lab does not run: start "
                         "it with qvfax lab start, or set FaxServer to a HylaFAX server");
@@ -35,10 +44,13 @@ HfaxdAddress faxLabAddress() {
     return {"127.0.0.1", std::to_string(port)};
 }
 
+bool usesFaxLab(Host& host) {
+    return faxServerSetting(host).empty();
+}
+
 ServerSettings readServerSettings(Host& host) {
-    host.ensureSession();
     ServerSettings settings;
-    const std::string address = host.settings().text("FaxServer", TextSize).value_or("");
+    const std::string address = faxServerSetting(host);
     if (address.empty()) {
         settings.address = faxLabAddress();
     } else {

@@ -9,14 +9,21 @@
 //   FaxDials       times to dial for it (default 12)
 #pragma once
 
+#include <filesystem>
+
 #include "qvfax/host/host.h"
 #include "qvfax/server/fax_server.h"
 
 namespace qvfax::server {
 
+// The fax lab of the workstation home: its folder lab/.
+std::filesystem::path faxLabFolder();
 // Where the fax lab of the workstation home has its hfaxd. Throws
 // UserError when the lab does not run.
 HfaxdAddress faxLabAddress();
+
+// FaxServer is not set: the fax lab of the home is the fax server.
+bool usesFaxLab(Host& host);
 
 // Throws UserError naming the setting that is wrong.
 ServerSettings readServerSettings(Host& host);

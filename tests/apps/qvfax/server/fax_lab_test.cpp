@@ -4,7 +4,8 @@
 // recipients arrives twice, each page of the letter as Ghostscript draws the job's
 // PostScript here (as HylaFAX does before it sends) below HylaFAX's header
 // line; a receiver that does not answer ends the fax failed with
-// HylaFAX's reason.
+// HylaFAX's reason; `send --wait` on a home without FaxServer sends its
+// own job through the lab, and only that one.
 #include <algorithm>
 #include <csignal>
 #include <tiffio.h>
@@ -109,13 +110,18 @@ class FaxLabTest : public QvfaxCommandTest {
 };
 
 TEST_F(FaxLabTest, ACoverPageAndTwoPagesToTwoRecipientsArriveTwice) {
+    // The lab named as the fax server: qvfax server sends, send --wait
+    // follows the job to its end and says so by its exit status.
+    const nlohmann::json started = nlohmann::json::parse(succeeds({"lab", "status", "--json"}));
+    succeeds({"settings", "set", "FaxServer",
+              "127.0.0.1:" + std::to_string(started["server"]["port"].get<int>())});
     const auto server = startServer();
-    // --wait follows the job to its end and says so by its exit status.
     const ProgramResult sent =
         qvfax({"send", "--to", "Anna Müller=5551234", "--to", "Büro=5556789", "--sender", "Bob",
                "--cover", "Two pages follow.", "--wait", letter});
     ASSERT_EQ(sent.exitCode, 0) << sent.err << serverLog();
     EXPECT_NE(sent.err.find("done: 3 pages"), std::string::npos) << sent.err;
+    EXPECT_NE(serverLog().find("FS1/FAXQ/1 finished: done"), std::string::npos) << serverLog();
 
     const nlohmann::json done = finishedJobs();
     ASSERT_EQ(done.size(), 1u);
@@ -170,6 +176,36 @@ TEST_F(FaxLabTest, AReceiverThatDoesNotAnswerEndsTheFaxFailedWithHylafaxsReason)
     EXPECT_NE(done[0]["recipients"][0]["reason"].get<std::string>().find("No answer from remote"),
               std::string::npos)
         << done.dump();
+}
+
+TEST_F(FaxLabTest, SendWaitWithoutAFaxServerSendsItsOwnJobThroughTheLabAndNoOther) {
+    const std::string note = file("note.txt", "A short note.\n");
+    succeeds({"send", "--to", "Earlier=5550001", note});
+    const ProgramResult sent = qvfax({"send", "--to", "ACME=5551234", "--wait", note});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err;
+    // The lab ran already.
+    EXPECT_EQ(sent.err.find("starting the fax lab"), std::string::npos) << sent.err;
+
+    const nlohmann::json lab = nlohmann::json::parse(succeeds({"lab", "status", "--json"}));
+    ASSERT_EQ(lab["received"].size(), 1u) << lab.dump();
+    EXPECT_EQ(lab["received"][0]["pages"], 1) << lab.dump();
+    EXPECT_NE(sent.out.find("The fax arrived at the fax lab: " +
+                            lab["received"][0]["tiff"].get<std::string>()),
+              std::string::npos)
+        << sent.out;
+    EXPECT_NE(sent.out.find(lab["received"][0]["pictures"][0].get<std::string>()),
+              std::string::npos)
+        << sent.out;
+    const nlohmann::json done = finishedJobs();
+    ASSERT_EQ(done.size(), 1u) << done.dump();
+    EXPECT_EQ(done[0]["job"], "FS1/FAXQ/2") << done.dump();
+    // The job queued before waits for a fax server, untouched.
+    const nlohmann::json queued =
+        nlohmann::json::parse(succeeds({"queue", "list", "--json"})).at(0).at("jobs");
+    ASSERT_EQ(queued.size(), 1u) << queued.dump();
+    EXPECT_EQ(queued[0]["job"], "FS1/FAXQ/1") << queued.dump();
+    EXPECT_EQ(queued[0]["recipients"][0]["hylafaxJob"], nullptr) << queued.dump();
+    EXPECT_FALSE(std::filesystem::exists(home / "queues/FS1/FAXQ/000001.fax"));
 }
 
 } // namespace
