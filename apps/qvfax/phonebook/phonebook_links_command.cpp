@@ -21,23 +21,13 @@ struct LinkArguments {
     bool json = false;
 };
 
-std::vector<WORD> parseIds(const std::vector<std::string>& texts) {
+// The persons a command line names, by ID or display text.
+std::vector<WORD> namedPersons(const Book& book, const std::vector<std::string>& texts) {
     std::vector<WORD> ids;
     for (const std::string& text : texts) {
-        ids.push_back(parseRecordId(text));
-    }
-    if (ids.size() > 0xFFFE) {
-        throw UserError("too many IDs");
+        ids.push_back(book.namedPerson(text));
     }
     return ids;
-}
-
-WORD requireGroup(const Book& book, const std::string& text) {
-    const WORD id = parseRecordId(text);
-    if (!book.isGroup(id)) {
-        throw UserError("no group has the ID " + std::to_string(id));
-    }
-    return id;
 }
 
 // The members as `list` lists entries: ID, kind, display text (JSON: a
@@ -87,25 +77,33 @@ void requireDone(const Book& book, WORD count, const std::string& outcome) {
 }
 
 void link(const Book& book, const LinkArguments& arguments) {
-    const WORD group = requireGroup(book, arguments.group);
-    const std::vector<WORD> persons = parseIds(arguments.persons);
+    const WORD group = book.namedGroup(arguments.group);
+    const std::vector<WORD> persons = namedPersons(book, arguments.persons);
     requireNewMembers(book, group, persons);
-    for (WORD id : persons) {
-        if (!book.isPerson(id)) {
-            std::cerr << "qvfax: no person has the ID " << id << "; passed over\n";
-        }
-    }
     const WORD linked =
         AddGroupMembers(book.handle(), group, static_cast<WORD>(persons.size()), persons.data());
     requireDone(book, linked, "nothing was linked");
 }
 
-void unlink(const Book& book, const LinkArguments& arguments) {
-    const WORD group = requireGroup(book, arguments.group);
-    if (arguments.all == !arguments.persons.empty()) {
-        throw UsageError("unlink needs either PERSON IDs or --all");
+// A member is unlinked by its ID also when its person cannot be read.
+std::vector<WORD> membersToUnlink(const Book& book, WORD group,
+                                  const std::vector<std::string>& texts) {
+    const std::vector<WORD> members = book.members(group);
+    std::vector<WORD> ids;
+    for (const std::string& text : texts) {
+        const WORD id = namesById(text) ? parseRecordId(text) : 0;
+        const bool member = std::find(members.begin(), members.end(), id) != members.end();
+        ids.push_back(member ? id : book.namedPerson(text));
     }
-    const std::vector<WORD> persons = parseIds(arguments.persons);
+    return ids;
+}
+
+void unlink(const Book& book, const LinkArguments& arguments) {
+    if (arguments.all == !arguments.persons.empty()) {
+        throw UsageError("unlink needs either PERSONs or --all");
+    }
+    const WORD group = book.namedGroup(arguments.group);
+    const std::vector<WORD> persons = membersToUnlink(book, group, arguments.persons);
     const WORD count = arguments.all ? AllLinks : static_cast<WORD>(persons.size());
     const WORD removed = RemoveGroupMembers(book.handle(), group, count, persons.data());
     requireDone(book, removed, "nothing was unlinked");
@@ -114,28 +112,30 @@ void unlink(const Book& book, const LinkArguments& arguments) {
 } // namespace
 
 void addLinkCommands(CLI::App& phonebook, Host& host, const std::string& bookOption) {
+    constexpr const char* GroupHelp = "A group, by ID or name";
+    constexpr const char* PersonsHelp = "Persons, each by ID or display text";
     auto arguments = std::make_shared<LinkArguments>();
 
     CLI::App* members = phonebook.add_subcommand("members", "The persons of a group");
-    members->add_option("GROUP", arguments->group, "Group ID")->required();
+    members->add_option("GROUP", arguments->group, GroupHelp)->required();
     members->add_flag("--json", arguments->json, "Print JSON");
     members->callback([&host, &bookOption, arguments] {
         const Book book(host, bookOption, OF_READ);
-        printMembers(book, requireGroup(book, arguments->group), arguments->json);
+        printMembers(book, book.namedGroup(arguments->group), arguments->json);
     });
 
     CLI::App* linkCommand =
         phonebook.add_subcommand("link", "Make persons members of a group; prints the count");
-    linkCommand->add_option("GROUP", arguments->group, "Group ID")->required();
-    linkCommand->add_option("PERSON", arguments->persons, "Person IDs")->required();
+    linkCommand->add_option("GROUP", arguments->group, GroupHelp)->required();
+    linkCommand->add_option("PERSON", arguments->persons, PersonsHelp)->required();
     linkCommand->callback([&host, &bookOption, arguments] {
         link(Book(host, bookOption, OF_READWRITE), *arguments);
     });
 
     CLI::App* unlinkCommand =
         phonebook.add_subcommand("unlink", "Remove persons from a group; prints the count");
-    unlinkCommand->add_option("GROUP", arguments->group, "Group ID")->required();
-    unlinkCommand->add_option("PERSON", arguments->persons, "Person IDs");
+    unlinkCommand->add_option("GROUP", arguments->group, GroupHelp)->required();
+    unlinkCommand->add_option("PERSON", arguments->persons, PersonsHelp);
     unlinkCommand->add_flag("--all", arguments->all, "Remove every member");
     unlinkCommand->callback([&host, &bookOption, arguments] {
         unlink(Book(host, bookOption, OF_READWRITE), *arguments);

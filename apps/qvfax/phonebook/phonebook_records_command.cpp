@@ -146,6 +146,15 @@ std::string jsonKey(const std::string& name) {
     return key;
 }
 
+// An entry as `show` names it beside its ID: "3 [Sales]", "1 Smith, John".
+std::string labelled(const Book& book, WORD id) {
+    if (book.isGroup(id)) {
+        return std::to_string(id) + " " + groupText(book.group(id));
+    }
+    const std::optional<PersonRecord> person = book.findPerson(id);
+    return std::to_string(id) + " " + (person ? personText(*person) : "(no such person)");
+}
+
 void printRecord(const Book& book, WORD id, bool json) {
     const nlohmann::ordered_json record = describe(book, id);
     if (json) {
@@ -157,7 +166,15 @@ void printRecord(const Book& book, WORD id, bool json) {
         return;
     }
     for (const auto& [key, value] : record.items()) {
-        std::cout << key << ": " << plainValue(value) << '\n';
+        std::string shown;
+        if (key == "groups" || key == "members") {
+            for (const WORD linked : value.get<std::vector<WORD>>()) {
+                shown += (shown.empty() ? "" : "; ") + labelled(book, linked);
+            }
+        } else {
+            shown = plainValue(value);
+        }
+        std::cout << key << ": " << shown << '\n';
     }
 }
 
@@ -183,24 +200,6 @@ void requireNewGroupName(const Book& book, const GroupRecord& group) {
     }
 }
 
-// A record by ID, or a person by display text, else a group by name.
-WORD entryNamed(const Book& book, const std::string& text) {
-    if (text.empty()) {
-        throw UsageError("ENTRY is empty: give a phonebook ID, a person's display text or a "
-                         "group's name");
-    }
-    if (const std::optional<WORD> person = book.lookUpPerson(text)) {
-        return *person;
-    }
-    if (const std::optional<WORD> group = book.lookUpGroup(text)) {
-        return *group;
-    }
-    if (text.find_first_not_of("0123456789") == std::string::npos) {
-        return parseRecordId(text);
-    }
-    throw UserError("no person or group is named \"" + text + "\"");
-}
-
 void writePerson(const Book& book, PersonRecord& person) {
     if (WritePerson(book.handle(), &person) != 0) {
         throw UserError("the person could not be written" +
@@ -209,21 +208,38 @@ void writePerson(const Book& book, PersonRecord& person) {
     warnOfFaultAfterChange(book.handle());
 }
 
-void removeRecord(const Book& book, WORD id) {
-    if (book.isPerson(id)) {
-        if (DeletePerson(book.handle(), id) != 0) {
-            throw UserError("person " + std::to_string(id) + " could not be removed" +
-                            faultReason(book.handle()));
+// The entries go in one change: all of them or, when one cannot be
+// removed, none.
+void removeEntries(const Book& book, const std::vector<std::string>& texts) {
+    std::vector<WORD> ids;
+    for (const std::string& text : texts) {
+        const WORD id = book.namedEntry(text);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+            ids.push_back(id);
         }
-        warnOfFaultAfterChange(book.handle());
-        return;
     }
-    if (!book.isGroup(id)) {
-        throw UserError("no person or group has the ID " + std::to_string(id));
+    std::vector<std::string> removed;
+    for (const WORD id : ids) {
+        removed.push_back("removed " + labelled(book, id));
     }
-    if (DeleteGroup(book.handle(), id) != 0) {
-        throw UserError("group " + std::to_string(id) + " could not be removed" +
-                        faultReason(book.handle()));
+    if (!BeginPhoneBookChange(book.handle())) {
+        throw UserError("nothing was removed" + faultReason(book.handle()));
+    }
+    for (const WORD id : ids) {
+        const bool group = book.isGroup(id);
+        if ((group ? DeleteGroup(book.handle(), id) : DeletePerson(book.handle(), id)) != 0) {
+            const std::string reason = faultReason(book.handle());
+            EndPhoneBookChange(book.handle(), FALSE);
+            throw UserError(std::string(group ? "group " : "person ") + std::to_string(id) +
+                            " could not be removed" + reason + "; nothing was removed");
+        }
+    }
+    if (!EndPhoneBookChange(book.handle(), TRUE)) {
+        throw UserError("the removal could not be written" + faultReason(book.handle()) +
+                        "; nothing was removed");
+    }
+    for (const std::string& line : removed) {
+        std::cout << line << '\n';
     }
     warnOfFaultAfterChange(book.handle());
 }
@@ -231,6 +247,9 @@ void removeRecord(const Book& book, WORD id) {
 } // namespace
 
 void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookOption) {
+    constexpr const char* EntryHelp =
+        "Phonebook ID, a person's display text (\"Smith, John\") or a group's name, whole or its "
+        "beginning, without regard to case (digits alone are an ID)";
     auto json = std::make_shared<bool>(false);
     CLI::App* list = phonebook.add_subcommand(
         "list", "Persons in the phonebook's order, then groups by name: ID, kind, display text");
@@ -240,14 +259,11 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
 
     auto shown = std::make_shared<std::string>();
     CLI::App* show = phonebook.add_subcommand("show", "Every field of a person or group");
-    show->add_option("ENTRY", *shown,
-                     "Phonebook ID, a person's display text (\"Smith, John\") or a group's name, "
-                     "whole or its beginning, without regard to case (digits alone are an ID)")
-        ->required();
+    show->add_option("ENTRY", *shown, EntryHelp)->required();
     show->add_flag("--json", *json, "Print JSON");
     show->callback([&host, &bookOption, shown, json] {
         const Book book(host, bookOption, OF_READ);
-        printRecord(book, entryNamed(book, *shown), *json);
+        printRecord(book, book.namedEntry(*shown), *json);
     });
 
     auto added = std::make_shared<PersonOptions>();
@@ -263,14 +279,13 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
     });
 
     auto updated = std::make_shared<PersonOptions>();
-    auto updatedId = std::make_shared<std::string>();
+    auto updatedPerson = std::make_shared<std::string>();
     CLI::App* update = phonebook.add_subcommand("update", "Change the given fields of a person");
-    update->add_option("ID", *updatedId, "Person ID")->required();
+    update->add_option("PERSON", *updatedPerson, "The person, by ID or display text")->required();
     updated->addTo(*update);
-    update->callback([&host, &bookOption, updated, updatedId] {
-        const WORD id = parseRecordId(*updatedId);
+    update->callback([&host, &bookOption, updated, updatedPerson] {
         const Book book(host, bookOption, OF_READWRITE);
-        PersonRecord person = book.person(id);
+        PersonRecord person = book.person(book.namedPerson(*updatedPerson));
         updated->applyTo(person);
         requireDefinable(person);
         writePerson(book, person);
@@ -294,12 +309,12 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
         warnOfFaultAfterChange(book.handle());
     });
 
-    auto removedId = std::make_shared<std::string>();
-    CLI::App* remove = phonebook.add_subcommand("remove", "Remove a person or group");
-    remove->add_option("ID", *removedId, "Phonebook ID")->required();
-    remove->callback([&host, &bookOption, removedId] {
-        const WORD id = parseRecordId(*removedId);
-        removeRecord(Book(host, bookOption, OF_READWRITE), id);
+    auto removed = std::make_shared<std::vector<std::string>>();
+    CLI::App* remove = phonebook.add_subcommand(
+        "remove", "Remove persons and groups with all their links; prints each one removed");
+    remove->add_option("ENTRY", *removed, EntryHelp)->required();
+    remove->callback([&host, &bookOption, removed] {
+        removeEntries(Book(host, bookOption, OF_READWRITE), *removed);
     });
 }
 

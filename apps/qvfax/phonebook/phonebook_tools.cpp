@@ -134,36 +134,45 @@ void visitByOrdinal(PhoneBookHandle* book, WORD count,
     }
 }
 
-bool isNumber(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+// An empty text names nobody.
+void requireName(const std::string& text, const char* what) {
+    if (text.empty()) {
+        throw UsageError("an empty text names nobody: give a phonebook ID or " + std::string(what));
+    }
 }
 
-// The IDs of the entries whose text matches: whole, or else those that
-// begin with it; without regard to case, as lstrcmpi compares (in the ANSI
-// code page: "MÜLLER" is "Müller"). A text with a character the code page
-// lacks matches nothing.
-std::optional<WORD> lookUpByText(const std::string& text,
-                                 const std::vector<std::pair<WORD, std::string>>& entries,
-                                 const char* kind) {
+// An entry as a command line may name it: a person by its display text, a
+// group by its name.
+struct NamedEntry {
+    WORD id;
+    std::string text; // UTF-8
+    bool group;
+};
+
+// The entry whose text matches: whole, or else the one that begins with
+// it; without regard to case, as lstrcmpi compares (in the ANSI code
+// page: "MÜLLER" is "Müller"). A text with a character the code page
+// lacks matches nothing. Several that match are an error listing them.
+std::optional<WORD> lookUpByText(const std::string& text, const std::vector<NamedEntry>& entries) {
     const std::optional<std::string> typed = strictUtf8ToAnsi(text);
     if (!typed) {
         return std::nullopt;
     }
     const auto matching = [&](bool whole) {
-        std::vector<std::pair<WORD, std::string>> found;
-        for (const auto& entry : entries) {
-            const std::string shown = utf8ToAnsi(entry.second, {"", true});
+        std::vector<const NamedEntry*> found;
+        for (const NamedEntry& entry : entries) {
+            const std::string shown = utf8ToAnsi(entry.text, {"", true});
             const bool matches =
                 whole ? lstrcmpi(shown.c_str(), typed->c_str()) == 0
                       : shown.size() > typed->size() &&
                             lstrcmpi(shown.substr(0, typed->size()).c_str(), typed->c_str()) == 0;
             if (matches) {
-                found.push_back(entry);
+                found.push_back(&entry);
             }
         }
         return found;
     };
-    std::vector<std::pair<WORD, std::string>> found = matching(true);
+    std::vector<const NamedEntry*> found = matching(true);
     if (found.empty()) {
         found = matching(false);
     }
@@ -171,14 +180,35 @@ std::optional<WORD> lookUpByText(const std::string& text,
         return std::nullopt;
     }
     if (found.size() > 1) {
+        const std::size_t groups = static_cast<std::size_t>(std::count_if(
+            found.begin(), found.end(), [](const NamedEntry* entry) { return entry->group; }));
+        const char* kind =
+            groups == 0 ? "persons" : (groups == found.size() ? "groups" : "entries");
         std::string candidates;
-        for (const auto& [id, shown] : found) {
-            candidates += "\n  " + std::to_string(id) + "\t" + shown;
+        for (const NamedEntry* entry : found) {
+            candidates += "\n  " + std::to_string(entry->id) + "\t" +
+                          (entry->group ? "[" + entry->text + "]" : entry->text);
         }
         throw UserError("\"" + text + "\" names " + std::to_string(found.size()) + " " + kind +
-                        "s; give one of their IDs:" + candidates);
+                        "; give one of their IDs:" + candidates);
     }
-    return found.front().first;
+    return found.front()->id;
+}
+
+std::vector<NamedEntry> namedPersons(const Book& book) {
+    std::vector<NamedEntry> entries;
+    book.forEachPerson([&entries](const PersonRecord& person) {
+        entries.push_back({person.Id, personText(person), false});
+    });
+    return entries;
+}
+
+std::vector<NamedEntry> namedGroups(const Book& book) {
+    std::vector<NamedEntry> entries;
+    for (const GroupRecord& group : book.groups()) {
+        entries.push_back({group.Id, groupName(group), true});
+    }
+    return entries;
 }
 
 } // namespace
@@ -267,6 +297,10 @@ std::string groupName(const GroupRecord& group) {
 
 std::string groupText(const GroupRecord& group) {
     return "[" + groupName(group) + "]";
+}
+
+bool namesById(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 WORD parseRecordId(const std::string& text) {
@@ -459,27 +493,66 @@ std::vector<WORD> Book::groupsOf(WORD person) const {
 }
 
 std::optional<WORD> Book::lookUpPerson(const std::string& text) const {
-    if (isNumber(text)) {
+    if (namesById(text)) {
         const WORD id = parseRecordId(text);
         return isPerson(id) ? std::optional<WORD>(id) : std::nullopt;
     }
-    std::vector<std::pair<WORD, std::string>> entries;
-    for (const PersonRecord& person : persons()) {
-        entries.emplace_back(person.Id, personText(person));
-    }
-    return lookUpByText(text, entries, "person");
+    return lookUpByText(text, namedPersons(*this));
 }
 
 std::optional<WORD> Book::lookUpGroup(const std::string& text) const {
-    if (isNumber(text)) {
+    if (namesById(text)) {
         const WORD id = parseRecordId(text);
         return isGroup(id) ? std::optional<WORD>(id) : std::nullopt;
     }
-    std::vector<std::pair<WORD, std::string>> entries;
-    for (const GroupRecord& group : groups()) {
-        entries.emplace_back(group.Id, groupName(group));
+    return lookUpByText(text, namedGroups(*this));
+}
+
+std::optional<WORD> Book::lookUpEntry(const std::string& text) const {
+    if (namesById(text)) {
+        const WORD id = parseRecordId(text);
+        return isPerson(id) || isGroup(id) ? std::optional<WORD>(id) : std::nullopt;
     }
-    return lookUpByText(text, entries, "group");
+    std::vector<NamedEntry> entries = namedPersons(*this);
+    std::vector<NamedEntry> groups = namedGroups(*this);
+    entries.insert(entries.end(), groups.begin(), groups.end());
+    return lookUpByText(text, entries);
+}
+
+WORD Book::namedPerson(const std::string& text) const {
+    requireName(text, "a person's display text");
+    if (const std::optional<WORD> id = lookUpPerson(text)) {
+        return *id;
+    }
+    if (!namesById(text)) {
+        throw UserError("no person is named \"" + text + "\"");
+    }
+    const WORD id = parseRecordId(text);
+    throw UserError(isGroup(id) ? "the ID " + std::to_string(id) + " is a group, not a person"
+                                : "no person has the ID " + std::to_string(id));
+}
+
+WORD Book::namedGroup(const std::string& text) const {
+    requireName(text, "a group's name");
+    if (const std::optional<WORD> id = lookUpGroup(text)) {
+        return *id;
+    }
+    if (!namesById(text)) {
+        throw UserError("no group is named \"" + text + "\"");
+    }
+    const WORD id = parseRecordId(text);
+    throw UserError(isPerson(id) ? "the ID " + std::to_string(id) + " is a person, not a group"
+                                 : "no group has the ID " + std::to_string(id));
+}
+
+WORD Book::namedEntry(const std::string& text) const {
+    requireName(text, "a person's display text or a group's name");
+    if (const std::optional<WORD> id = lookUpEntry(text)) {
+        return *id;
+    }
+    throw UserError(namesById(text)
+                        ? "no person or group has the ID " + std::to_string(parseRecordId(text))
+                        : "no person or group is named \"" + text + "\"");
 }
 
 } // namespace qvfax::phonebook

@@ -72,6 +72,8 @@ std::string_view personText(const PersonRecord& person, std::string& buffer);
 std::string groupText(const GroupRecord& group);
 std::string groupName(const GroupRecord& group);
 
+// Digits alone name an entry by its ID, never by its text.
+bool namesById(const std::string& text);
 WORD parseRecordId(const std::string& text);
 
 // Why the last operation on the phonebook failed, as the end of a message
@@ -127,6 +129,13 @@ class Book {
     // matches; UserError, listing them, when several do.
     std::optional<WORD> lookUpPerson(const std::string& text) const;
     std::optional<WORD> lookUpGroup(const std::string& text) const;
+    // A person or a group: a whole text of either goes before a beginning.
+    std::optional<WORD> lookUpEntry(const std::string& text) const;
+    // The same for an entry that must be there: UserError naming the text
+    // that names nobody (UsageError for an empty one).
+    WORD namedPerson(const std::string& text) const;
+    WORD namedGroup(const std::string& text) const;
+    WORD namedEntry(const std::string& text) const;
 
   private:
     PhoneBookHandle* handle_ = nullptr;

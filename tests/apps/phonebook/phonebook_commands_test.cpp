@@ -35,7 +35,7 @@ TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
     EXPECT_EQ(shown["billing"], "B-7");
     EXPECT_EQ(shown["useCompany"], false);
     EXPECT_EQ(shown["groups"], nlohmann::json::array({3}));
-    EXPECT_NE(run({"show", "3"}).find("members: 1 2\n"), std::string::npos);
+    EXPECT_NE(run({"show", "3"}).find("members: 1 Smith, John; 2 ACME\n"), std::string::npos);
 
     run({"update", "1", "--first", "Jo", "--use-company"});
     const nlohmann::json updated = nlohmann::json::parse(run({"show", "1", "--json"}));
@@ -47,7 +47,7 @@ TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
     EXPECT_EQ(twice.exitCode, 1);
     EXPECT_NE(twice.err.find("already"), std::string::npos) << twice.err;
     EXPECT_EQ(run({"unlink", "3", "2"}), "1\n");
-    EXPECT_EQ(run({"remove", "1"}), "");
+    EXPECT_EQ(run({"remove", "1"}), "removed 1 Smith, Jo\n");
     EXPECT_EQ(run({"members", "3"}), "");
     EXPECT_EQ(run({"check"}), "ok\n");
     EXPECT_EQ(tool({"remove", "1"}).exitCode, 1);
@@ -109,7 +109,8 @@ TEST_F(PhoneBookToolTest, BadInputIsRefusedWithAClearMessage) {
         {{"add-person", "--last", std::string(20, 'x')}, "at most 19 characters"},
         {{"add-group", std::string(40, 'g')}, "1 to 39 characters"},
         {{"show", "0"}, "not a phonebook ID: 0", 2},
-        {{"members", "12x"}, "not a phonebook ID: 12x", 2},
+        {{"members", "12x"}, "no group is named \"12x\""},
+        {{"members", "70000"}, "not a phonebook ID: 70000", 2},
         {{"show", "9"}, "no person or group has the ID 9"},
         {{"members", "9"}, "no group has the ID 9"},
         {{"unlink", "9", "--all"}, "no group has the ID 9"},
@@ -157,6 +158,68 @@ TEST_F(PhoneBookToolTest, ShowFindsAnEntryByItsText) {
                              "  1\tSmith, John\n  2\tSmith, Jane\n");
     EXPECT_EQ(run({"add-person", "--last", "山田", "--fax", "3", "--lossy"}), "4\n");
     EXPECT_NE(run({"show", "4"}).find("last: ??\n"), std::string::npos);
+}
+
+// members, link, unlink, update and remove name entries as show does; a
+// whole text of a person or a group goes before a beginning of either.
+TEST_F(PhoneBookToolTest, EveryCommandNamesAnEntryByIdOrText) {
+    run({"create"});
+    run({"add-person", "--last", "Smith", "--first", "John", "--fax", "1"});
+    run({"add-person", "--last", "Smith", "--first", "Jane", "--fax", "2"});
+    run({"add-group", "Sales"});
+    run({"add-person", "--company", "Salesforce", "--use-company", "--fax", "4"});
+    run({"add-group", "Support"});
+    EXPECT_EQ(run({"link", "sales", "smith, john", "2"}), "2\n");
+    EXPECT_EQ(run({"link", "Supp", "Salesf"}), "1\n");
+    EXPECT_EQ(run({"members", "SAL"}), "1\tperson\tSmith, John\n2\tperson\tSmith, Jane\n");
+    EXPECT_NE(run({"show", "Sales"})
+                  .find("id: 3\nkind: group\nname: Sales\n"
+                        "members: 1 Smith, John; 2 Smith, Jane\n"),
+              std::string::npos);
+    EXPECT_NE(run({"show", "Salesforce"}).find("groups: 5 [Support]\n"), std::string::npos);
+    run({"link", "Sales", "Salesforce"});
+    EXPECT_NE(run({"show", "4"}).find("groups: 5 [Support]; 3 [Sales]\n"), std::string::npos);
+    run({"update", "smith, jane", "--first", "Janet"});
+    EXPECT_NE(run({"show", "2"}).find("first: Janet\n"), std::string::npos);
+    EXPECT_EQ(run({"unlink", "Sales", "Smith, Janet", "Salesforce"}), "2\n");
+
+    const std::string before = run({"list"});
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+        int exitCode = 1;
+    } refused[] = {
+        {{"link", "Nobody", "1"}, "qvfax: no group is named \"Nobody\"\n"},
+        {{"link", "1", "2"}, "qvfax: the ID 1 is a person, not a group\n"},
+        {{"link", "Support", "Smith, John", "Support"}, "qvfax: no person is named \"Support\"\n"},
+        {{"link", "Support", "2", "99"}, "qvfax: no person has the ID 99\n"},
+        {{"unlink", "Sales", "Nobody"}, "qvfax: no person is named \"Nobody\"\n"},
+        {{"update", "3", "--first", "X"}, "qvfax: the ID 3 is a group, not a person\n"},
+        {{"update", "Smith", "--first", "X"},
+         "qvfax: \"Smith\" names 2 persons; give one of their IDs:\n"
+         "  1\tSmith, John\n  2\tSmith, Janet\n"},
+        {{"remove", "Sa"},
+         "qvfax: \"Sa\" names 2 entries; give one of their IDs:\n  4\tSalesforce\n  3\t[Sales]\n"},
+        {{"remove", "4", "Smith, Janet", "Nobody"},
+         "qvfax: no person or group is named \"Nobody\"\n"},
+        {{"members", ""},
+         "qvfax: an empty text names nobody: give a phonebook ID or a group's name\n"
+         "See 'qvfax phonebook members --help'.\n",
+         2},
+    };
+    for (const auto& c : refused) {
+        const ProgramResult result = tool(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.front();
+        EXPECT_EQ(result.err, c.error) << c.arguments.front();
+    }
+    EXPECT_EQ(run({"list"}), before) << "nothing was changed";
+
+    // Several at once, each once, in one change.
+    EXPECT_EQ(run({"remove", "4", "Smith, Janet", "salesforce", "Sales"}),
+              "removed 4 Salesforce\nremoved 2 Smith, Janet\nremoved 3 [Sales]\n");
+    EXPECT_EQ(run({"list"}), "1\tperson\tSmith, John\n5\tgroup\t[Support]\n");
+    EXPECT_EQ(run({"members", "Support"}), "");
+    EXPECT_EQ(run({"check"}), "ok\n");
 }
 
 TEST_F(PhoneBookToolTest, AHostDirectoryWithADotIsNotCutByTheNameRule) {

@@ -119,9 +119,9 @@ TEST_F(CommandLine, HelpAndVersionAtEveryLevel) {
         {{"help", "send"}, "Usage: qvfax send [OPTIONS] [FILE...]"},
         {{"send", "--help"}, "Usage: qvfax send [OPTIONS] [FILE...]"},
         {{"phonebook", "help"}, "Usage: qvfax phonebook [OPTIONS] [SUBCOMMAND]"},
-        {{"help", "phonebook", "update"}, "Usage: qvfax phonebook update [OPTIONS] ID"},
-        {{"phonebook", "help", "update"}, "Usage: qvfax phonebook update [OPTIONS] ID"},
-        {{"phonebook", "update", "-h"}, "Usage: qvfax phonebook update [OPTIONS] ID"},
+        {{"help", "phonebook", "update"}, "Usage: qvfax phonebook update [OPTIONS] PERSON"},
+        {{"phonebook", "help", "update"}, "Usage: qvfax phonebook update [OPTIONS] PERSON"},
+        {{"phonebook", "update", "-h"}, "Usage: qvfax phonebook update [OPTIONS] PERSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.usage);
@@ -195,7 +195,7 @@ TEST_F(CommandLine, TheManualPageDescribesEveryCommand) {
     EXPECT_EQ(page.rfind(".TH QVFAX 1 ", 0), 0u);
     for (const char* part :
          {".SH ENVIRONMENT\n", "QVFAX_HOME", "LOCALAREA", ".SH EXIT STATUS\n",
-          ".SS qvfax send [OPTIONS] [FILE...]\n", ".SS qvfax phonebook update [OPTIONS] ID\n",
+          ".SS qvfax send [OPTIONS] [FILE...]\n", ".SS qvfax phonebook update [OPTIONS] PERSON\n",
           "\\fB\\-\\-sender\\fR TEXT\n", ".SS qvfax queue rm [OPTIONS] JOB\n"}) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }

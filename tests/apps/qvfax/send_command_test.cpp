@@ -291,8 +291,8 @@ TEST_F(SendCommandTest, PhoneBookTextsMatchWithoutCaseAndNeverEmpty) {
         {{"send", "--raw", "--group", "", "--out", out},
          "qvfax: --group is empty: give a phonebook ID or a group's name\n"},
         {{"phonebook", "show", ""},
-         "qvfax: ENTRY is empty: give a phonebook ID, a person's display text or a group's "
-         "name\n"},
+         "qvfax: an empty text names nobody: give a phonebook ID or a person's display text or "
+         "a group's name\n"},
     };
     for (const auto& [arguments, error] : empty) {
         const ProgramResult refused = qvfax(arguments, "");
