@@ -8,6 +8,7 @@
 
 #include "phonebook/records.h"
 #include "qvredir/local_area.h"
+#include "qvredir/qvredir.h"
 #include "win/types.h"
 
 #define ESC "\x1b"
@@ -20,7 +21,7 @@ constexpr const char* CoverTextCommand = ESC "[C%s";
 constexpr const char* MessageCoverTextCommand = ESC "[Q%s";
 constexpr const char* ScheduleCommand = ESC "[T%02d/%02d/%02d %02d:%02d";
 constexpr const char* ScheduleTextCommand = ESC "[T%s";
-constexpr const char* PriorityCommand = ESC "[P255";
+constexpr const char* PriorityCommand = HighPriorityCommand;
 #undef ESC
 
 // Formats in the manner of wvsprintf (so a command is at most 1023

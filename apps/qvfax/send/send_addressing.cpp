@@ -169,7 +169,8 @@ void requireCommandRoom(const JobAddressing& addressing) {
         }
     }
     if (used >= JobCommandBufferSize) {
-        throw UserError("the job's commands (--commands, --sender, --at, --cover) take " +
+        throw UserError("the job's commands (--commands, --high-priority, --sender, --at, "
+                        "--cover) take " +
                         std::to_string(used) + " bytes; the library's command buffer holds " +
                         std::to_string(JobCommandBufferSize - 1));
     }
@@ -185,6 +186,9 @@ JobAddressing readAddressing(Host& host, const CLI::App& send, const SendOptions
                   describe("--job", jobName));
     addressing.commands =
         utf8ToOem(unescapeCommands(options.commands), {"--commands", options.lossy});
+    if (options.highPriority) {
+        addressing.commands += HighPriorityCommand;
+    }
 
     const std::vector<GivenOption> given = givenInOrder(send);
     const bool usesPhoneBook = std::any_of(given.begin(), given.end(), [](const GivenOption& o) {

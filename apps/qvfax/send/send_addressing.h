@@ -22,6 +22,7 @@ struct SendOptions {
     // is read from the parse.
     std::vector<std::string> to, person, sender, at, cover, ids, groups;
     std::string commands;
+    bool highPriority = false;
     bool force = false;
     bool lossy = false;
 };

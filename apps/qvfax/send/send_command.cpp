@@ -108,18 +108,18 @@ void addSendCommand(CLI::App& app, Host& host) {
     auto options = std::make_shared<SendOptions>();
     CLI::App* send = app.add_subcommand("send", "Address a job and print files to the fax printer");
     addPrintJobOptions(*send, options->job);
-    send->add_option("--to", options->to, "A recipient typed by hand: NUMBER or NAME=NUMBER")
+    send->add_option("-d,--to", options->to, "A recipient typed by hand: NUMBER or NAME=NUMBER")
         ->type_name("NUMBER|NAME=NUMBER")
         ->allow_extra_args(false);
     send->add_option("--person", options->person, "A file holding one 294-byte person record")
         ->type_name("FILE")
         ->allow_extra_args(false);
-    send->add_option("--sender", options->sender, "The sender (default: the From setting)")
+    send->add_option("-f,--sender", options->sender, "The sender (default: the From setting)")
         ->allow_extra_args(false);
-    send->add_option("--at", options->at, std::string("The sending time: ") + ScheduleForms)
+    send->add_option("-a,--at", options->at, std::string("The sending time: ") + ScheduleForms)
         ->type_name("TIME")
         ->allow_extra_args(false);
-    send->add_option("--cover", options->cover, "Cover page text")->allow_extra_args(false);
+    send->add_option("-c,--cover", options->cover, "Cover page text")->allow_extra_args(false);
     send->add_option("--id", options->ids,
                      "A person of the current phonebook, by ID or display text (\"Smith, John\"), "
                      "whole or its beginning, without regard to case (digits alone are an ID)")
@@ -131,6 +131,7 @@ void addSendCommand(CLI::App& app, Host& host) {
         ->allow_extra_args(false);
     send->add_option("--commands", options->commands,
                      "Command text to register for the job (\\e stands for ESC)");
+    send->add_flag("-P,--high-priority", options->highPriority, "Send the job with high priority");
     send->add_flag("--force", options->force,
                    "Write a job with no recipient or an empty dial string (refused without)");
     addLossyFlag(*send, options->lossy);

@@ -61,6 +61,9 @@ enum PokeKind : WORD {
 };
 // A kind 0 poke: the name field, then the number from this offset on.
 constexpr WORD PokeNumberOffset = 39;
+// The command of a job sent with high priority, as the addressing dialog
+// writes it and as a client program may register it.
+constexpr const char* HighPriorityCommand = "\x1b[P255";
 
 // What one job holds, NUL included: the command text waiting for it (the
 // registered text and every command poked after it), the job name, and one

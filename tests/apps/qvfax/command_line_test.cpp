@@ -196,7 +196,7 @@ TEST_F(CommandLine, TheManualPageDescribesEveryCommand) {
     for (const char* part :
          {".SH ENVIRONMENT\n", "QVFAX_HOME", "LOCALAREA", ".SH EXIT STATUS\n",
           ".SS qvfax send [OPTIONS] [FILE...]\n", ".SS qvfax phonebook update [OPTIONS] PERSON\n",
-          "\\fB\\-\\-sender\\fR TEXT\n", ".SS qvfax queue rm [OPTIONS] JOB\n"}) {
+          "\\fB\\-f,\\-\\-sender\\fR TEXT\n", ".SS qvfax queue rm [OPTIONS] JOB\n"}) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
 }
@@ -210,7 +210,15 @@ TEST_F(CommandLine, TheHelpOfAtNamesEveryFormItTakes) {
     const std::string help = succeeds({"send", "--help"});
     const std::pair<const char*, const char*> forms[] = {
         {"23:59", "HH:MM,"},
-        {"2099-12-24 08:00", "YYYY-MM-DD HH:MM"},
+        {"9am", "9am,"},
+        {"5:30pm", "5:30pm,"},
+        {"noon", "noon,"},
+        {"tomorrow 09:00", "tomorrow,"},
+        {"17:30 friday", "friday,"},
+        {"today 23:59", "today,"},
+        {"09:00 Dec 24 2099", "Dec 24 [2026]"},
+        {"24 Dec 2099 09:00", "24 Dec [2026]"},
+        {"2099-12-24 08:00", "YYYY-MM-DD)"},
         {"2099-12-24T08:00", "YYYY-MM-DDTHH:MM"},
         {"now", "now,"},
         {"now + 2 weeks", "weeks"},

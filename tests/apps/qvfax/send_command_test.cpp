@@ -1,7 +1,9 @@
 // qvfax send and qvfax job decode, run as a user runs them. The jobs keep
 // their documents' bytes (--raw), so that each is the command stream and the
 // document as given; the documents drawn into pages have tests of their own.
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "child_process.h"
 #include "phonebook/store.h"
@@ -66,6 +68,27 @@ TEST_F(SendCommandTest, OptionsActInTheOrderGivenOnBothDrivers) {
         EXPECT_EQ(readHostFile(out), "\x1b[P255\x1b[CHi\x1b[SBob\x1b[T12/24/199 08:00"
                                      "\x1b[NA\x1b[D1\x1b[R\x1b[NB\x1b[D2\x1b[RDATA");
     }
+}
+
+// The short options of fax clients' hands, and the priority of one job.
+TEST_F(SendCommandTest, ShortOptionsAndHighPriorityAsFaxUsersTypeThem) {
+    const std::string out = (home / "job.prn").string();
+    succeeds({"send", "--raw", "-d", "ACME=5551234", "-f", "Bob", "-c", "Hi", "-a",
+              "09:00 Dec 24 2099", "-P", "--out", out},
+             "DOC");
+    EXPECT_EQ(readHostFile(out), "\x1b[P255\x1b[SBob\x1b[CHi\x1b[T12/24/199 09:00"
+                                 "\x1b[NACME\x1b[D5551234\x1b[RDOC");
+
+    std::time_t tomorrow = std::time(nullptr) + 24 * 60 * 60;
+    std::tm day{};
+    localtime_r(&tomorrow, &day);
+    char schedule[64];
+    std::snprintf(schedule, sizeof schedule, "schedule \"%02d/%02d/%02d 09:00\"\n", day.tm_mon + 1,
+                  day.tm_mday, day.tm_year);
+    succeeds({"send", "--raw", "-d", "5551234", "-a", "tomorrow 9am", "--out", out}, "DOC");
+    const std::string decoded = succeeds({"job", "decode", out});
+    EXPECT_NE(decoded.find(schedule), std::string::npos) << decoded;
+    EXPECT_EQ(decoded.find("priority"), std::string::npos) << "one job's priority, not the next";
 }
 
 TEST_F(SendCommandTest, JobGoesToThePortFolderWithoutOut) {
@@ -162,7 +185,8 @@ TEST_F(SendCommandTest, NothingIsCutOrDroppedOnItsWay) {
              "...\": the text is 1021 characters long; it "
              "holds at most 1020"},
         {{"--sender", std::string(1000, 's'), "--cover", std::string(600, 'c')},
-         "the job's commands (--commands, --sender, --at, --cover) take 1606 bytes; the "
+         "the job's commands (--commands, --high-priority, --sender, --at, --cover) take 1606 "
+         "bytes; the "
          "library's command buffer holds 1535"},
         {{"--commands", std::string(1536, 'x')},
          "take 1536 bytes; the library's command buffer "
