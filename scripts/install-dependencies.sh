@@ -4,9 +4,11 @@
 # with which the fuzz targets' corpora are replayed; hylafax-server, hylafax-client
 # and iaxmodem: the private fax servers of the tests and the fax lab with its
 # software modems; libtiff and libpng: the lab's received pages; libphonenumber-dev:
-# splits the numbers of imported contacts), only those that are missing. Documents become fax pages with Pango, Cairo, Poppler, GdkPixbuf,
-# libtiff and libpng, in fonts that cover Latin, Greek, Cyrillic, CJK and emoji;
-# Ghostscript reads PostScript, and the tests read pages back with Poppler's tools.
+# splits the numbers of imported contacts; zsh, fish and bash-completion: the
+# shells the completion scripts are tried in), only those that are missing.
+# Documents become fax pages with Pango, Cairo, Poppler, GdkPixbuf, libtiff and
+# libpng, in fonts that cover Latin, Greek, Cyrillic, CJK and emoji; Ghostscript
+# reads PostScript, and the tests read pages back with Poppler's tools.
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libcli11-dev
@@ -14,7 +16,7 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libncurses-d
           hylafax-client iaxmodem libtiff-dev libtiff-tools libpng-dev
           libpango1.0-dev libcairo2-dev libpoppler-glib-dev libgdk-pixbuf-2.0-dev
           fonts-noto-core fonts-noto-cjk fonts-symbola fonts-dejavu-core ghostscript poppler-utils
-          libphonenumber-dev)
+          libphonenumber-dev zsh fish bash-completion)
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

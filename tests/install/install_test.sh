@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The installed qvfax: its program, libraries, modules, the library's help
-# file, manual page and bash completion under the prefix; run from another
+# file, manual page and shell completions under the prefix; run from another
 # folder it faxes on a new home, and without its library module it says
 # where it looked.
 set -euo pipefail
@@ -12,7 +12,8 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/qvfax lib/qvfax/libqvredir.so lib/qvfax/libqvwin.so lib/qvfax/libqvfaxrender.so \
-            lib/qvfax/qvredir.hlp share/man/man1/qvfax.1 share/bash-completion/completions/qvfax; do
+            lib/qvfax/qvredir.hlp share/man/man1/qvfax.1 share/bash-completion/completions/qvfax \
+            share/zsh/vendor-completions/_qvfax share/fish/vendor_completions.d/qvfax.fish; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 
@@ -23,8 +24,11 @@ sent=$("$prefix/bin/qvfax" --home "$scratch/home" send --to ACME=5551234 "$scrat
 [ "$sent" = "Fax job \"letter.txt\" of 1 page queued as FS1/FAXQ/1 ($scratch/home/queues/FS1/FAXQ/000001.prn)" ] ||
   fail "send from /: $sent"
 grep -q '^\.SS qvfax send ' "$prefix/share/man/man1/qvfax.1" || fail "the manual page has no send"
-grep -q '^complete -o filenames -F _qvfax qvfax$' "$prefix/share/bash-completion/completions/qvfax" ||
-  fail "the completion script"
+grep -q '^complete -F _qvfax qvfax$' "$prefix/share/bash-completion/completions/qvfax" ||
+  fail "the bash completion script"
+grep -q '^#compdef qvfax$' "$prefix/share/zsh/vendor-completions/_qvfax" || fail "the zsh completion"
+grep -q "^complete -c qvfax " "$prefix/share/fish/vendor_completions.d/qvfax.fish" ||
+  fail "the fish completion"
 
 # Without its renderer it still does all that draws nothing, and says
 # where it looked for what would draw.

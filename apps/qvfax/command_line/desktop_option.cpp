@@ -8,6 +8,7 @@
 #include "desktops/batch_desktop.h"
 #include "desktops/script_desktop.h"
 #include "desktops/terminal_desktop.h"
+#include "qvfax/command_line/completion.h"
 #include "qvfax/host/host.h"
 
 namespace qvfax {
@@ -44,11 +45,14 @@ void installDesktop(const std::string& choice) {
 } // namespace
 
 void addDesktopOption(CLI::App& app) {
-    app.add_option_function<std::string>(
-           "--ui", installDesktop,
-           "Where dialogs are shown: batch (default), script:FILE or terminal")
-        ->type_name("MODE")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    CLI::Option* option =
+        app.add_option_function<std::string>(
+               "--ui", installDesktop,
+               "Where dialogs are shown: batch (default), script:FILE or terminal")
+            ->type_name("MODE")
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    completeValues(option, {"batch", ScriptPrefix, "terminal"});
+    completeFilesAfter(option, ScriptPrefix);
 }
 
 void chooseDesktopForPerson() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "qvfax/command_line/command_line.h"
+#include "qvfax/command_line/completion.h"
 
 namespace qvfax {
 
@@ -21,16 +22,32 @@ void printHelpOf(const CLI::App& command) {
 
 std::vector<std::string> visibleSubcommandNames(const CLI::App& command) {
     std::vector<std::string> names;
-    for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) {
+    for (const CLI::App* sub : shownSubcommands(command)) {
         names.push_back(sub->get_name());
     }
     return names;
 }
 
+// The commands below `group` that the names typed lead to, or null.
+const CLI::App* commandAlong(const CLI::App& group, const std::vector<std::string>& names) {
+    const CLI::App* target = &group;
+    for (const std::string& name : names) {
+        target = findSubcommand(*target, name);
+        if (target == nullptr) {
+            return nullptr;
+        }
+    }
+    return target;
+}
+
 } // namespace
 
+std::vector<const CLI::App*> shownSubcommands(const CLI::App& command) {
+    return command.get_subcommands([](const CLI::App* sub) { return !sub->get_group().empty(); });
+}
+
 const CLI::App* findSubcommand(const CLI::App& command, const std::string& name) {
-    for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) {
+    for (const CLI::App* sub : shownSubcommands(command)) {
         if (sub->get_name() == name) {
             return sub;
         }
@@ -43,12 +60,22 @@ void addHelpCommand(CLI::App& group) {
     auto manual = std::make_shared<bool>(false);
     CLI::App* help =
         group.add_subcommand(HelpCommandName, "Show the help of this command or of COMMAND");
-    help->add_option("COMMAND", *names, "A command (and its subcommands), e.g. phonebook list");
+    const CLI::App* shownGroup = &group;
+    completeValues(
+        help->add_option("COMMAND", *names, "A command (and its subcommands), e.g. phonebook list"),
+        [shownGroup](const std::vector<std::string>& typed) {
+            std::vector<CompletionValue> commands;
+            if (const CLI::App* target = commandAlong(*shownGroup, typed)) {
+                for (const CLI::App* sub : shownSubcommands(*target)) {
+                    commands.push_back({sub->get_name(), sub->get_description()});
+                }
+            }
+            return commands;
+        });
     const bool top = group.get_parent() == nullptr;
     if (top) {
         help->add_flag("--man", *manual, "Print the manual page (roff, for man -l -)");
     }
-    const CLI::App* shownGroup = &group;
     help->callback([shownGroup, names, manual] {
         if (*manual) {
             printManualPage(*shownGroup, std::cout);
@@ -71,11 +98,21 @@ void addHelpCommand(CLI::App& group) {
 void addCompletionCommand(CLI::App& app) {
     auto shell = std::make_shared<std::string>();
     CLI::App* completion = app.add_subcommand(
-        "completion", "Print a shell completion script (source it, or install it as "
-                      "/usr/share/bash-completion/completions/qvfax)");
-    completion->add_option("SHELL", *shell, "bash")->required()->check(CLI::IsMember({"bash"}));
-    const CLI::App* root = &app;
-    completion->callback([root, shell] { printBashCompletion(*root, std::cout); });
+        "completion", "Print a shell completion script (see the README for where it goes)");
+    completion->add_option("SHELL", *shell, "bash, zsh or fish")
+        ->required()
+        ->check(CLI::IsMember({"bash", "zsh", "fish"}).description(""))
+        ->type_name("bash|zsh|fish");
+    completion->callback([shell] {
+        if (*shell == "bash") {
+            printBashCompletion(std::cout);
+        } else if (*shell == "zsh") {
+            printZshCompletion(std::cout);
+        } else {
+            printFishCompletion(std::cout);
+        }
+    });
+    addCompleteCommand(app);
 }
 
 } // namespace qvfax

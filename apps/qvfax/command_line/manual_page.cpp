@@ -100,7 +100,7 @@ void printOptions(const CLI::App& command, std::ostream& out) {
 }
 
 void printCommands(const CLI::App& command, std::ostream& out) {
-    for (const CLI::App* sub : command.get_subcommands([](const CLI::App*) { return true; })) {
+    for (const CLI::App* sub : shownSubcommands(command)) {
         if (sub->get_name() == HelpCommandName && command.get_parent() != nullptr) {
             continue;
         }

@@ -2,6 +2,7 @@
 #include "qvfax/command_line/qvfax_program.h"
 
 #include "qvfax/command_line/command_line.h"
+#include "qvfax/command_line/completion.h"
 #include "qvfax/command_line/desktop_option.h"
 #include "qvfax/command_line/help_command.h"
 #include "qvfax/host/host.h"
@@ -12,10 +13,11 @@ int runQvfax(int argc, const char* const* argv) {
     Host host;
     CLI::App app = makeApplication("fax printing, phonebooks and fax queues of a workstation");
     std::string home;
-    app.add_option("--home", home, "The workstation home folder (default: $QVFAX_HOME)")
-        ->type_name("DIR")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
-        ->each([&host](const std::string& value) { host.requestedHome = value; });
+    applyWhenCompleting(
+        app.add_option("--home", home, "The workstation home folder (default: $QVFAX_HOME)")
+            ->type_name("DIR")
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+            ->each([&host](const std::string& value) { host.requestedHome = value; }));
     addDesktopOption(app);
 
     addSendCommand(app, host);

@@ -68,6 +68,12 @@ void Host::ensureSession() {
     session_ = true;
 }
 
+bool Host::homeExists() const {
+    std::error_code ignored;
+    return std::filesystem::exists(platform::defaultHome(requestedHome) / "workstation.ini",
+                                   ignored);
+}
+
 HINSTANCE Host::library() {
     ensureSession();
     if (library_ == 0) {

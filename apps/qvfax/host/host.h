@@ -53,6 +53,9 @@ class Host {
     // Starts the workstation session on first use (the home created with
     // defaults when missing). Throws UserError when it cannot.
     void ensureSession();
+    // Whether the home has been made (by an earlier run): what only reads
+    // it, as a shell's completion does, starts no session in a new one.
+    bool homeExists() const;
     // The library module, loaded on first use. Throws UserError.
     HINSTANCE library();
     // An export of the library by name. Throws UserError when missing.

@@ -12,6 +12,7 @@
 #include "nwshell/network.h"
 #include "nwshell/shell.h"
 #include "qvfax/command_line/command_line.h"
+#include "qvfax/command_line/completion.h"
 #include "qvfax/netware/port_capture.h"
 #include "qvredir/qvredir.h"
 #include "qvredir/settings_table.h"
@@ -92,17 +93,17 @@ void addCaptureCommand(CLI::App& app, Host& host) {
 
     CLI::App* beginCommand = capture->add_subcommand(
         "begin", "Point the port at the fax queue of the FaxQueue setting (BEGINCAPTURE)");
-    beginCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3");
+    completePortNames(beginCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3"));
     beginCommand->callback([&host, port] { begin(host, portNumberOf(*port)); });
 
     CLI::App* restoreCommand = capture->add_subcommand(
         "restore", "Give the port back the capture it had before (RESTORECAPTURE)");
-    restoreCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3");
+    completePortNames(restoreCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3"));
     restoreCommand->callback([&host, port] { restore(host, portNumberOf(*port)); });
 
     CLI::App* endCommand = capture->add_subcommand(
         "end", "End the port's capture, whoever began it (the port prints to ports/LPTn/)");
-    endCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3");
+    completePortNames(endCommand->add_option("PORT", *port, "LPT1 (default), LPT2 or LPT3"));
     endCommand->callback([&host, port] { endCapture(host, portNumberOf(*port)); });
 
     auto json = std::make_shared<bool>(false);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nwshell/wnet.h"
+#include "qvfax/command_line/completion.h"
 #include "qvfax/netware/port_capture.h"
 #include "qvredir/qvredir.h"
 #include "qvredir/settings_table.h"
@@ -138,6 +139,14 @@ WORD portNumberOf(const std::string& port) {
         return static_cast<WORD>(name[3] - '0');
     }
     throw UsageError("not a printer port: \"" + port + "\" (LPT1, LPT2 or LPT3)");
+}
+
+CLI::Option* completePortNames(CLI::Option* option) {
+    std::vector<std::string> ports;
+    for (WORD portNumber = 1; portNumber <= NW_LPT_DEVICES; ++portNumber) {
+        ports.push_back("LPT" + std::to_string(portNumber));
+    }
+    return completeValues(option, ports);
 }
 
 nlohmann::ordered_json capturesJson() {

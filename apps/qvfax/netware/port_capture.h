@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "nwshell/network.h"
@@ -73,6 +74,8 @@ std::string portName(WORD portNumber);
 // "LPT1" to "LPT3" (no regard to case, a ":" allowed) as the port number
 // 1 to 3. Throws UserError for anything else.
 WORD portNumberOf(const std::string& port);
+// An option or argument that names a port completes to LPT1 to LPT3.
+CLI::Option* completePortNames(CLI::Option* option);
 
 // The name (SERVER/QUEUE/N) of a job file of a print queue, as the queue
 // commands name it; nothing for any other file.

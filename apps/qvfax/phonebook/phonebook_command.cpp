@@ -12,6 +12,7 @@
 #include "platform/ini_file.h"
 #include "platform/session.h"
 #include "qvfax/command_line/command_line.h"
+#include "qvfax/command_line/completion.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/phonebook/edit_right.h"
 #include "qvfax/phonebook/locked_pair.h"
@@ -259,11 +260,12 @@ void repair(Host& host, const std::string& bookOption) {
 void addPhoneBookCommand(CLI::App& app, Host& host) {
     static std::string bookOption;
     CLI::App* command = addCommandGroup(app, "phonebook", "Phonebook tools");
-    command
-        ->add_option("--book", bookOption,
-                     "The phonebook: a host path or a DOS path (default: the current one)")
-        ->type_name("PATH")
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    applyWhenCompleting(
+        command
+            ->add_option("--book", bookOption,
+                         "The phonebook: a host path or a DOS path (default: the current one)")
+            ->type_name("PATH")
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast));
 
     command->add_subcommand("create", "Create an empty phonebook")->callback([&host] {
         phonebook::create(host, bookOption);

@@ -117,7 +117,8 @@ void addLinkCommands(CLI::App& phonebook, Host& host, const std::string& bookOpt
     auto arguments = std::make_shared<LinkArguments>();
 
     CLI::App* members = phonebook.add_subcommand("members", "The persons of a group");
-    members->add_option("GROUP", arguments->group, GroupHelp)->required();
+    completeEntries(members->add_option("GROUP", arguments->group, GroupHelp)->required(), host,
+                    bookOption, EntryKind::Group);
     members->add_flag("--json", arguments->json, "Print JSON");
     members->callback([&host, &bookOption, arguments] {
         const Book book(host, bookOption, OF_READ);
@@ -126,16 +127,20 @@ void addLinkCommands(CLI::App& phonebook, Host& host, const std::string& bookOpt
 
     CLI::App* linkCommand =
         phonebook.add_subcommand("link", "Make persons members of a group; prints the count");
-    linkCommand->add_option("GROUP", arguments->group, GroupHelp)->required();
-    linkCommand->add_option("PERSON", arguments->persons, PersonsHelp)->required();
+    completeEntries(linkCommand->add_option("GROUP", arguments->group, GroupHelp)->required(), host,
+                    bookOption, EntryKind::Group);
+    completeEntries(linkCommand->add_option("PERSON", arguments->persons, PersonsHelp)->required(),
+                    host, bookOption, EntryKind::Person);
     linkCommand->callback([&host, &bookOption, arguments] {
         link(Book(host, bookOption, OF_READWRITE), *arguments);
     });
 
     CLI::App* unlinkCommand =
         phonebook.add_subcommand("unlink", "Remove persons from a group; prints the count");
-    unlinkCommand->add_option("GROUP", arguments->group, GroupHelp)->required();
-    unlinkCommand->add_option("PERSON", arguments->persons, PersonsHelp);
+    completeEntries(unlinkCommand->add_option("GROUP", arguments->group, GroupHelp)->required(),
+                    host, bookOption, EntryKind::Group);
+    completeEntries(unlinkCommand->add_option("PERSON", arguments->persons, PersonsHelp), host,
+                    bookOption, EntryKind::Person);
     unlinkCommand->add_flag("--all", arguments->all, "Remove every member");
     unlinkCommand->callback([&host, &bookOption, arguments] {
         unlink(Book(host, bookOption, OF_READWRITE), *arguments);

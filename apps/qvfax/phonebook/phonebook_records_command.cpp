@@ -259,7 +259,8 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
 
     auto shown = std::make_shared<std::string>();
     CLI::App* show = phonebook.add_subcommand("show", "Every field of a person or group");
-    show->add_option("ENTRY", *shown, EntryHelp)->required();
+    completeEntries(show->add_option("ENTRY", *shown, EntryHelp)->required(), host, bookOption,
+                    EntryKind::Either);
     show->add_flag("--json", *json, "Print JSON");
     show->callback([&host, &bookOption, shown, json] {
         const Book book(host, bookOption, OF_READ);
@@ -281,7 +282,10 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
     auto updated = std::make_shared<PersonOptions>();
     auto updatedPerson = std::make_shared<std::string>();
     CLI::App* update = phonebook.add_subcommand("update", "Change the given fields of a person");
-    update->add_option("PERSON", *updatedPerson, "The person, by ID or display text")->required();
+    completeEntries(
+        update->add_option("PERSON", *updatedPerson, "The person, by ID or display text")
+            ->required(),
+        host, bookOption, EntryKind::Person);
     updated->addTo(*update);
     update->callback([&host, &bookOption, updated, updatedPerson] {
         const Book book(host, bookOption, OF_READWRITE);
@@ -312,7 +316,8 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
     auto removed = std::make_shared<std::vector<std::string>>();
     CLI::App* remove = phonebook.add_subcommand(
         "remove", "Remove persons and groups with all their links; prints each one removed");
-    remove->add_option("ENTRY", *removed, EntryHelp)->required();
+    completeEntries(remove->add_option("ENTRY", *removed, EntryHelp)->required(), host, bookOption,
+                    EntryKind::Either);
     remove->callback([&host, &bookOption, removed] {
         removeEntries(Book(host, bookOption, OF_READWRITE), *removed);
     });

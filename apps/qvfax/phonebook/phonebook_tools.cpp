@@ -141,14 +141,6 @@ void requireName(const std::string& text, const char* what) {
     }
 }
 
-// An entry as a command line may name it: a person by its display text, a
-// group by its name.
-struct NamedEntry {
-    WORD id;
-    std::string text; // UTF-8
-    bool group;
-};
-
 // The entry whose text matches: whole, or else the one that begins with
 // it; without regard to case, as lstrcmpi compares (in the ANSI code
 // page: "MÜLLER" is "Müller"). A text with a character the code page
@@ -193,22 +185,6 @@ std::optional<WORD> lookUpByText(const std::string& text, const std::vector<Name
                         "; give one of their IDs:" + candidates);
     }
     return found.front()->id;
-}
-
-std::vector<NamedEntry> namedPersons(const Book& book) {
-    std::vector<NamedEntry> entries;
-    book.forEachPerson([&entries](const PersonRecord& person) {
-        entries.push_back({person.Id, personText(person), false});
-    });
-    return entries;
-}
-
-std::vector<NamedEntry> namedGroups(const Book& book) {
-    std::vector<NamedEntry> entries;
-    for (const GroupRecord& group : book.groups()) {
-        entries.push_back({group.Id, groupName(group), true});
-    }
-    return entries;
 }
 
 } // namespace
@@ -497,7 +473,7 @@ std::optional<WORD> Book::lookUpPerson(const std::string& text) const {
         const WORD id = parseRecordId(text);
         return isPerson(id) ? std::optional<WORD>(id) : std::nullopt;
     }
-    return lookUpByText(text, namedPersons(*this));
+    return lookUpByText(text, namedEntries(EntryKind::Person));
 }
 
 std::optional<WORD> Book::lookUpGroup(const std::string& text) const {
@@ -505,7 +481,7 @@ std::optional<WORD> Book::lookUpGroup(const std::string& text) const {
         const WORD id = parseRecordId(text);
         return isGroup(id) ? std::optional<WORD>(id) : std::nullopt;
     }
-    return lookUpByText(text, namedGroups(*this));
+    return lookUpByText(text, namedEntries(EntryKind::Group));
 }
 
 std::optional<WORD> Book::lookUpEntry(const std::string& text) const {
@@ -513,10 +489,22 @@ std::optional<WORD> Book::lookUpEntry(const std::string& text) const {
         const WORD id = parseRecordId(text);
         return isPerson(id) || isGroup(id) ? std::optional<WORD>(id) : std::nullopt;
     }
-    std::vector<NamedEntry> entries = namedPersons(*this);
-    std::vector<NamedEntry> groups = namedGroups(*this);
-    entries.insert(entries.end(), groups.begin(), groups.end());
-    return lookUpByText(text, entries);
+    return lookUpByText(text, namedEntries(EntryKind::Either));
+}
+
+std::vector<NamedEntry> Book::namedEntries(EntryKind kind) const {
+    std::vector<NamedEntry> entries;
+    if (kind != EntryKind::Group) {
+        forEachPerson([&entries](const PersonRecord& person) {
+            entries.push_back({person.Id, personText(person), false});
+        });
+    }
+    if (kind != EntryKind::Person) {
+        for (const GroupRecord& group : groups()) {
+            entries.push_back({group.Id, groupName(group), true});
+        }
+    }
+    return entries;
 }
 
 WORD Book::namedPerson(const std::string& text) const {

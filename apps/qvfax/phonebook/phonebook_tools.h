@@ -94,6 +94,16 @@ std::string resolveBookPath(Host& host, const std::string& bookOption);
 // The phonebook as messages name it: --book as given, else the DOS path.
 std::string shownBookPath(const std::string& bookOption, const std::string& path);
 
+enum class EntryKind { Person, Group, Either };
+
+// An entry as a command line names it: a person by its display text, a
+// group by its name (UTF-8).
+struct NamedEntry {
+    WORD id;
+    std::string text;
+    bool group;
+};
+
 // An open phonebook, closed when the object goes.
 class Book {
   public:
@@ -131,6 +141,8 @@ class Book {
     std::optional<WORD> lookUpGroup(const std::string& text) const;
     // A person or a group: a whole text of either goes before a beginning.
     std::optional<WORD> lookUpEntry(const std::string& text) const;
+    // The persons in ordinal order, then the groups in ordinal order.
+    std::vector<NamedEntry> namedEntries(EntryKind kind) const;
     // The same for an entry that must be there: UserError naming the text
     // that names nobody (UsageError for an empty one).
     WORD namedPerson(const std::string& text) const;
@@ -156,6 +168,16 @@ class ConsistentReads {
   private:
     PhoneBookHandle* held_ = nullptr;
 };
+
+// The option or argument completes (completion.h) to the entries of that
+// kind of the phonebook: a person by its display text, a group by its
+// name, an entry whose text names more than it by its ID. A home or
+// phonebook that is not there has none: nothing is made for a shell.
+// `bookOption` (--book) is read as it is when asked, so it lives as long
+// as the command tree; without it, the current phonebook's entries.
+CLI::Option* completeEntries(CLI::Option* option, Host& host, const std::string& bookOption,
+                             EntryKind kind);
+CLI::Option* completeEntries(CLI::Option* option, Host& host, EntryKind kind);
 
 // Each command group of `qvfax phonebook` adds its subcommands.
 void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& book);

@@ -45,8 +45,9 @@ void addPrintJobOptions(CLI::App& command, PrintJobOptions& options) {
                     "The fax printer driver: PostScript (default) or Universal Printer Driver")
         ->check(CLI::IsMember({"ps", "upd"}).description(""))
         ->type_name("ps|upd");
-    command.add_option("--port", options.port, "The printer port (LPT1 to LPT3; default LPT1)")
-        ->type_name("LPTn");
+    completePortNames(
+        command.add_option("--port", options.port, "The printer port (LPT1 to LPT3; default LPT1)")
+            ->type_name("LPTn"));
     command
         .add_option("--out", options.out,
                     "Write the job to this file (\"-\": standard output) instead of the port")

@@ -10,6 +10,7 @@
 #include "nwshell/queue_jobs.h"
 #include "platform/spool.h"
 #include "qvfax/command_line/command_line.h"
+#include "qvfax/command_line/completion.h"
 #include "qvfax/host/host.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/job/job_decoder.h"
@@ -366,6 +367,40 @@ std::filesystem::path queuedJobFile(const std::string& name) {
     return findJob(name).file;
 }
 
+namespace {
+
+// The queues and jobs of the network, as a shell completes them; a home
+// that is not there has none.
+CLI::Option* completeQueues(CLI::Option* option, Host& host) {
+    return completeValues(option, [&host](const std::vector<std::string>&) {
+        std::vector<CompletionValue> values;
+        if (host.homeExists()) {
+            host.ensureSession();
+            for (const QueueName& queue : allQueues()) {
+                values.push_back({queue.text(), "print queue"});
+            }
+        }
+        return values;
+    });
+}
+
+CLI::Option* completeJobs(CLI::Option* option, Host& host) {
+    return completeValues(option, [&host](const std::vector<std::string>&) {
+        std::vector<CompletionValue> values;
+        if (host.homeExists()) {
+            host.ensureSession();
+            for (const QueueName& queue : allQueues()) {
+                for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
+                    values.push_back({jobName(job), ansiToUtf8(job.name)});
+                }
+            }
+        }
+        return values;
+    });
+}
+
+} // namespace
+
 void addQueueCommand(CLI::App& app, Host& host) {
     CLI::App* queue = addCommandGroup(app, "queue", "Jobs in the print queues of the network");
 
@@ -374,7 +409,7 @@ void addQueueCommand(CLI::App& app, Host& host) {
     auto done = std::make_shared<bool>(false);
     CLI::App* listCommand = queue->add_subcommand(
         "list", "The jobs of every queue, or of one, with their recipients, sender and state");
-    listCommand->add_option("QUEUE", *only, "SERVER/QUEUE");
+    completeQueues(listCommand->add_option("QUEUE", *only, "SERVER/QUEUE"), host);
     listCommand->add_flag("--json", *json, "Print the list as JSON");
     listCommand->add_flag("--done", *done,
                           "The finished jobs instead, with the result of each recipient");
@@ -383,12 +418,16 @@ void addQueueCommand(CLI::App& app, Host& host) {
     auto job = std::make_shared<std::string>();
     CLI::App* showCommand =
         queue->add_subcommand("show", "A job of a queue, read as the fax server reads it");
-    showCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")->required();
+    completeJobs(showCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")
+                     ->required(),
+                 host);
     showCommand->add_flag("--json", *json, "Print the job as JSON");
     showCommand->callback([&host, job, json] { show(host, *job, *json); });
 
     CLI::App* removeCommand = queue->add_subcommand("rm", "Remove a job from its queue");
-    removeCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")->required();
+    completeJobs(removeCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")
+                     ->required(),
+                 host);
     removeCommand->callback([&host, job] { remove(host, *job); });
 }
 

@@ -13,6 +13,7 @@
 #include "qvfax/host/host.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/netware/port_capture.h"
+#include "qvfax/phonebook/phonebook_tools.h"
 #include "qvfax/print/fax_document.h"
 #include "qvfax/print/fax_driver.h"
 #include "qvfax/print/print_job.h"
@@ -120,15 +121,20 @@ void addSendCommand(CLI::App& app, Host& host) {
         ->type_name("TIME")
         ->allow_extra_args(false);
     send->add_option("-c,--cover", options->cover, "Cover page text")->allow_extra_args(false);
-    send->add_option("--id", options->ids,
-                     "A person of the current phonebook, by ID or display text (\"Smith, John\"), "
-                     "whole or its beginning, without regard to case (digits alone are an ID)")
-        ->type_name("ID|TEXT")
-        ->allow_extra_args(false);
-    send->add_option("--group", options->groups,
-                     "A group of the current phonebook, by ID or name, whole or its beginning")
-        ->type_name("ID|NAME")
-        ->allow_extra_args(false);
+    phonebook::completeEntries(
+        send->add_option(
+                "--id", options->ids,
+                "A person of the current phonebook, by ID or display text (\"Smith, John\"), "
+                "whole or its beginning, without regard to case (digits alone are an ID)")
+            ->type_name("ID|TEXT")
+            ->allow_extra_args(false),
+        host, phonebook::EntryKind::Person);
+    phonebook::completeEntries(
+        send->add_option("--group", options->groups,
+                         "A group of the current phonebook, by ID or name, whole or its beginning")
+            ->type_name("ID|NAME")
+            ->allow_extra_args(false),
+        host, phonebook::EntryKind::Group);
     send->add_option("--commands", options->commands,
                      "Command text to register for the job (\\e stands for ESC)");
     send->add_flag("-P,--high-priority", options->highPriority, "Send the job with high priority");

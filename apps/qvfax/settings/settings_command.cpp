@@ -14,6 +14,7 @@
 #include "nwshell/network.h"
 #include "platform/dos_namespace.h"
 #include "qvfax/command_line/command_line.h"
+#include "qvfax/command_line/completion.h"
 #include "qvfax/host/host.h"
 #include "qvfax/host/text_conversion.h"
 #include "qvfax/netware/port_capture.h"
@@ -185,6 +186,20 @@ void chooseDefaultFaxQueue(const LibrarySettings& settings) {
     }
 }
 
+namespace {
+
+CLI::Option* completeSettingKeys(CLI::Option* option) {
+    return completeValues(option, [](const std::vector<std::string>&) {
+        std::vector<CompletionValue> keys;
+        for (const Setting& setting : Settings) {
+            keys.push_back({setting.key, setting.meaning});
+        }
+        return keys;
+    });
+}
+
+} // namespace
+
 void addSettingsCommand(CLI::App& app, Host& host) {
     CLI::App* settings = addCommandGroup(
         app, "settings",
@@ -197,7 +212,7 @@ void addSettingsCommand(CLI::App& app, Host& host) {
     auto key = std::make_shared<std::string>();
     auto value = std::make_shared<std::string>();
     CLI::App* get = settings->add_subcommand("get", "The value of one setting");
-    get->add_option("KEY", *key, "The setting")->required();
+    completeSettingKeys(get->add_option("KEY", *key, "The setting")->required());
     get->callback([&host, key] {
         host.ensureSession();
         const Setting& setting = settingNamed(host, *key);
@@ -209,7 +224,7 @@ void addSettingsCommand(CLI::App& app, Host& host) {
     });
 
     CLI::App* set = settings->add_subcommand("set", "Change one setting");
-    set->add_option("KEY", *key, "The setting")->required();
+    completeSettingKeys(set->add_option("KEY", *key, "The setting")->required());
     set->add_option("VALUE", *value, "Its new value")->required();
     set->callback([&host, key, value] {
         host.ensureSession();

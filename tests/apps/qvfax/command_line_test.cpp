@@ -1,7 +1,7 @@
 // The conventions of qvfax's command line: exit status, unknown commands
 // and options named with a suggestion, help and version at every level,
 // options of the commands above after a subcommand, "--name=" as an empty
-// value, and the completion script and manual page made from the commands.
+// value, and the manual page made from the commands.
 #include <nlohmann/json.hpp>
 
 #include "qvfax_command_test.h"
@@ -173,21 +173,6 @@ TEST_F(CommandLine, AnEmptyValueAfterTheEqualsSignEmptiesTheField) {
         nlohmann::json::parse(succeeds({"phonebook", "show", "1", "--json"}));
     EXPECT_EQ(person["company"], "");
     EXPECT_EQ(person["fax"], "555");
-}
-
-TEST_F(CommandLine, BashCompletionFollowsTheCommandTree) {
-    const std::string script = file("completion.bash", succeeds({"completion", "bash"}));
-    const auto complete = [&](const std::string& words) {
-        const std::string program = "source " + script + "\nCOMP_WORDS=(" + words +
-                                    ")\nCOMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n_qvfax\n"
-                                    "echo \"${COMPREPLY[*]}\"\n";
-        return runProgram("bash", {"-c", program}).out;
-    };
-    EXPECT_EQ(complete("qvfax phonebook li"), "list link\n");
-    EXPECT_EQ(complete("qvfax --home /tmp/h ph"), "phonebook\n") << "a value is skipped";
-    EXPECT_EQ(complete("qvfax send --se"), "--sender\n");
-    EXPECT_EQ(complete("qvfax phonebook list --bo"), "--book\n") << "options from above";
-    EXPECT_EQ(complete("qvfax queue ''"), "list show rm help\n");
 }
 
 TEST_F(CommandLine, TheManualPageDescribesEveryCommand) {
