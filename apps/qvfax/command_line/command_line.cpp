@@ -130,7 +130,7 @@ std::vector<std::string> ownOptions(const CLI::App& command) {
         if (option->get_positional() || name == "-h,--help" || name == "--version") {
             continue;
         }
-        shown.push_back(name + (option->get_type_size() != 0 ? " " + option->get_type_name() : ""));
+        shown.push_back(name + (takesValue(*option) ? " " + option->get_type_name() : ""));
     }
     return shown;
 }
@@ -235,7 +235,7 @@ void takeHelpWordForHelp(const CLI::App& app, std::vector<std::string>& argument
             const bool ownOption =
                 !isGroup(*command) && option == command->get_option_no_throw(name);
             otherArguments = otherArguments || option == nullptr || ownOption;
-            if (option != nullptr && option->get_type_size() != 0 && name == word) {
+            if (option != nullptr && takesValue(*option) && name == word) {
                 ++i; // its value
             }
             continue;
@@ -314,6 +314,10 @@ int runCommandLine(CLI::App& app, int argc, const char* const* argv) {
         return ExitFailure;
     }
     return 0;
+}
+
+bool takesValue(const CLI::Option& option) {
+    return option.get_items_expected_max() != 0;
 }
 
 std::string commandPath(const CLI::App& command) {

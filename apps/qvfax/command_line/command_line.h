@@ -36,6 +36,9 @@ void finishCommandTree(CLI::App& app);
 // printed to stderr as "qvfax: MESSAGE".
 int runCommandLine(CLI::App& app, int argc, const char* const* argv);
 
+// Whether an option takes a value (a flag takes none).
+bool takesValue(const CLI::Option& option);
+
 // The full name of a command for messages and usage: "qvfax phonebook list".
 std::string commandPath(const CLI::App& command);
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "qvfax/command_line/command_line.h"
 #include "qvfax/command_line/help_command.h"
 
 namespace qvfax {
@@ -327,10 +328,6 @@ CLI::Option* completeFilesAfter(CLI::Option* option, const std::string& prefix) 
 CLI::Option* applyWhenCompleting(CLI::Option* option) {
     appliedOptions().insert(option);
     return option;
-}
-
-bool takesValue(const CLI::Option& option) {
-    return option.get_items_expected_max() != 0;
 }
 
 void addCompleteCommand(CLI::App& app) {

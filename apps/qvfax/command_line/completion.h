@@ -43,9 +43,6 @@ CLI::Option* completeFilesAfter(CLI::Option* option, const std::string& prefix);
 // --book): its callback runs before a source is asked.
 CLI::Option* applyWhenCompleting(CLI::Option* option);
 
-// Whether an option takes a value (a flag takes none).
-bool takesValue(const CLI::Option& option);
-
 // Adds the hidden `qvfax __complete -- WORD...`: the words after the
 // program's name, the last one the word being completed (possibly empty).
 // It prints what to complete on its first line, "words", "files PREFIX" or

@@ -93,7 +93,7 @@ void printOptions(const CLI::App& command, std::ostream& out) {
         if (option->get_positional()) {
             continue;
         }
-        const std::string type = option->get_type_size() != 0 ? " " + option->get_type_name() : "";
+        const std::string type = takesValue(*option) ? " " + option->get_type_name() : "";
         out << ".TP\n\\fB" << roff(option->get_name(false, true)) << "\\fR" << roff(type) << '\n'
             << roff(option->get_description()) << '\n';
     }
