@@ -10,6 +10,7 @@
 #include <iostream>
 #include <optional>
 
+#include "qvfax/command_line/completion.h"
 #include "qvfax/command_line/help_command.h"
 
 namespace qvfax {
@@ -267,6 +268,7 @@ int reportUsageError(const CLI::App& app, const std::string& message) {
 } // namespace
 
 CLI::App makeApplication(const std::string& description) {
+    forgetCompletionValues();
     return CLI::App(description, ProgramName);
 }
 

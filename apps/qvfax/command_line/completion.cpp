@@ -23,8 +23,8 @@ struct ValueCompletion {
     std::string filesAfter; // a prefix after which a file name follows
 };
 
-// What the commands named for their options. The command tree lives as
-// long as the program, and so do its options.
+// What the commands named for the options of the command tree (one at a
+// time: a new one forgets them).
 std::map<const CLI::Option*, ValueCompletion>& valueCompletions() {
     static std::map<const CLI::Option*, ValueCompletion> completions;
     return completions;
@@ -328,6 +328,11 @@ CLI::Option* completeFilesAfter(CLI::Option* option, const std::string& prefix) 
 CLI::Option* applyWhenCompleting(CLI::Option* option) {
     appliedOptions().insert(option);
     return option;
+}
+
+void forgetCompletionValues() {
+    valueCompletions().clear();
+    appliedOptions().clear();
 }
 
 void addCompleteCommand(CLI::App& app) {

@@ -42,6 +42,9 @@ CLI::Option* completeFilesAfter(CLI::Option* option, const std::string& prefix);
 // The value typed for this option counts for the values completed (--home,
 // --book): its callback runs before a source is asked.
 CLI::Option* applyWhenCompleting(CLI::Option* option);
+// A new command tree is being built: what was named for the options of an
+// earlier one, which are gone, is forgotten.
+void forgetCompletionValues();
 
 // Adds the hidden `qvfax __complete -- WORD...`: the words after the
 // program's name, the last one the word being completed (possibly empty).
