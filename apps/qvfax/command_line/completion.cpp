@@ -335,13 +335,14 @@ void forgetCompletionValues() {
     appliedOptions().clear();
 }
 
-void addCompleteCommand(CLI::App& app) {
+void addCompleteCommand(CLI::App& app, Host& host) {
     auto words = std::make_shared<std::vector<std::string>>();
     CLI::App* complete = app.add_subcommand("__complete", "Complete a command line in a shell");
     complete->group("");
     complete->add_option("WORD", *words, "The words after qvfax, the last one being completed");
     const CLI::App* root = &app;
-    complete->callback([root, words] {
+    complete->callback([root, words, &host] {
+        host.forCompletion = true;
         std::vector<std::string> typed = *words;
         const std::string current = typed.empty() ? "" : typed.back();
         if (!typed.empty()) {

@@ -20,6 +20,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "qvfax/host/host.h"
+
 namespace qvfax {
 
 struct CompletionValue {
@@ -50,8 +52,8 @@ void forgetCompletionValues();
 // program's name, the last one the word being completed (possibly empty).
 // It prints what to complete on its first line, "words", "files PREFIX" or
 // "folders", and for words the candidates, one a line as TEXT, a tab and
-// a description.
-void addCompleteCommand(CLI::App& app);
+// a description. The host is told that it answers a shell (Host::forCompletion).
+void addCompleteCommand(CLI::App& app, Host& host);
 
 // The scripts of `qvfax completion SHELL`, each a thin caller of
 // `qvfax __complete`.

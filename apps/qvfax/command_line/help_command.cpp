@@ -95,7 +95,7 @@ void addHelpCommand(CLI::App& group) {
     });
 }
 
-void addCompletionCommand(CLI::App& app) {
+void addCompletionCommand(CLI::App& app, Host& host) {
     auto shell = std::make_shared<std::string>();
     CLI::App* completion = app.add_subcommand(
         "completion", "Print a shell completion script (see the README for where it goes)");
@@ -112,7 +112,7 @@ void addCompletionCommand(CLI::App& app) {
             printFishCompletion(std::cout);
         }
     });
-    addCompleteCommand(app);
+    addCompleteCommand(app, host);
 }
 
 } // namespace qvfax

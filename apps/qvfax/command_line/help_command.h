@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "qvfax/host/host.h"
+
 namespace qvfax {
 
 constexpr const char* HelpCommandName = "help";
@@ -17,7 +19,7 @@ void addHelpCommand(CLI::App& group);
 
 // Adds `qvfax completion SHELL` and the hidden `qvfax __complete` that
 // its scripts call.
-void addCompletionCommand(CLI::App& app);
+void addCompletionCommand(CLI::App& app, Host& host);
 
 void printManualPage(const CLI::App& app, std::ostream& out);
 

@@ -1,6 +1,6 @@
 // The manual page qvfax(1), in roff: the fixed sections around a COMMANDS
 // section made from the command tree (every command with its arguments
-// and options, as --help shows them).
+// and options, as --help shows them), and examples to try.
 #include <string>
 
 #include "qvfax/command_line/command_line.h"
@@ -44,6 +44,36 @@ const char* const Description =
     "\\fB\\-\\fR stands for standard input or output wherever a file is read or written. "
     "Every command group takes \\fBhelp\\fR [\\fICOMMAND\\fR], every command "
     "\\fB\\-\\-help\\fR and \\fB\\-\\-version\\fR.\n";
+
+// Commands as a user types them, with what each does.
+struct Example {
+    const char* command;
+    const char* does;
+};
+
+constexpr Example Examples[] = {
+    {"export QVFAX_HOME=$(mktemp -d)",
+     "A workstation home of its own to try the examples in; yours stays as it is."},
+    {"qvfax send -d 5551234 -f Bob letter.txt",
+     "Fax letter.txt to 5551234 from Bob: the job lands in the fax queue, as qvfax says."},
+    {"qvfax phonebook add-person --last Smith --first John --fax 5551234",
+     "Add a person to the current phonebook; prints its ID."},
+    {"qvfax phonebook add-group Sales && qvfax phonebook link Sales \"Smith, John\"",
+     "Make a group and put the person in it, naming both by their texts."},
+    {"qvfax send --group Sales -a \"tomorrow 9am\" -P -c \"The offer\" offer.txt",
+     "Fax offer.txt to every member of Sales tomorrow at nine, with high priority and a cover "
+     "page."},
+    {"qvfax queue list", "The jobs in the fax queue, with their recipients."},
+    {"qvfax print letter.txt", "Address the job in the fax addressing dialog, on the terminal."},
+    {"source <(qvfax completion bash)", "Tab completion in this bash (also zsh and fish)."},
+};
+
+void printExamples(std::ostream& out) {
+    out << ".SH EXAMPLES\n";
+    for (const Example& example : Examples) {
+        out << ".TP\n\\fB" << roff(example.command) << "\\fR\n" << roff(example.does) << '\n';
+    }
+}
 
 const char* const Trailer =
     ".SH ENVIRONMENT\n"
@@ -127,6 +157,7 @@ void printManualPage(const CLI::App& app, std::ostream& out) {
     printOptions(app, out);
     out << ".SH COMMANDS\n";
     printCommands(app, out);
+    printExamples(out);
     out << Trailer;
 }
 

@@ -31,7 +31,7 @@ int runQvfax(int argc, const char* const* argv) {
     addPhoneBookCommand(app, host);
     addLabCommand(app, host);
     addServerCommand(app, host);
-    addCompletionCommand(app);
+    addCompletionCommand(app, host);
     finishCommandTree(app);
 
     const int status = runCommandLine(app, argc, argv);

@@ -15,6 +15,7 @@
 #include "platform/host_files.h"
 #include "platform/modules.h"
 #include "platform/session.h"
+#include "qvfax/host/code_page_change.h"
 #include "win/kernel.h"
 
 namespace qvfax {
@@ -89,6 +90,9 @@ HINSTANCE Host::library() {
         }
         library_ = loaded;
         chooseDefaultFaxQueue(settings());
+        if (!forCompletion) {
+            noticeCodePageChange(settings());
+        }
     }
     return library_;
 }

@@ -49,6 +49,9 @@ class Host {
 
     // Set from --home before any command runs.
     std::optional<std::filesystem::path> requestedHome;
+    // Set while a shell's completion is answered: what the host notices of
+    // the home (code_page_change.h) waits for a command.
+    bool forCompletion = false;
 
     // Starts the workstation session on first use (the home created with
     // defaults when missing). Throws UserError when it cannot.

@@ -149,15 +149,18 @@ Converted convertText(std::string_view text, Conversion conversion) {
     return converterFor(conversion).convert(text);
 }
 
-// The text in the code page; a character it lacks refused unless lossy.
+// The text in the code page; a character it lacks refused unless lossy,
+// with where the code page is chosen.
 std::string checkedConversion(const std::string& text, Conversion conversion,
                               const TextField& field) {
     const Converted converted = convertText(text, conversion);
     if (!converted.firstMissing.empty() && !field.lossy) {
+        const std::string codePage = converters().codePageOf(conversion).substr(2);
+        const char* key = conversion == Conversion::Utf8ToAnsi ? "ANSI" : "OEM";
         throw UserError(field.name + " \"" + text + "\": \"" + converted.firstMissing +
-                        "\" is not in the code page " +
-                        converters().codePageOf(conversion).substr(2) + " of the workstation" +
-                        (field.offersLossy ? " (--lossy sends \"?\" for it)" : ""));
+                        "\" is not in the code page " + codePage + " of the workstation (" + key +
+                        "=" + codePage + " in [CodePages] of workstation.ini" +
+                        (field.offersLossy ? "; --lossy sends \"?\" for it)" : ")"));
     }
     return converted.text;
 }
@@ -248,6 +251,10 @@ std::optional<std::string> strictAnsiToUtf8(const std::string& text) {
 
 std::string oemToUtf8(std::string_view text) {
     return convertText(text, Conversion::OemToUtf8).text;
+}
+
+std::string oemCodePage() {
+    return converters().oem.substr(2);
 }
 
 void requirePlainText(const std::string& text, const std::string& what, bool lineBreaks) {

@@ -60,4 +60,7 @@ std::string oemToUtf8(std::string_view text);
 // that starts none, so a bad byte is taken alone).
 std::size_t utf8SequenceLength(unsigned char lead);
 
+// The workstation's OEM code page, as [CodePages] names it ("437").
+std::string oemCodePage();
+
 } // namespace qvfax

@@ -34,10 +34,7 @@ void create(Host& host, const std::string& bookOption) {
     const std::string path = resolveBookPath(host, bookOption);
     const std::string shown = shownBookPath(bookOption, path);
     if (PhoneBookFilesPresent(path.c_str())) {
-        char data[PhoneBookFileNameSize];
-        PhoneBookFileName(path.c_str(), DataFileKind, data);
-        throw UserError("the phonebook " + shown + " exists already (its data file is " +
-                        ansiToUtf8(data) + ")");
+        throw UserError("the phonebook " + shown + " exists already; it is left as it is");
     }
     PhoneBookHandle* book = CreatePhoneBook(path.c_str());
     if (book == nullptr) {

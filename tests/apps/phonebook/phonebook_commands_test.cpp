@@ -13,7 +13,15 @@ TEST_F(PhoneBookToolTest, RecordsAndLinksThroughTheCommands) {
     run({"create"});
     EXPECT_TRUE(std::filesystem::exists(dataFile())) << "the host file keeps the case given";
     EXPECT_TRUE(std::filesystem::exists(indexFile()));
-    EXPECT_NE(tool({"create"}).exitCode, 0) << "an existing pair is never emptied";
+    const ProgramResult again = tool({"create"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.err, "qvfax: the phonebook " + book + " exists already; it is left as it is\n")
+        << "an existing pair is never emptied";
+    const ProgramResult current = qvfax({"phonebook", "create"});
+    ASSERT_EQ(current.exitCode, 0) << current.err;
+    EXPECT_EQ(
+        qvfax({"phonebook", "create"}).err,
+        "qvfax: the phonebook C:\\WINDOWS\\default.pbf exists already; it is left as it is\n");
 
     EXPECT_EQ(run({"add-person", "--last", "Smith", "--first", "John", "--fax", "5551234",
                    "--fax-area", "089", "--billing", "B-7"}),
@@ -220,6 +228,37 @@ TEST_F(PhoneBookToolTest, EveryCommandNamesAnEntryByIdOrText) {
     EXPECT_EQ(run({"list"}), "1\tperson\tSmith, John\n5\tgroup\t[Support]\n");
     EXPECT_EQ(run({"members", "Support"}), "");
     EXPECT_EQ(run({"check"}), "ok\n");
+}
+
+// The names of a phonebook are bytes of the OEM code page: when OEM= of
+// workstation.ini changes while one exists, the next command says so, once.
+TEST_F(PhoneBookToolTest, ChangingTheOemCodePageWarnsOnceWhilePhoneBooksExist) {
+    const auto setOem = [this](const std::filesystem::path& workstation, const char* codePage) {
+        std::string ini = readHostFile(workstation / "workstation.ini");
+        const std::size_t at = ini.find("OEM=");
+        ASSERT_NE(at, std::string::npos) << ini;
+        ini.replace(at, ini.find('\n', at) - at, std::string("OEM=") + codePage);
+        writeHostFile(workstation / "workstation.ini", ini);
+    };
+    EXPECT_EQ(succeeds({"phonebook", "add-person", "--last", "Müller", "--fax", "1"}), "1\n");
+    setOem(home, "1253");
+    const ProgramResult changed = qvfax({"phonebook", "list"});
+    EXPECT_EQ(changed.exitCode, 0);
+    EXPECT_EQ(changed.err,
+              "qvfax: warning: the OEM code page is 1253 now, 437 before (OEM= in [CodePages] of "
+              "workstation.ini): the names that C:\\WINDOWS\\default.pbf holds were written in "
+              "437, and their letters outside ASCII now read as other ones\n");
+    const ProgramResult again = qvfax({"phonebook", "list"});
+    EXPECT_EQ(again.err, "") << "told once";
+    EXPECT_EQ(again.out, changed.out);
+
+    // Without a phonebook there is nothing to read differently.
+    const std::filesystem::path other = home / "other";
+    EXPECT_EQ(qvfax({"--home", other.string(), "settings", "list"}).exitCode, 0);
+    setOem(other, "850");
+    const ProgramResult quiet = qvfax({"--home", other.string(), "settings", "list"});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(PhoneBookToolTest, AHostDirectoryWithADotIsNotCutByTheNameRule) {

@@ -186,6 +186,45 @@ TEST_F(CommandLine, TheManualPageDescribesEveryCommand) {
     }
 }
 
+// The examples of the manual page, run in order on a fresh home as a user
+// pastes them, all succeed without a word on stderr (but the one that
+// needs a person at a terminal, and the home chosen by the test itself).
+TEST_F(CommandLine, TheManualPagesExamplesWorkOnAFreshHome) {
+    const std::string page = succeeds({"help", "--man"});
+    const std::size_t start = page.find(".SH EXAMPLES\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::string examples = page.substr(start, page.find("\n.SH ", start + 1) - start);
+    std::vector<std::string> commands;
+    const std::string head = ".TP\n\\fB";
+    for (std::size_t at = examples.find(head); at != std::string::npos;
+         at = examples.find(head, at + 1)) {
+        const std::size_t begin = at + head.size();
+        std::string command = examples.substr(begin, examples.find("\\fR\n", begin) - begin);
+        for (const auto& [escaped, plain] :
+             {std::pair<std::string, std::string>{"\\-", "-"}, {"\\e", "\\"}}) {
+            for (std::size_t e = command.find(escaped); e != std::string::npos;
+                 e = command.find(escaped, e + plain.size())) {
+                command.replace(e, escaped.size(), plain);
+            }
+        }
+        commands.push_back(command);
+    }
+    ASSERT_GE(commands.size(), 5u);
+    file("letter.txt", "Dear ACME,\n");
+    file("offer.txt", "Our offer.\n");
+    const std::string prelude = "cd '" + home.string() + "' && export PATH='" +
+                                std::filesystem::path(QVFAX_BINARY).parent_path().string() +
+                                "':\"$PATH\" QVFAX_HOME='" + (home / "home").string() + "' && ";
+    for (const std::string& command : commands) {
+        if (command.starts_with("export QVFAX_HOME=") || command.starts_with("qvfax print ")) {
+            continue;
+        }
+        const ProgramResult result = runProgram("bash", {"-c", prelude + command});
+        EXPECT_EQ(result.exitCode, 0) << command << "\n" << result.err;
+        EXPECT_EQ(result.err, "") << command;
+    }
+}
+
 // Every form that --at takes, the help and the manual page name.
 TEST_F(CommandLine, TheHelpOfAtNamesEveryFormItTakes) {
     std::string page = succeeds({"help", "--man"});

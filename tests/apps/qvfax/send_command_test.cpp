@@ -125,7 +125,9 @@ TEST_F(SendCommandTest, TextsReachTheJobInTheCodePageTheFaxServerReads) {
     const Case refusals[] = {
         {{"--sender", "山田"}, "--sender \"山田\": \"山\" is not in the code page 437"},
         {{"--cover", "5 €"}, "--cover \"5 €\": \"€\" is not in the code page 437"},
-        {{"--to", "Ωmega=1"}, "--to \"Ωmega\": \"Ω\" is not in the code page 1252"},
+        {{"--to", "Ωmega=1"},
+         "--to \"Ωmega\": \"Ω\" is not in the code page 1252 of the workstation (ANSI=1252 in "
+         "[CodePages] of workstation.ini; --lossy sends \"?\" for it)"},
         {{"--to", "Euro€=1"}, "--to \"Euro€\": \"€\" is not in the code page 437"},
     };
     for (const Case& c : refusals) {
@@ -156,8 +158,10 @@ TEST_F(SendCommandTest, TheSenderIsTheFromSettingUnlessGiven) {
     // pages, as the sender goes into the job in the OEM one; settings take
     // no --lossy, and the refusal does not offer it.
     const std::pair<const char*, const char*> refused[] = {
-        {"Zoë €", "qvfax: From \"Zoë €\": \"€\" is not in the code page 437 of the workstation\n"},
-        {"山田", "qvfax: From \"山田\": \"山\" is not in the code page 437 of the workstation\n"},
+        {"Zoë €", "qvfax: From \"Zoë €\": \"€\" is not in the code page 437 of the workstation "
+                  "(OEM=437 in [CodePages] of workstation.ini)\n"},
+        {"山田", "qvfax: From \"山田\": \"山\" is not in the code page 437 of the workstation "
+                 "(OEM=437 in [CodePages] of workstation.ini)\n"},
     };
     for (const auto& [value, error] : refused) {
         const ProgramResult set = qvfax({"settings", "set", "From", value});
