@@ -25,7 +25,7 @@ struct LinkArguments {
 std::vector<WORD> namedPersons(const Book& book, const std::vector<std::string>& texts) {
     std::vector<WORD> ids;
     for (const std::string& text : texts) {
-        ids.push_back(book.namedPerson(text));
+        ids.push_back(book.named(text, EntryKind::Person));
     }
     return ids;
 }
@@ -77,7 +77,7 @@ void requireDone(const Book& book, WORD count, const std::string& outcome) {
 }
 
 void link(const Book& book, const LinkArguments& arguments) {
-    const WORD group = book.namedGroup(arguments.group);
+    const WORD group = book.named(arguments.group, EntryKind::Group);
     const std::vector<WORD> persons = namedPersons(book, arguments.persons);
     requireNewMembers(book, group, persons);
     const WORD linked =
@@ -93,7 +93,7 @@ std::vector<WORD> membersToUnlink(const Book& book, WORD group,
     for (const std::string& text : texts) {
         const WORD id = namesById(text) ? parseRecordId(text) : 0;
         const bool member = std::find(members.begin(), members.end(), id) != members.end();
-        ids.push_back(member ? id : book.namedPerson(text));
+        ids.push_back(member ? id : book.named(text, EntryKind::Person));
     }
     return ids;
 }
@@ -102,7 +102,7 @@ void unlink(const Book& book, const LinkArguments& arguments) {
     if (arguments.all == !arguments.persons.empty()) {
         throw UsageError("unlink needs either PERSONs or --all");
     }
-    const WORD group = book.namedGroup(arguments.group);
+    const WORD group = book.named(arguments.group, EntryKind::Group);
     const std::vector<WORD> persons = membersToUnlink(book, group, arguments.persons);
     const WORD count = arguments.all ? AllLinks : static_cast<WORD>(persons.size());
     const WORD removed = RemoveGroupMembers(book.handle(), group, count, persons.data());
@@ -122,7 +122,7 @@ void addLinkCommands(CLI::App& phonebook, Host& host, const std::string& bookOpt
     members->add_flag("--json", arguments->json, "Print JSON");
     members->callback([&host, &bookOption, arguments] {
         const Book book(host, bookOption, OF_READ);
-        printMembers(book, book.namedGroup(arguments->group), arguments->json);
+        printMembers(book, book.named(arguments->group, EntryKind::Group), arguments->json);
     });
 
     CLI::App* linkCommand =

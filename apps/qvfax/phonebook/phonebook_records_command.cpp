@@ -213,7 +213,7 @@ void writePerson(const Book& book, PersonRecord& person) {
 void removeEntries(const Book& book, const std::vector<std::string>& texts) {
     std::vector<WORD> ids;
     for (const std::string& text : texts) {
-        const WORD id = book.namedEntry(text);
+        const WORD id = book.named(text, EntryKind::Either);
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
             ids.push_back(id);
         }
@@ -264,7 +264,7 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
     show->add_flag("--json", *json, "Print JSON");
     show->callback([&host, &bookOption, shown, json] {
         const Book book(host, bookOption, OF_READ);
-        printRecord(book, book.namedEntry(*shown), *json);
+        printRecord(book, book.named(*shown, EntryKind::Either), *json);
     });
 
     auto added = std::make_shared<PersonOptions>();
@@ -289,7 +289,7 @@ void addRecordCommands(CLI::App& phonebook, Host& host, const std::string& bookO
     updated->addTo(*update);
     update->callback([&host, &bookOption, updated, updatedPerson] {
         const Book book(host, bookOption, OF_READWRITE);
-        PersonRecord person = book.person(book.namedPerson(*updatedPerson));
+        PersonRecord person = book.person(book.named(*updatedPerson, EntryKind::Person));
         updated->applyTo(person);
         requireDefinable(person);
         writePerson(book, person);

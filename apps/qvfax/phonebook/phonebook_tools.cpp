@@ -468,28 +468,14 @@ std::vector<WORD> Book::groupsOf(WORD person) const {
     return listLinks(handle_, person, ListPersonGroups);
 }
 
-std::optional<WORD> Book::lookUpPerson(const std::string& text) const {
+std::optional<WORD> Book::lookUp(const std::string& text, EntryKind kind) const {
     if (namesById(text)) {
         const WORD id = parseRecordId(text);
-        return isPerson(id) ? std::optional<WORD>(id) : std::nullopt;
+        const bool found = (kind != EntryKind::Group && isPerson(id)) ||
+                           (kind != EntryKind::Person && isGroup(id));
+        return found ? std::optional<WORD>(id) : std::nullopt;
     }
-    return lookUpByText(text, namedEntries(EntryKind::Person));
-}
-
-std::optional<WORD> Book::lookUpGroup(const std::string& text) const {
-    if (namesById(text)) {
-        const WORD id = parseRecordId(text);
-        return isGroup(id) ? std::optional<WORD>(id) : std::nullopt;
-    }
-    return lookUpByText(text, namedEntries(EntryKind::Group));
-}
-
-std::optional<WORD> Book::lookUpEntry(const std::string& text) const {
-    if (namesById(text)) {
-        const WORD id = parseRecordId(text);
-        return isPerson(id) || isGroup(id) ? std::optional<WORD>(id) : std::nullopt;
-    }
-    return lookUpByText(text, namedEntries(EntryKind::Either));
+    return lookUpByText(text, namedEntries(kind));
 }
 
 std::vector<NamedEntry> Book::namedEntries(EntryKind kind) const {
@@ -507,40 +493,26 @@ std::vector<NamedEntry> Book::namedEntries(EntryKind kind) const {
     return entries;
 }
 
-WORD Book::namedPerson(const std::string& text) const {
-    requireName(text, "a person's display text");
-    if (const std::optional<WORD> id = lookUpPerson(text)) {
-        return *id;
+WORD Book::named(const std::string& text, EntryKind kind) const {
+    const bool person = kind == EntryKind::Person;
+    const bool group = kind == EntryKind::Group;
+    const std::string noun = person ? "person" : (group ? "group" : "person or group");
+    requireName(text, person  ? "a person's display text"
+                      : group ? "a group's name"
+                              : "a person's display text or a group's name");
+    if (const std::optional<WORD> found = lookUp(text, kind)) {
+        return *found;
     }
     if (!namesById(text)) {
-        throw UserError("no person is named \"" + text + "\"");
+        throw UserError("no " + noun + " is named \"" + text + "\"");
     }
-    const WORD id = parseRecordId(text);
-    throw UserError(isGroup(id) ? "the ID " + std::to_string(id) + " is a group, not a person"
-                                : "no person has the ID " + std::to_string(id));
-}
-
-WORD Book::namedGroup(const std::string& text) const {
-    requireName(text, "a group's name");
-    if (const std::optional<WORD> id = lookUpGroup(text)) {
-        return *id;
+    const WORD asked = parseRecordId(text);
+    const std::string id = std::to_string(asked);
+    if ((person && isGroup(asked)) || (group && isPerson(asked))) {
+        throw UserError("the ID " + id + " is a " +
+                        (person ? "group, not a person" : "person, not a group"));
     }
-    if (!namesById(text)) {
-        throw UserError("no group is named \"" + text + "\"");
-    }
-    const WORD id = parseRecordId(text);
-    throw UserError(isPerson(id) ? "the ID " + std::to_string(id) + " is a person, not a group"
-                                 : "no group has the ID " + std::to_string(id));
-}
-
-WORD Book::namedEntry(const std::string& text) const {
-    requireName(text, "a person's display text or a group's name");
-    if (const std::optional<WORD> id = lookUpEntry(text)) {
-        return *id;
-    }
-    throw UserError(namesById(text)
-                        ? "no person or group has the ID " + std::to_string(parseRecordId(text))
-                        : "no person or group is named \"" + text + "\"");
+    throw UserError("no " + noun + " has the ID " + id);
 }
 
 } // namespace qvfax::phonebook

@@ -137,17 +137,14 @@ class Book {
     // by display text ("Smith, John"; a group by its name), matched without
     // regard to case, whole or else as its beginning. Nothing when none
     // matches; UserError, listing them, when several do.
-    std::optional<WORD> lookUpPerson(const std::string& text) const;
-    std::optional<WORD> lookUpGroup(const std::string& text) const;
-    // A person or a group: a whole text of either goes before a beginning.
-    std::optional<WORD> lookUpEntry(const std::string& text) const;
+    // Of EntryKind::Either, a whole text of a person or group goes before a
+    // beginning of either.
+    std::optional<WORD> lookUp(const std::string& text, EntryKind kind) const;
     // The persons in ordinal order, then the groups in ordinal order.
     std::vector<NamedEntry> namedEntries(EntryKind kind) const;
-    // The same for an entry that must be there: UserError naming the text
-    // that names nobody (UsageError for an empty one).
-    WORD namedPerson(const std::string& text) const;
-    WORD namedGroup(const std::string& text) const;
-    WORD namedEntry(const std::string& text) const;
+    // The same for an entry of that kind that must be there: UserError
+    // naming the text that names nobody (UsageError for an empty one).
+    WORD named(const std::string& text, EntryKind kind) const;
 
   private:
     PhoneBookHandle* handle_ = nullptr;

@@ -2,6 +2,7 @@
 // jobs that reached the print queues of the network, as the fax server
 // finds them. A job is named SERVER/QUEUE/NUMBER, as the list shows it.
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -369,34 +370,37 @@ std::filesystem::path queuedJobFile(const std::string& name) {
 
 namespace {
 
-// The queues and jobs of the network, as a shell completes them; a home
-// that is not there has none.
-CLI::Option* completeQueues(CLI::Option* option, Host& host) {
-    return completeValues(option, [&host](const std::vector<std::string>&) {
+// Values from each queue of the network, as a shell completes them; a
+// home that is not there has none.
+CLI::Option* completeFromQueues(
+    CLI::Option* option, Host& host,
+    std::function<void(const QueueName&, std::vector<CompletionValue>&)> valuesOfQueue) {
+    return completeValues(option, [&host, valuesOfQueue](const std::vector<std::string>&) {
         std::vector<CompletionValue> values;
         if (host.homeExists()) {
             host.ensureSession();
             for (const QueueName& queue : allQueues()) {
-                values.push_back({queue.text(), "print queue"});
+                valuesOfQueue(queue, values);
             }
         }
         return values;
     });
 }
 
+CLI::Option* completeQueues(CLI::Option* option, Host& host) {
+    return completeFromQueues(option, host,
+                              [](const QueueName& queue, std::vector<CompletionValue>& values) {
+                                  values.push_back({queue.text(), "print queue"});
+                              });
+}
+
 CLI::Option* completeJobs(CLI::Option* option, Host& host) {
-    return completeValues(option, [&host](const std::vector<std::string>&) {
-        std::vector<CompletionValue> values;
-        if (host.homeExists()) {
-            host.ensureSession();
-            for (const QueueName& queue : allQueues()) {
-                for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
-                    values.push_back({jobName(job), ansiToUtf8(job.name)});
-                }
+    return completeFromQueues(
+        option, host, [](const QueueName& queue, std::vector<CompletionValue>& values) {
+            for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
+                values.push_back({jobName(job), ansiToUtf8(job.name)});
             }
-        }
-        return values;
-    });
+        });
 }
 
 } // namespace

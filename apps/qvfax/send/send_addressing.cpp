@@ -157,7 +157,9 @@ JobEntry phonebookEntry(const phonebook::Book& book, const GivenOption& option) 
                          (group ? "a group's name" : "a person's display text"));
     }
     return {describe(option.name, option.value),
-            group ? book.lookUpGroup(option.value) : book.lookUpPerson(option.value), group};
+            book.lookUp(option.value,
+                        group ? phonebook::EntryKind::Group : phonebook::EntryKind::Person),
+            group};
 }
 
 // The command buffer takes the registered text and every poked command.
