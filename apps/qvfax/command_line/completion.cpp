@@ -8,7 +8,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 
 #include "qvfax/command_line/command_line.h"
@@ -46,7 +45,7 @@ const CLI::Option* optionNamed(const CLI::App& command, const std::string& name)
     return nullptr;
 }
 
-bool upperCaseIn(const std::string& text, const char* word) {
+bool mentions(const std::string& text, const char* word) {
     return text.find(word) != std::string::npos;
 }
 
@@ -114,10 +113,10 @@ Answer valuesOf(const CLI::Option& option, const std::string& prefix, const std:
         return answer;
     }
     const std::string names = option.get_name() + " " + option.get_type_name();
-    if (upperCaseIn(names, "DIR")) {
+    if (mentions(names, "DIR")) {
         return {Answer::Kind::Folders, prefix, {}};
     }
-    if (upperCaseIn(names, "FILE") || upperCaseIn(names, "PATH")) {
+    if (mentions(names, "FILE") || mentions(names, "PATH")) {
         return {Answer::Kind::Files, prefix, {}};
     }
     return answer;

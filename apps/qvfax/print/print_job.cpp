@@ -58,7 +58,7 @@ void addPrintJobOptions(CLI::App& command, PrintJobOptions& options) {
         "--raw", options.raw,
         "Send the files' bytes as they are, not drawn into PostScript pages by the driver");
     addEncodingOption(command, options.encoding)->excludes(raw);
-    command.add_flag("--wait", options.wait,
+    command.add_flag("-w,--wait", options.wait,
                      "Wait until the job was faxed (progress on stderr); without FaxServer, send "
                      "it through the home's fax lab, started when it does not run; exit 0 only "
                      "when every fax was sent");

@@ -1,6 +1,8 @@
-// qvfax queue list [SERVER/QUEUE], queue show JOB and queue rm JOB: the
+// qvfax queue list [SERVER/QUEUE], queue show JOB and queue rm JOB...: the
 // jobs that reached the print queues of the network, as the fax server
-// finds them. A job is named SERVER/QUEUE/NUMBER, as the list shows it.
+// finds them. A job is named SERVER/QUEUE/NUMBER, as the list shows it, or
+// by its number where one queue holds a job of that number.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -46,16 +48,24 @@ std::vector<QueueName> allQueues() {
 }
 
 // A queue of the network by "SERVER/QUEUE" (no regard to case).
-QueueName queueNamed(const std::string& text) {
+std::optional<QueueName> findQueue(const std::string& text) {
     const std::size_t slash = text.find('/');
     const nwshell::Server* server = nwshell::serverNamed(text.substr(0, slash));
     const std::string* queue = server != nullptr && slash != std::string::npos
                                    ? nwshell::queueNamed(*server, text.substr(slash + 1))
                                    : nullptr;
     if (queue == nullptr) {
+        return std::nullopt;
+    }
+    return QueueName{server->name, *queue};
+}
+
+QueueName queueNamed(const std::string& text) {
+    const std::optional<QueueName> queue = findQueue(text);
+    if (!queue) {
         throw UserError("no print queue \"" + text + "\" on the network (see qvfax netware show)");
     }
-    return {server->name, *queue};
+    return *queue;
 }
 
 std::string jobName(const nwshell::QueueJob& job) {
@@ -232,17 +242,59 @@ void list(Host& host, const std::string& only, bool json, bool done) {
 struct JobName {
     QueueName queue;
     unsigned long number = 0;
+    std::string text() const { return queue.text() + "/" + std::to_string(number); }
+    bool operator==(const JobName& other) const {
+        return queue.text() == other.queue.text() && number == other.number;
+    }
 };
 
+bool isJobNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 9 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A job by its number alone: the one queue that holds a job of that number.
+JobName jobNumbered(unsigned long number) {
+    std::vector<JobName> holding;
+    for (const QueueName& queue : allQueues()) {
+        for (const nwshell::QueueJob& job : nwshell::queueJobs(queue.server, queue.queue)) {
+            if (job.number == number) {
+                holding.push_back({queue, number});
+            }
+        }
+    }
+    if (holding.empty()) {
+        throw UserError("no job " + std::to_string(number) +
+                        " in any queue (see qvfax queue list)");
+    }
+    if (holding.size() > 1) {
+        std::string names;
+        for (const JobName& name : holding) {
+            names += (names.empty() ? "" : ", ") + name.text();
+        }
+        throw UserError("job " + std::to_string(number) + " is in " +
+                        std::to_string(holding.size()) + " queues: " + names +
+                        "; give the one you mean");
+    }
+    return holding.front();
+}
+
 JobName parseJobName(const std::string& text) {
+    if (isJobNumber(text)) {
+        return jobNumbered(std::stoul(text));
+    }
+    if (findQueue(text)) {
+        throw UsageError("a job number is missing: " + text + " is a queue (its jobs are " + text +
+                         "/NUMBER, as qvfax queue list names them)");
+    }
     const std::size_t slash = text.rfind('/');
     if (slash == std::string::npos) {
-        throw UsageError("a job is named SERVER/QUEUE/NUMBER, got \"" + text + "\"");
+        throw UsageError("a job is named SERVER/QUEUE/NUMBER, or by its number alone, got \"" +
+                         text + "\"");
     }
     const QueueName queue = queueNamed(text.substr(0, slash));
     const std::string number = text.substr(slash + 1);
-    if (number.empty() || number.size() > 9 ||
-        number.find_first_not_of("0123456789") != std::string::npos) {
+    if (!isJobNumber(number)) {
         throw UsageError("not a job number: \"" + number + "\"");
     }
     return {queue, std::stoul(number)};
@@ -271,13 +323,16 @@ nwshell::QueueJob findJob(const std::string& text) {
     return *job;
 }
 
+std::filesystem::path metadataFile(const JobName& name) {
+    char file[32];
+    std::snprintf(file, sizeof file, "%06lu.inf", name.number);
+    return nwshell::queueFolder(name.queue.server, name.queue.queue) / file;
+}
+
 // The metadata of a job whose bytes are gone (removed by hand), which no
 // list shows; it goes as the job would have gone.
 void removeLeftMetadata(const JobName& name) {
-    char file[32];
-    std::snprintf(file, sizeof file, "%06lu.inf", name.number);
-    const std::filesystem::path metadata =
-        nwshell::queueFolder(name.queue.server, name.queue.queue) / file;
+    const std::filesystem::path metadata = metadataFile(name);
     std::error_code error;
     if (!std::filesystem::remove(metadata, error)) {
         if (error) {
@@ -285,7 +340,7 @@ void removeLeftMetadata(const JobName& name) {
         }
         noSuchJob(name);
     }
-    std::cout << "removed what was left of " << name.queue.text() << "/" << name.number
+    std::cout << "removed what was left of " << name.text()
               << " (its metadata; the job file was gone)\n";
 }
 
@@ -323,15 +378,7 @@ void show(Host& host, const std::string& name, bool json) {
 
 // The job leaves the queue: its bytes, its faxes at HylaFAX, its metadata
 // and its status beside it.
-void remove(Host& host, const std::string& text) {
-    host.ensureSession();
-    const JobName name = parseJobName(text);
-    const std::optional<nwshell::QueueJob> found = jobNamed(name);
-    if (!found) {
-        removeLeftMetadata(name);
-        return;
-    }
-    const nwshell::QueueJob& job = *found;
+void removeJob(Host& host, const nwshell::QueueJob& job) {
     // The job leaves the queue first, so that a fax server does not take a
     // fax killed now for one that failed; then its faxes are killed.
     const std::optional<server::JobStatus> status = server::readJobStatus(job.file);
@@ -350,6 +397,30 @@ void remove(Host& host, const std::string& text) {
     std::filesystem::remove(std::filesystem::path(job.file).replace_extension(".inf"), error);
     std::filesystem::remove(server::statusFileOf(job.file), error);
     std::cout << "removed " << jobName(job) << '\n';
+}
+
+// Every job named is looked up before any is removed: a name that is
+// malformed or names no job removes nothing.
+void remove(Host& host, const std::vector<std::string>& texts) {
+    host.ensureSession();
+    std::vector<JobName> names;
+    for (const std::string& text : texts) {
+        const JobName name = parseJobName(text);
+        std::error_code ignored;
+        if (!jobNamed(name) && !std::filesystem::exists(metadataFile(name), ignored)) {
+            noSuchJob(name);
+        }
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    for (const JobName& name : names) {
+        if (const std::optional<nwshell::QueueJob> job = jobNamed(name)) {
+            removeJob(host, *job);
+        } else {
+            removeLeftMetadata(name);
+        }
+    }
 }
 
 } // namespace
@@ -406,6 +477,8 @@ CLI::Option* completeJobs(CLI::Option* option, Host& host) {
 } // namespace
 
 void addQueueCommand(CLI::App& app, Host& host) {
+    constexpr const char* JobHelp =
+        "SERVER/QUEUE/NUMBER, as the list names it, or the number alone where one queue holds it";
     CLI::App* queue = addCommandGroup(app, "queue", "Jobs in the print queues of the network");
 
     auto only = std::make_shared<std::string>();
@@ -422,17 +495,14 @@ void addQueueCommand(CLI::App& app, Host& host) {
     auto job = std::make_shared<std::string>();
     CLI::App* showCommand =
         queue->add_subcommand("show", "A job of a queue, read as the fax server reads it");
-    completeJobs(showCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")
-                     ->required(),
-                 host);
+    completeJobs(showCommand->add_option("JOB", *job, JobHelp)->required(), host);
     showCommand->add_flag("--json", *json, "Print the job as JSON");
     showCommand->callback([&host, job, json] { show(host, *job, *json); });
 
-    CLI::App* removeCommand = queue->add_subcommand("rm", "Remove a job from its queue");
-    completeJobs(removeCommand->add_option("JOB", *job, "SERVER/QUEUE/NUMBER, as the list names it")
-                     ->required(),
-                 host);
-    removeCommand->callback([&host, job] { remove(host, *job); });
+    auto removed = std::make_shared<std::vector<std::string>>();
+    CLI::App* removeCommand = queue->add_subcommand("rm", "Remove jobs from their queues");
+    completeJobs(removeCommand->add_option("JOB", *removed, JobHelp)->required(), host);
+    removeCommand->callback([&host, removed] { remove(host, *removed); });
 }
 
 } // namespace qvfax

@@ -243,7 +243,7 @@ TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
                                  {{"queue", "rm", "FAXQ"}, 2},
                                  {{"queue", "show", "FS9/FAXQ/1"}, 1},
                                  {{"queue", "show", "FS1/../../x/1"}, 1},
-                                 {{"queue", "show", "000001"}, 2},
+                                 {{"queue", "show", "000001"}, 1},
                                  {{"queue", "list", "FS1/NOPE"}, 1}}) {
         const ProgramResult refused = qvfax(wrong.arguments);
         EXPECT_EQ(refused.exitCode, wrong.exitCode) << wrong.arguments.back();
@@ -257,6 +257,40 @@ TEST_F(NetwareCommandsTest, QueueListShowAndRemove) {
               "removed what was left of FS1/FAXQ/2 (its metadata; the job file was gone)\n");
     EXPECT_FALSE(std::filesystem::exists(home / "queues/FS1/FAXQ/000002.inf"));
     EXPECT_EQ(qvfax({"queue", "rm", "FS1/FAXQ/2"}).exitCode, 1);
+}
+
+// A job is named by its number where one queue holds it; rm takes several,
+// and removes none when one names no job.
+TEST_F(NetwareCommandsTest, JobsAreNamedByTheirNumberAndRemovedSeveralAtOnce) {
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(sendLetter().exitCode, 0);
+    }
+    EXPECT_EQ(succeeds({"queue", "show", "2"}).rfind("job FS1/FAXQ/2\n", 0), 0u);
+    const ProgramResult queueOnly = qvfax({"queue", "show", "FS1/FAXQ"});
+    EXPECT_EQ(queueOnly.exitCode, 2);
+    EXPECT_EQ(queueOnly.err, "qvfax: a job number is missing: FS1/FAXQ is a queue (its jobs are "
+                             "FS1/FAXQ/NUMBER, as qvfax queue list names them)\n"
+                             "See 'qvfax queue show --help'.\n");
+    const ProgramResult missing = qvfax({"queue", "rm", "2", "FS1/FAXQ/9"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "qvfax: no job 9 in FS1/FAXQ (see qvfax queue list)\n");
+    EXPECT_EQ(missing.out, "");
+    EXPECT_TRUE(std::filesystem::exists(home / "queues/FS1/FAXQ/000002.prn")) << "none removed";
+    EXPECT_EQ(succeeds({"queue", "rm", "1", "FS1/FAXQ/3", "1"}),
+              "removed FS1/FAXQ/1\nremoved FS1/FAXQ/3\n");
+    EXPECT_EQ(qvfax({"queue", "show", "1"}).err,
+              "qvfax: no job 1 in any queue (see qvfax queue list)\n");
+
+    // A second queue with a job 2 of its own: the number names two jobs.
+    std::string network = readHostFile(home / "netware.ini");
+    network.replace(network.find("Queues=FAXQ"), 11, "Queues=FAXQ,FAXQ2");
+    writeHostFile(home / "netware.ini", network);
+    succeeds({"settings", "set", "FaxQueue", "FS1/FAXQ2"});
+    ASSERT_EQ(sendLetter().exitCode, 0);
+    ASSERT_EQ(sendLetter().exitCode, 0);
+    EXPECT_EQ(qvfax({"queue", "show", "2"}).err,
+              "qvfax: job 2 is in 2 queues: FS1/FAXQ/2, FS1/FAXQ2/2; give the one you mean\n");
+    EXPECT_EQ(succeeds({"queue", "show", "FS1/FAXQ2/2"}).rfind("job FS1/FAXQ2/2\n", 0), 0u);
 }
 
 TEST_F(NetwareCommandsTest, SettingsOfTheLibrary) {

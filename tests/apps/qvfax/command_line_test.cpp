@@ -181,7 +181,7 @@ TEST_F(CommandLine, TheManualPageDescribesEveryCommand) {
     for (const char* part :
          {".SH ENVIRONMENT\n", "QVFAX_HOME", "LOCALAREA", ".SH EXIT STATUS\n",
           ".SS qvfax send [OPTIONS] [FILE...]\n", ".SS qvfax phonebook update [OPTIONS] PERSON\n",
-          "\\fB\\-f,\\-\\-sender\\fR TEXT\n", ".SS qvfax queue rm [OPTIONS] JOB\n"}) {
+          "\\fB\\-f,\\-\\-sender\\fR TEXT\n", ".SS qvfax queue rm [OPTIONS] JOB...\n"}) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
 }

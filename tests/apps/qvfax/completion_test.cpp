@@ -54,7 +54,7 @@ TEST_F(Completion, TheWordsTypedSayWhatMayFollow) {
         {{"queue", ""},
          "words\nlist\tThe jobs of every queue, or of one, with their recipients, sender and "
          "state\nshow\tA job of a queue, read as the fax server reads it\n"
-         "rm\tRemove a job from its queue\nhelp\tShow the help of this command or of "
+         "rm\tRemove jobs from their queues\nhelp\tShow the help of this command or of "
          "COMMAND\n"},
         // A flag takes no value: the next word is an option again.
         {{"send", "--lossy", "--t"},

@@ -89,6 +89,12 @@ TEST_F(SendCommandTest, ShortOptionsAndHighPriorityAsFaxUsersTypeThem) {
     const std::string decoded = succeeds({"job", "decode", out});
     EXPECT_NE(decoded.find(schedule), std::string::npos) << decoded;
     EXPECT_EQ(decoded.find("priority"), std::string::npos) << "one job's priority, not the next";
+
+    // -w waits for the fax server, which a job written to a file never reaches.
+    const ProgramResult waited = qvfax({"send", "--raw", "-d", "1", "-w", "--out", out}, "DOC");
+    EXPECT_EQ(waited.exitCode, 1);
+    EXPECT_EQ(waited.err,
+              "qvfax: the job did not reach a fax queue: there is no fax to wait for\n");
 }
 
 TEST_F(SendCommandTest, JobGoesToThePortFolderWithoutOut) {
