@@ -89,8 +89,9 @@ HINSTANCE Host::library() {
                             "a module of this qvfax");
         }
         library_ = loaded;
-        chooseDefaultFaxQueue(settings());
+        // A shell's completion only reads the home.
         if (!forCompletion) {
+            chooseDefaultFaxQueue(settings());
             noticeCodePageChange(settings());
         }
     }

@@ -49,8 +49,9 @@ class Host {
 
     // Set from --home before any command runs.
     std::optional<std::filesystem::path> requestedHome;
-    // Set while a shell's completion is answered: what the host notices of
-    // the home (code_page_change.h) waits for a command.
+    // Set while a shell's completion is answered: the home is only read
+    // (its first settings and what the host notices of it, code_page_change.h,
+    // wait for a command).
     bool forCompletion = false;
 
     // Starts the workstation session on first use (the home created with

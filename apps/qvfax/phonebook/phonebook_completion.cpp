@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 
+#include "phonebook/current_path.h"
 #include "phonebook/file_pair.h"
 #include "qvfax/command_line/completion.h"
 #include "qvfax/phonebook/phonebook_tools.h"
@@ -48,7 +49,12 @@ CLI::Option* completeEntries(CLI::Option* option, Host& host, EntryKind kind) {
 CLI::Option* completeEntries(CLI::Option* option, Host& host, const std::string& bookOption,
                              EntryKind kind) {
     return completeValues(option, [&host, &bookOption, kind](const std::vector<std::string>&) {
-        if (!host.homeExists()) {
+        // A current phonebook that was never named would be named now (its
+        // settings written): there is none yet.
+        const LibrarySettings* settings = host.homeExists() ? &host.settings() : nullptr;
+        if (settings == nullptr ||
+            (bookOption.empty() && !CurrentPhoneBookDirectoryStored(settings->section().c_str(),
+                                                                    settings->file().c_str()))) {
             return std::vector<CompletionValue>{};
         }
         const std::string path = resolveBookPath(host, bookOption);

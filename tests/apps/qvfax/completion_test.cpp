@@ -1,6 +1,7 @@
 // Completion of qvfax's command line: what `qvfax __complete` answers for
 // the words typed (commands, options, the values of each), and the scripts
 // of bash, zsh and fish completing in the real shells.
+#include <algorithm>
 #include <cstdlib>
 
 #include "qvfax_command_test.h"
@@ -124,6 +125,28 @@ TEST_F(Completion, ValuesComeFromTheHomeAndPhoneBookTyped) {
     EXPECT_EQ(complete({"--home", none.string(), "send", "--id", ""}), "words\n");
     EXPECT_EQ(complete({"--home", none.string(), "queue", "show", ""}), "words\n");
     EXPECT_FALSE(std::filesystem::exists(none));
+
+    // A home without settings yet (whose first print shows the welcome and
+    // the Preferences) stays so.
+    const std::filesystem::path fresh = home / "fresh";
+    succeeds({"--home", fresh.string(), "netware", "show"});
+    const auto files = [&fresh] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(fresh)) {
+            found.push_back(entry.path().string() + "=" +
+                            (entry.is_regular_file() ? readHostFile(entry.path()) : ""));
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = files();
+    for (const char* command : {"send", "phonebook"}) {
+        EXPECT_EQ(complete({"--home", fresh.string(), command,
+                            std::string(command) == "send" ? "--id" : "show", ""}),
+                  "words\n");
+    }
+    EXPECT_EQ(complete({"--home", fresh.string(), "queue", "show", ""}), "words\n");
+    EXPECT_EQ(files(), before);
 }
 
 // The scripts, sourced in the shells as a user's setup does, complete on a
