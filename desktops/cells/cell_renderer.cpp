@@ -150,8 +150,7 @@ void drawCheckBox(CellGrid& grid, const WindowView& v, const CellBox& box,
 // The scroll bar of a list or a field, its thumb where the view stands:
 // at `position` of 0 to `last`.
 void drawVerticalBar(CellGrid& grid, int x, int y, int height, int position, int last) {
-    const int thumb = cells::thumbRow(static_cast<INT>(height), static_cast<INT>(position),
-                                      static_cast<INT>(last));
+    const int thumb = cells::thumbRow(height, position, last);
     for (int row = 0; row < height; ++row) {
         const char shown = row == 0 ? '^' : row == height - 1 ? 'v' : row == thumb ? '#' : '|';
         grid.put(x, y + row, shown);

@@ -45,9 +45,9 @@ const char* kindName(WindowKind kind) {
 }
 
 // The line of `items` (as the script sees them) that is `text`; -1 for none.
-INT indexOf(const std::vector<std::string>& items, const std::string& text) {
+int indexOf(const std::vector<std::string>& items, const std::string& text) {
     const auto found = std::find(items.begin(), items.end(), text);
-    return found != items.end() ? static_cast<INT>(found - items.begin()) : -1;
+    return found != items.end() ? static_cast<int>(found - items.begin()) : -1;
 }
 
 // key NAME
@@ -193,7 +193,7 @@ bool type(const Context& c) {
 // The line an action names (VERB ID "LINE") in a list box or a combo box.
 struct Line {
     Target target;
-    INT index;
+    int index;
 };
 
 std::optional<Line> lineOf(const Context& c, WindowKind kind) {
@@ -209,7 +209,7 @@ std::optional<Line> lineOf(const Context& c, WindowKind kind) {
         return std::nullopt;
     }
     const auto items = c.shown(target->view.items);
-    const INT index = indexOf(items, w[2].text);
+    const int index = indexOf(items, w[2].text);
     if (index < 0) {
         c.fail("expected a line " + script::quoted(w[2].text) +
                (list ? " in list " : " in combo box ") + w[1].text + ", found " +

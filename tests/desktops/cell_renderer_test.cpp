@@ -1,6 +1,10 @@
-// The cell renderer: mnemonic marks, the grid's text form, and a message
-// box whose text is wider than the screen.
+// The cell renderer: mnemonic marks, the grid's text form, a message box
+// whose text is wider than the screen, and a list of more lines than an
+// INT counts.
+#include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,8 @@
 #include "platform/cell_geometry.h"
 #include "platform/desktop.h"
 #include "temp_workstation.h"
+#include "test_dialog_module.h"
+#include "win/user.h"
 
 namespace {
 
@@ -89,6 +95,66 @@ TEST(MessageBoxPicture, ATextWiderThanTheScreenIsShownWholeInsideTheScreen) {
     }
     // Every word whole, in order, each row closed by the frame's right edge.
     EXPECT_EQ(wordsInFrame(desktop.drawn), expected) << desktop.drawn;
+}
+
+// Fills the test dialog's list with `Lines` lines, selects one near the
+// end (which scrolls it into view) and gives the list the focus, then
+// draws the screen and presses Enter.
+class LongListDesktop final : public platform::ui::Desktop {
+  public:
+    static constexpr int Lines = 40000;
+    static constexpr int SelectedLine = 39990;
+
+    bool supplyInput(HWND dialog) override {
+        if (drawn.empty()) {
+            HWND list = GetDlgItem(dialog, 105);
+            SendMessage(list, LB_RESETCONTENT, 0, 0);
+            for (int line = 0; line < Lines; ++line) {
+                char text[16];
+                std::snprintf(text, sizeof text, "line %05d", line);
+                SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+            }
+            SendMessage(list, LB_SETSEL, TRUE, MAKELONG(SelectedLine, 0));
+            SetFocus(list);
+            desktops::CellGrid grid(platform::cells::ScreenColumns, platform::cells::ScreenRows);
+            desktops::renderScreen(grid);
+            drawn = grid.text();
+        }
+        platform::ui::pressKey(VK_RETURN, platform::ui::NoModifier, '\r');
+        return true;
+    }
+    std::string drawn;
+};
+
+// The rows of the list box, from its left edge through its scroll bar.
+std::vector<std::string> listRows(const std::string& screen) {
+    std::vector<std::string> rows;
+    std::istringstream lines(screen);
+    for (std::string row; std::getline(lines, row);) {
+        const std::size_t text = row.find("line ");
+        if (text != std::string::npos && text >= 2) {
+            rows.push_back(row.substr(text - 2, 23));
+        }
+    }
+    return rows;
+}
+
+// The list shows five lines: the selected one at the bottom with the
+// caret, the thumb in the last row of its track as the view nears the end.
+TEST(ListPicture, ALongListShowsItsLinesCaretAndThumbWhereItIsScrolledTo) {
+    TempWorkstation workstation;
+    LongListDesktop desktop;
+    platform::ui::installDesktop(&desktop);
+    testdialog::run(testdialog::load());
+    platform::ui::installDesktop(nullptr);
+    EXPECT_EQ(listRows(desktop.drawn), (std::vector<std::string>{
+                                           "| line 39986         ^|",
+                                           "| line 39987         ||",
+                                           "| line 39988         ||",
+                                           "| line 39989         #|",
+                                           "|*line 39990        <v|",
+                                       }))
+        << desktop.drawn;
 }
 
 } // namespace

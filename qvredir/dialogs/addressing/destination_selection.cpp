@@ -35,9 +35,10 @@ LRESULT SelectedCount(HWND dialog) {
 }
 
 // Whether entry `index` exists and is a person (a group's text begins
-// with "["); its ID then in `id`.
+// with "["); its ID then in `id`. The index is the list's 16-bit line,
+// which past 32,767 an INT holds as a negative number.
 bool PersonEntryAt(HWND list, INT index, WORD& id) {
-    if (index < 0 || index >= SendMessage(list, LB_GETCOUNT, 0, 0)) {
+    if (static_cast<WPARAM>(index) >= SendMessage(list, LB_GETCOUNT, 0, 0)) {
         return false;
     }
     SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index),

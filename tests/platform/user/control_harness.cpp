@@ -139,7 +139,7 @@ INT run(const char* name, std::vector<Step> steps, HWND owner) {
     return result;
 }
 
-void clickItem(HWND dialog, INT id, INT index, unsigned modifiers) {
+void clickItem(HWND dialog, INT id, int index, unsigned modifiers) {
     HWND control = GetDlgItem(dialog, id);
     platform::ui::click(control, platform::ui::pointOfItem(control, index), modifiers);
 }

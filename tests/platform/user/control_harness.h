@@ -58,7 +58,7 @@ extern std::vector<std::string> events;
 
 // Queues a click on a control's line `index` (list and combo boxes) or on
 // the control itself.
-void clickItem(HWND dialog, INT id, INT index, unsigned modifiers = platform::ui::NoModifier);
+void clickItem(HWND dialog, INT id, int index, unsigned modifiers = platform::ui::NoModifier);
 void clickControl(HWND dialog, INT id, unsigned modifiers = platform::ui::NoModifier);
 void typeText(const std::string& text);
 LRESULT send(HWND dialog, INT id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -88,14 +88,15 @@ constexpr ScrollArrow scrollArrowAt(const RECT& bar, LPARAM point) {
 // control, `rows` high), which shows where the view stands: at `position`
 // of the positions 0 to `last` that the control scrolls through. Its row,
 // counted from the top of the bar, lies between the arrows; -1 when there
-// is nothing to scroll or no room between the arrows.
-constexpr INT thumbRow(INT rows, INT position, INT last) {
-    const INT track = static_cast<INT>(rows - 2);
+// is nothing to scroll or no room between the arrows. A list scrolls
+// through more positions than an INT holds.
+constexpr int thumbRow(int rows, int position, int last) {
+    const int track = rows - 2;
     if (last <= 0 || track < 1) {
         return -1;
     }
-    const INT at = position < 0 ? 0 : position > last ? last : position;
-    return static_cast<INT>(1 + (at * (track - 1) + last / 2) / last);
+    const int at = position < 0 ? 0 : position > last ? last : position;
+    return 1 + (at * (track - 1) + last / 2) / last;
 }
 
 // What a click on row `row` of such a bar does: its arrows scroll a line,

@@ -79,7 +79,7 @@ QVWIN_EXPORT void click(HWND window, POINT point, unsigned modifiers = NoModifie
 QVWIN_EXPORT void doubleClick(HWND window, POINT point);
 // Where a list box or a combo box shows item `index` once scrolled into
 // view (scrolling it there as a user would); {-1, -1} when there is none.
-QVWIN_EXPORT POINT pointOfItem(HWND control, INT index);
+QVWIN_EXPORT POINT pointOfItem(HWND control, int index);
 // Picks a command from the window's system menu or its menu bar.
 QVWIN_EXPORT void pickMenuCommand(HWND window, bool systemMenu, UINT id);
 
@@ -139,8 +139,8 @@ struct WindowView {
     INT caretColumn = 0;
     std::vector<std::string> items;
     std::vector<bool> selected;
-    INT caretIndex = -1;
-    INT topIndex = 0;
+    int caretIndex = -1; // a line of a list may be past what an INT holds
+    int topIndex = 0;
     bool dropped = false;            // combo box
     const IconImage* icon = nullptr; // SS_ICON statics
     // What the parent chose in WM_CTLCOLOR when asked for this window: the

@@ -214,6 +214,7 @@ constexpr UINT LB_GETCARETINDEX = WM_USER + 33;
 constexpr UINT LB_FINDSTRINGEXACT = WM_USER + 35;
 constexpr LRESULT LB_OKAY = 0;
 constexpr LRESULT LB_ERR = -1;
+constexpr LRESULT LB_ERRSPACE = -2;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 
@@ -239,6 +240,7 @@ constexpr UINT CB_GETDROPPEDSTATE = WM_USER + 23;
 constexpr UINT CB_FINDSTRINGEXACT = WM_USER + 24;
 constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;
+constexpr LRESULT CB_ERRSPACE = -2;
 constexpr WORD CBN_SELCHANGE = 1;
 constexpr WORD CBN_EDITCHANGE = 5;
 constexpr WORD CBN_DROPDOWN = 7;

@@ -95,7 +95,7 @@ void doubleClick(HWND window, POINT point) {
     queueInput(window, WM_LBUTTONUP, 0, at, NoModifier);
 }
 
-POINT pointOfItem(HWND control, INT index) {
+POINT pointOfItem(HWND control, int index) {
     const LRESULT at = SendMessage(control, user::WM_QV_ITEMPOINT, static_cast<WPARAM>(index), 0);
     if (at == -1) {
         return {-1, -1};

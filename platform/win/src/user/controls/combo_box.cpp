@@ -151,8 +151,8 @@ class ComboBox final : public Control {
             view.selected.push_back(static_cast<int>(view.items.size()) == selected_);
             view.items.push_back(text);
         });
-        view.caretIndex = static_cast<INT>(selected_);
-        view.topIndex = static_cast<INT>(viewport_.top());
+        view.caretIndex = selected_;
+        view.topIndex = viewport_.top();
         view.dropped = dropped_;
     }
 
@@ -166,6 +166,9 @@ class ComboBox final : public Control {
     int pageStep() const { return listRows().page(); }
 
     LRESULT added(int index) {
+        if (index == ItemList::Full) {
+            return CB_ERRSPACE;
+        }
         if (index < 0) {
             return CB_ERR;
         }

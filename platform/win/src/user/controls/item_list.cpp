@@ -95,6 +95,9 @@ int ItemList::add(std::string_view text) {
     if (!sorted_ || blocks_.empty()) {
         return insert(-1, text);
     }
+    if (count_ == MaxLines) {
+        return Full;
+    }
     const std::uint32_t kept = keepText(text);
     // After every item that does not sort after it: equal texts keep the
     // order in which they came. The block is the first whose last line
@@ -120,6 +123,9 @@ int ItemList::insert(int index, std::string_view text) {
     }
     if (index < 0 || index > count()) {
         return -1;
+    }
+    if (count_ == MaxLines) {
+        return Full;
     }
     if (blocks_.empty()) {
         return place(0, 0, keepText(text));

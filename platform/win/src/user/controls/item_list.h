@@ -11,9 +11,10 @@
 // Filling n lines costs O(n log n), in whatever order they come.
 //
 // Invariants: in a sorted list, no item sorts before the one above it; no
-// block is empty and none holds more than MaxBlockLines; index_ holds the
-// blocks' sizes; selected_ counts the selected lines; a text slot is in
-// freeTexts_ exactly when no line has it.
+// block is empty and none holds more than MaxBlockLines; the list holds
+// at most MaxLines lines; index_ holds the blocks' sizes; selected_ counts
+// the selected lines; a text slot is in freeTexts_ exactly when no line
+// has it.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +28,17 @@
 
 namespace user {
 
+// The 16 bits of a message's index that name no line.
+constexpr WORD NoItem = 0xFFFF;
+
 class ItemList {
   public:
+    // The most lines a list holds: each has an index that a message can
+    // carry, NoItem being none of them.
+    static constexpr int MaxLines = NoItem;
+    // What add and insert answer when the list holds MaxLines already.
+    static constexpr int Full = -2;
+
     explicit ItemList(bool sorted) : sorted_(sorted) {}
 
     int count() const { return count_; }
@@ -60,9 +70,11 @@ class ItemList {
         }
     }
 
-    // Index of the new item: its sorted place, or the end.
+    // Index of the new item: its sorted place, or the end; Full when the
+    // list is.
     int add(std::string_view text);
-    // At `index`, or at the end for -1; -1 when the index is past the end.
+    // At `index`, or at the end for -1; -1 when the index is past the end,
+    // Full when the list is.
     int insert(int index, std::string_view text);
     // `index` must be valid.
     void remove(int index);
@@ -114,17 +126,19 @@ class ItemList {
 enum class ItemRequest { GetText, GetTextLength, GetData, SetData, FindPrefix, FindExact };
 LRESULT answerItemRequest(ItemList& items, ItemRequest request, WPARAM wParam, LPARAM lParam);
 
-// The index a message carries in wParam (16 bits, -1 for none) and the
-// text it points to in lParam (null as empty). The controls keep their
+// The index a message carries in wParam: 16 bits read unsigned, so that
+// every line of the longest list has one, NoItem (a Win16 caller's -1)
+// being -1, "none" or "every line" where the message gives -1 a meaning;
+// and the text lParam points to (null as empty). The controls keep their
 // indexes as plain int; messages carry 16 bits.
 inline int itemIndex(WPARAM wParam) {
-    return static_cast<std::int16_t>(wParam);
+    return wParam == NoItem ? -1 : static_cast<int>(wParam);
 }
 // The index a Win16 caller packs into the low word of lParam (LB_SETSEL:
 // MAKELONG(index, 0), MAKELONG(-1, 0) for every line); the high word is
 // not part of it.
 inline int packedIndex(LPARAM lParam) {
-    return static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)));
+    return itemIndex(LOWORD(static_cast<DWORD>(lParam)));
 }
 inline std::string_view itemText(LPARAM lParam) {
     return lParam != 0 ? std::string_view(reinterpret_cast<LPCSTR>(lParam)) : std::string_view();

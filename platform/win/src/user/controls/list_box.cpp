@@ -9,8 +9,9 @@
 // already selected, and every key of the user that changes the selection;
 // in an extended list also every arrow key that changes nothing (Down on
 // the last line, Ctrl+Down moving only the caret); never a selection made
-// by message. An index past the end answers LB_ERR. The scroll bar's
-// arrows scroll a line, the bar above or below its thumb a page.
+// by message. An index past the end answers LB_ERR, a line added to a
+// full list LB_ERRSPACE. The scroll bar's arrows scroll a line, the bar
+// above or below its thumb a page.
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -129,8 +130,8 @@ class ListBox final : public Control {
             view.items.push_back(text);
             view.selected.push_back(selected);
         });
-        view.caretIndex = static_cast<INT>(caret_);
-        view.topIndex = static_cast<INT>(viewport_.top());
+        view.caretIndex = caret_;
+        view.topIndex = viewport_.top();
     }
 
   private:
@@ -172,6 +173,9 @@ class ListBox final : public Control {
     }
 
     LRESULT added(int index) {
+        if (index == ItemList::Full) {
+            return LB_ERRSPACE;
+        }
         if (index < 0) {
             return LB_ERR;
         }

@@ -36,8 +36,7 @@ void ListViewport::pageDown(int count, ListRows rows) {
 }
 
 int ListViewport::thumbRow(int count, ListRows rows) const {
-    return platform::cells::thumbRow(static_cast<INT>(rows.count), static_cast<INT>(top_),
-                                     static_cast<INT>(count - rows.count));
+    return platform::cells::thumbRow(rows.count, top_, count - rows.count);
 }
 
 LRESULT ListViewport::pointOf(int line, int count, ListRows rows) {
