@@ -2,6 +2,7 @@
 // whose text is wider than the screen, and a list of more lines than an
 // INT counts.
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,11 +47,15 @@ TEST(CellGrid, ControlCharactersShowAsQuestionMarks) {
     EXPECT_EQ(grid.text(), "a??b?\n");
 }
 
-// Draws the screen the first time a dialog waits, then presses Enter.
+// Draws the screen the first time a dialog waits (after `beforeDrawing`
+// had the dialog), then presses Enter.
 class DrawingDesktop final : public platform::ui::Desktop {
   public:
-    bool supplyInput(HWND) override {
+    bool supplyInput(HWND dialog) override {
         if (drawn.empty()) {
+            if (beforeDrawing) {
+                beforeDrawing(dialog);
+            }
             desktops::CellGrid grid(platform::cells::ScreenColumns, platform::cells::ScreenRows);
             desktops::renderScreen(grid);
             drawn = grid.text();
@@ -58,6 +63,7 @@ class DrawingDesktop final : public platform::ui::Desktop {
         platform::ui::pressKey(VK_RETURN, platform::ui::NoModifier, '\r');
         return true;
     }
+    std::function<void(HWND)> beforeDrawing;
     std::string drawn;
 };
 
@@ -97,35 +103,6 @@ TEST(MessageBoxPicture, ATextWiderThanTheScreenIsShownWholeInsideTheScreen) {
     EXPECT_EQ(wordsInFrame(desktop.drawn), expected) << desktop.drawn;
 }
 
-// Fills the test dialog's list with `Lines` lines, selects one near the
-// end (which scrolls it into view) and gives the list the focus, then
-// draws the screen and presses Enter.
-class LongListDesktop final : public platform::ui::Desktop {
-  public:
-    static constexpr int Lines = 40000;
-    static constexpr int SelectedLine = 39990;
-
-    bool supplyInput(HWND dialog) override {
-        if (drawn.empty()) {
-            HWND list = GetDlgItem(dialog, 105);
-            SendMessage(list, LB_RESETCONTENT, 0, 0);
-            for (int line = 0; line < Lines; ++line) {
-                char text[16];
-                std::snprintf(text, sizeof text, "line %05d", line);
-                SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-            }
-            SendMessage(list, LB_SETSEL, TRUE, MAKELONG(SelectedLine, 0));
-            SetFocus(list);
-            desktops::CellGrid grid(platform::cells::ScreenColumns, platform::cells::ScreenRows);
-            desktops::renderScreen(grid);
-            drawn = grid.text();
-        }
-        platform::ui::pressKey(VK_RETURN, platform::ui::NoModifier, '\r');
-        return true;
-    }
-    std::string drawn;
-};
-
 // The rows of the list box, from its left edge through its scroll bar.
 std::vector<std::string> listRows(const std::string& screen) {
     std::vector<std::string> rows;
@@ -139,11 +116,24 @@ std::vector<std::string> listRows(const std::string& screen) {
     return rows;
 }
 
-// The list shows five lines: the selected one at the bottom with the
-// caret, the thumb in the last row of its track as the view nears the end.
+// The test dialog's list filled with 40,000 lines, one near the end
+// selected (which scrolls it into view) and the focus on the list: it
+// shows five lines, the selected one at the bottom with the caret, the
+// thumb in the last row of its track as the view nears the end.
 TEST(ListPicture, ALongListShowsItsLinesCaretAndThumbWhereItIsScrolledTo) {
     TempWorkstation workstation;
-    LongListDesktop desktop;
+    DrawingDesktop desktop;
+    desktop.beforeDrawing = [](HWND dialog) {
+        HWND list = GetDlgItem(dialog, 105);
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        for (int line = 0; line < 40000; ++line) {
+            char text[16];
+            std::snprintf(text, sizeof text, "line %05d", line);
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        }
+        SendMessage(list, LB_SETSEL, TRUE, MAKELONG(39990, 0));
+        SetFocus(list);
+    };
     platform::ui::installDesktop(&desktop);
     testdialog::run(testdialog::load());
     platform::ui::installDesktop(nullptr);
