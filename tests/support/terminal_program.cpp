@@ -1,7 +1,7 @@
 // runOnTerminal; see terminal_program.h. The program runs under forkpty;
-// the test reads what it writes until the text of the next key has come,
-// writes the key, and at the end reads until the program closes the
-// terminal and waits for it.
+// the test reads what it writes until the text of the next key has come
+// (after the text the key before waited for), writes the key, and at the end reads until the
+// program closes the terminal and waits for it.
 #include "terminal_program.h"
 
 #include <poll.h>
@@ -64,7 +64,9 @@ TerminalRun runOnTerminal(const std::string& program, const std::vector<std::str
             ::kill(child, SIGKILL);
             break;
         }
-        from = run.shown.size();
+        // The next key's text is looked for after this one's: what came
+        // with it in the same read counts.
+        from = run.shown.find(key.waitFor, from) + key.waitFor.size();
         if (::write(master, key.keys.data(), key.keys.size()) < 0) {
             break;
         }

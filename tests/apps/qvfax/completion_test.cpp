@@ -203,8 +203,14 @@ TEST_F(Completion, BashAndZshCompleteOnATerminal) {
         std::string waited = "ready> ";
         for (const auto& [typed, shown] : shell.typed) {
             keys.push_back({waited, typed});
-            // Ctrl+C drops the line and shows the prompt again.
-            keys.push_back({shown, "\x03"});
+            // Ctrl+U drops the line and a command that prints QQ9 runs: a
+            // completion may still be at work when its text is shown (as
+            // when it draws a list before the line again), where Ctrl+C
+            // would interrupt the completion and not drop the line. The
+            // prompt after QQ9 is the next line's.
+            keys.push_back({shown, "\x15"
+                                   "echo QQ$((4+5))\n"});
+            keys.push_back({"QQ9", ""});
             waited = "ready> ";
         }
         keys.push_back({waited, "exit\n"});
