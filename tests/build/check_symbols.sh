@@ -3,7 +3,8 @@
 # - qvfax holds no copy of the library's state: the library lives only in
 #   the loaded module, the phonebook store only in libqvphonebook.so;
 # - the module's dynamic symbol table holds its entry points and its module
-#   definition, nothing more; the renderer's module its entry table;
+#   definition, nothing more; the host's modules (renderer, phone numbers)
+#   their entry tables;
 # - the platform's libraries export their API and their host-side interface
 #   (namespaces platform and nwshell), none of their inner parts.
 # Usage: check_symbols.sh BIN_DIR
@@ -39,10 +40,13 @@ namespaces() {
   }' | sort -u
 }
 # C names other than the table, and names of namespaces of its own.
-report "libqvfaxrender.so exports more than its entry table:" \
-  "$(nm -D --defined-only "$bin/libqvfaxrender.so" | awk '{ print $3 }' |
-    grep -vE '^(_Z.*|QvRenderEntries|__odr_asan\..*)$' || true)$(
-    namespaces "$bin/libqvfaxrender.so" | grep -vx __gnu_cxx || true)"
+for module in libqvfaxrender.so:QvRenderEntries libqvfaxphonenumbers.so:QvNumberingPlanEntries; do
+  file=${module%%:*}
+  report "$file exports more than its entry table:" \
+    "$(nm -D --defined-only "$bin/$file" | awk '{ print $3 }' |
+      grep -vE "^(_Z.*|${module#*:}|__odr_asan\..*)$" || true)$(
+      namespaces "$bin/$file" | grep -vx __gnu_cxx || true)"
+done
 
 for lib in libqvwin.so libqvnwshell.so; do
   report "$lib exports names of its inner parts (namespaces):" \

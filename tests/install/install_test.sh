@@ -12,6 +12,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/qvfax lib/qvfax/libqvredir.so lib/qvfax/libqvwin.so lib/qvfax/libqvfaxrender.so \
+            lib/qvfax/libqvfaxphonenumbers.so \
             lib/qvfax/qvredir.hlp share/man/man1/qvfax.1 share/bash-completion/completions/qvfax \
             share/zsh/vendor-completions/_qvfax share/fish/vendor_completions.d/qvfax.fish; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
@@ -51,6 +52,21 @@ error=$("$prefix/bin/qvfax" --home "$scratch/home" send --to 1 "$scratch/letter.
 [ "$error" = "qvfax: cannot load the renderer $renderer: the file is not the renderer of this qvfax" ] ||
   fail "the message with another module as the renderer: $error"
 mv "$scratch/libqvfaxrender.so" "$renderer"
+
+# Without its phone number module it imports the numbers that need no
+# splitting and names the module where one does.
+numbers="$prefix/lib/qvfax/libqvfaxphonenumbers.so"
+mv "$numbers" "$scratch/"
+printf 'BEGIN:VCARD\nVERSION:3.0\nN:Archer;Ann\nTEL;TYPE=fax:5550101\nEND:VCARD\n' >"$scratch/local.vcf"
+"$prefix/bin/qvfax" --home "$scratch/home" phonebook import "$scratch/local.vcf" >/dev/null ||
+  fail "import of a local number without the phone number module"
+sed 's/5550101/+1 212 555 0101/' "$scratch/local.vcf" >"$scratch/international.vcf"
+if error=$("$prefix/bin/qvfax" --home "$scratch/home" phonebook import "$scratch/international.vcf" 2>&1); then
+  fail "split a number without the phone number module"
+fi
+expected="qvfax: cannot load the phone number module: no libqvfaxphonenumbers.so in $prefix/lib/qvfax, $prefix/bin"
+[[ $error == "$expected"* ]] || fail "the message without the phone number module: $error"
+mv "$scratch/libqvfaxphonenumbers.so" "$numbers"
 
 mv "$prefix/lib/qvfax/libqvredir.so" "$scratch/"
 if error=$("$prefix/bin/qvfax" --home "$scratch/home" send --to 1 "$scratch/letter.txt" 2>&1); then

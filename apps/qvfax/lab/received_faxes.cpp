@@ -1,20 +1,19 @@
-// Keeping the faxes that arrived (see received_faxes.h). libtiff reads the
-// fax TIFFs (every fax coding HylaFAX stores, G3, G4, bit order and
-// photometry included), libpng's simplified interface writes the pictures.
-// A fax is kept by writing its pictures first and then its TIFF, through
-// a temporary name: a TIFF in the folder is a fax kept whole.
+// Keeping the faxes that arrived (see received_faxes.h). The renderer
+// reads the fax TIFFs and draws their pages as pictures. A fax is kept by
+// writing its pictures first and then its TIFF, through a temporary name:
+// a TIFF in the folder is a fax kept whole.
 #include "qvfax/lab/received_faxes.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdarg>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <png.h>
+#include <memory>
 #include <sstream>
-#include <tiffio.h>
 
 #include "qvfax/lab/lab_error.h"
+#include "qvfax/render/render.h"
 
 namespace qvfax::lab {
 
@@ -22,86 +21,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A TIFF opened for reading; libtiff's complaint about it becomes the
-// text of the LabError, its warnings (HylaFAX's private tags) are dropped.
-class TiffReader {
-  public:
-    explicit TiffReader(const fs::path& file) : file_(file) {
-        TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-        TIFFOpenOptionsSetErrorHandlerExtR(options, &TiffReader::keepError, this);
-        TIFFOpenOptionsSetWarningHandlerExtR(options, &TiffReader::dropWarning, nullptr);
-        tiff_ = TIFFOpenExt(file.c_str(), "r", options);
-        TIFFOpenOptionsFree(options);
-        if (tiff_ == nullptr) {
-            fail();
-        }
-    }
-    ~TiffReader() { TIFFClose(tiff_); }
-    TiffReader(const TiffReader&) = delete;
-    TiffReader& operator=(const TiffReader&) = delete;
-
-    TIFF* get() const { return tiff_; }
-    [[noreturn]] void fail() const {
-        throw LabError("cannot read the received fax " + file_.string() + ": " +
-                       (error_.empty() ? "not a TIFF" : error_));
-    }
-
-  private:
-    static int keepError(TIFF*, void* reader, const char* module, const char* format,
-                         va_list arguments) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, arguments);
-        static_cast<TiffReader*>(reader)->error_ =
-            std::string(module != nullptr ? module : "") + ": " + text;
-        return 1;
-    }
-    static int dropWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
-    fs::path file_;
-    TIFF* tiff_ = nullptr;
-    std::string error_;
-};
-
-// How often each row of the page is drawn: its dots are that many times
-// as high as they are wide.
-int rowRepeat(TIFF* tiff) {
-    float across = 0;
-    float down = 0;
-    if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &across) != 1 ||
-        TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &down) != 1 || across <= 0 || down <= 0) {
-        return 1;
-    }
-    return std::max(1, static_cast<int>(std::lround(across / down)));
+[[noreturn]] void unreadable(const fs::path& tiff, const render::RenderError& error) {
+    throw LabError("cannot read the received fax " + tiff.string() + ": " + error.what());
 }
 
-void writePicture(TIFF* tiff, const fs::path& picture, const TiffReader& reader) {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    if (width == 0 || height == 0 ||
-        TIFFReadRGBAImageOriented(tiff, width, height, pixels.data(), ORIENTATION_TOPLEFT, 0) !=
-            1) {
-        reader.fail();
-    }
-    const int repeat = rowRepeat(tiff);
-    std::vector<png_byte> gray(static_cast<std::size_t>(width) * height * repeat);
-    for (std::uint32_t row = 0; row < height; ++row) {
-        for (int copy = 0; copy < repeat; ++copy) {
-            png_byte* out = &gray[(static_cast<std::size_t>(row) * repeat + copy) * width];
-            for (std::uint32_t column = 0; column < width; ++column) {
-                out[column] = static_cast<png_byte>(TIFFGetR(pixels[row * width + column]));
-            }
-        }
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height * repeat;
-    image.format = PNG_FORMAT_GRAY;
-    if (png_image_write_to_file(&image, picture.c_str(), 0, gray.data(), 0, nullptr) == 0) {
-        throw LabError("cannot write the page picture " + picture.string() + ": " + image.message);
+void writePicture(const fs::path& picture, const std::string& png) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(picture.c_str(), "wb"),
+                                                               &std::fclose);
+    if (file == nullptr || std::fwrite(png.data(), 1, png.size(), file.get()) != png.size() ||
+        std::fflush(file.get()) != 0) {
+        throw LabError("cannot write the page picture " + picture.string() + ": " +
+                       std::strerror(errno));
     }
 }
 
@@ -143,24 +73,26 @@ void keep(const fs::path& arrived, const fs::path& folder) {
 } // namespace
 
 std::vector<fs::path> writePagePictures(const fs::path& tiff, const fs::path& folder) {
-    const TiffReader reader(tiff);
     std::vector<fs::path> pictures;
-    do {
-        pictures.push_back(pictureOf(tiff, folder, static_cast<int>(pictures.size()) + 1));
-        writePicture(reader.get(), pictures.back(), reader);
-    } while (TIFFReadDirectory(reader.get()) == 1);
+    try {
+        render::drawFaxTiffPages(tiff, [&](int page, const std::string& png) {
+            pictures.push_back(pictureOf(tiff, folder, page));
+            writePicture(pictures.back(), png);
+        });
+    } catch (const render::RenderError& error) {
+        unreadable(tiff, error);
+    }
     return pictures;
 }
 
 ReceivedFax readReceivedFax(const fs::path& tiff) {
-    const TiffReader reader(tiff);
-    ReceivedFax fax{tiff, static_cast<int>(TIFFNumberOfDirectories(reader.get())), "", {}};
-    const char* description = nullptr;
-    if (TIFFGetField(reader.get(), TIFFTAG_IMAGEDESCRIPTION, &description) == 1 &&
-        description != nullptr) {
-        const std::string text = description;
-        fax.senderId = text.substr(0, text.find('\n'));
+    render::FaxTiff read;
+    try {
+        read = render::readFaxTiff(tiff);
+    } catch (const render::RenderError& error) {
+        unreadable(tiff, error);
     }
+    ReceivedFax fax{tiff, read.pages, read.description.substr(0, read.description.find('\n')), {}};
     for (int page = 1; page <= fax.pages; ++page) {
         fax.pictures.push_back(pictureOf(tiff, tiff.parent_path(), page));
     }

@@ -2,6 +2,7 @@
 // its dynamic symbol table exports.
 #include "document_pages.h"
 #include "drawing.h"
+#include "fax_tiff.h"
 #include "render_entries.h"
 
 namespace qvfax::render {
@@ -9,8 +10,7 @@ namespace qvfax::render {
 namespace {
 
 constexpr RenderEntries Entries = {
-    .version = RenderEntriesVersion,
-    .size = sizeof(RenderEntries),
+    .header = {RenderEntries::Version, sizeof(RenderEntries)},
     .newPostScriptDrawing =
         [](const DocumentOptions& options) { return new PostScriptDrawing(options); },
     .addToPostScript = [](PostScriptDrawing& drawing,
@@ -29,6 +29,8 @@ constexpr RenderEntries Entries = {
     .tiffPictureCount = tiffPictureCount,
     .renderCoverPostScript = drawCoverPostScript,
     .renderCoverFaxPages = drawCoverFaxPages,
+    .readFaxTiff = readFaxTiffFile,
+    .drawFaxTiffPages = drawFaxTiffFilePages,
 };
 
 } // namespace
@@ -36,4 +38,4 @@ constexpr RenderEntries Entries = {
 } // namespace qvfax::render
 
 extern "C" __attribute__((visibility("default")))
-const qvfax::render::RenderEntries* const QvRenderEntries = &qvfax::render::Entries;
+const qvfax::modules::EntriesHeader* const QvRenderEntries = &qvfax::render::Entries.header;

@@ -4,11 +4,18 @@
 
 #include <cstdio>
 
-#include "renderer_module.h"
+#include "render_entries.h"
 
 namespace qvfax::render {
 
 namespace {
+
+constexpr modules::HostModule Renderer = {"libqvfaxrender.so", "the renderer",
+                                          QV_RENDER_ENTRIES_SYMBOL};
+
+const RenderEntries& rendererEntries() {
+    return modules::entriesOf<RenderEntries, Renderer>();
+}
 
 // The page count that the PostScript's own comments give ("%%Pages: 3",
 // at its start or, for "(atend)", at its end); none when they give none.
@@ -100,6 +107,14 @@ RenderedDocument renderCoverPostScript(const CoverPage& cover, PaperSize paper) 
 
 int renderCoverFaxPages(const CoverPage& cover, PaperSize paper, const FaxPageSink& sink) {
     return rendererEntries().renderCoverFaxPages(cover, paper, sink);
+}
+
+FaxTiff readFaxTiff(const std::filesystem::path& tiff) {
+    return rendererEntries().readFaxTiff(tiff);
+}
+
+int drawFaxTiffPages(const std::filesystem::path& tiff, const FaxPageSink& sink) {
+    return rendererEntries().drawFaxTiffPages(tiff, sink);
 }
 
 } // namespace qvfax::render

@@ -14,13 +14,16 @@
 // pages, with the reason in words a user understands.
 //
 // The drawing lives in a module of its own (libqvfaxrender.so, beside the
-// library's modules), loaded the first time a document is drawn or the
-// pages of a PDF or TIFF are counted, so that a command that draws nothing
-// does not load Pango, Cairo and Poppler. Where the module cannot be
-// loaded, what would have needed it throws RendererUnavailable.
+// library's modules), loaded the first time a document or a fax is drawn
+// or the pages of a PDF or TIFF are counted, so that a command that draws
+// nothing does not load Pango, Cairo, Poppler and libtiff. Where the module
+// cannot be loaded, what would have needed it throws
+// modules::ModuleUnavailable (qvfax/modules/host_module.h), naming the file
+// and why.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -71,13 +74,6 @@ class RenderError : public std::runtime_error {
 
   private:
     Reason reason_;
-};
-
-// The renderer's module is missing or cannot be loaded; what() names the
-// file and why. Not the document's fault, so not a RenderError.
-class RendererUnavailable : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
 };
 
 struct RenderedDocument {
@@ -158,6 +154,22 @@ struct CoverPage {
 
 RenderedDocument renderCoverPostScript(const CoverPage& cover, PaperSize paper);
 int renderCoverFaxPages(const CoverPage& cover, PaperSize paper, const FaxPageSink& sink);
+
+// A fax as a fax server keeps one it received: a TIFF of one picture a
+// page (G3 or G4), with the sender's fax ID as the first line of its
+// description.
+struct FaxTiff {
+    int pages = 0;
+    std::string description;
+};
+// Throws RenderError with libtiff's complaint ("not a TIFF" when it has
+// none) when the file cannot be read.
+FaxTiff readFaxTiff(const std::filesystem::path& tiff);
+// Hands each page of the fax TIFF to `sink` as a PNG picture (8-bit grey)
+// in the page's proportions: where a page's dots are twice as high as wide
+// (normal resolution, 98 lines an inch) each row is drawn twice. Returns
+// the page count; throws RenderError as readFaxTiff does.
+int drawFaxTiffPages(const std::filesystem::path& tiff, const FaxPageSink& sink);
 
 // The size of a fax page in dots.
 constexpr int FaxPageWidth = 1728;

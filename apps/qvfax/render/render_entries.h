@@ -1,27 +1,23 @@
 // The renderer's module (libqvfaxrender.so) and the host: the module
-// exports one table of entry points under the C name QvRenderEntries, and
-// render.h's functions in the host call through it, so that Pango, Cairo,
-// Poppler and the rest are loaded only when a document is drawn or its
-// pages counted. Host and module are built together: the table holds C++
-// types, and a RenderError thrown in the module reaches the host's caller
-// as it is.
+// exports one table of entry points under the C name QvRenderEntries
+// (qvfax/modules/host_module.h), and render.h's functions in the host call
+// through it, so that Pango, Cairo, Poppler, libtiff and the rest are
+// loaded only when a document or a fax is drawn or its pages counted. A
+// RenderError thrown in the module reaches the host's caller as it is.
 #pragma once
 
-#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
+#include "qvfax/modules/host_module.h"
 #include "render.h"
 
 namespace qvfax::render {
 
-// Changed whenever the table or a type it carries changes, so that a
-// module of another build is refused rather than called.
-constexpr int RenderEntriesVersion = 1;
-
 struct RenderEntries {
-    int version;      // RenderEntriesVersion
-    std::size_t size; // sizeof(RenderEntries)
+    static constexpr int Version = 2;
+    modules::EntriesHeader header;
 
     // PostScriptPages and FaxPages: the host's object owns the module's,
     // which the delete entry releases.
@@ -41,6 +37,9 @@ struct RenderEntries {
 
     RenderedDocument (*renderCoverPostScript)(const CoverPage& cover, PaperSize paper);
     int (*renderCoverFaxPages)(const CoverPage& cover, PaperSize paper, const FaxPageSink& sink);
+
+    FaxTiff (*readFaxTiff)(const std::filesystem::path& tiff);
+    int (*drawFaxTiffPages)(const std::filesystem::path& tiff, const FaxPageSink& sink);
 };
 
 } // namespace qvfax::render
