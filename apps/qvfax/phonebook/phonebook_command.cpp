@@ -36,6 +36,7 @@ void create(Host& host, const std::string& bookOption) {
     if (PhoneBookFilesPresent(path.c_str())) {
         throw UserError("the phonebook " + shown + " exists already; it is left as it is");
     }
+    requireEditRight(host, path, shown);
     PhoneBookHandle* book = CreatePhoneBook(path.c_str());
     if (book == nullptr) {
         throw UserError("cannot create the phonebook " + shown + faultReason(PhoneBookOpenFault()));
@@ -77,8 +78,11 @@ void use(Host& host, const std::string& bookPath, bool create) {
                         "most " + std::to_string(NameLength) + ": " + ansiToUtf8(path));
     }
     const std::string shown = shownBookPath(bookPath, path);
-    if (!create && !PhoneBookFilesPresent(path.c_str())) {
-        throw UserError("there is no phonebook " + shown + " (--create makes an empty one)");
+    if (!PhoneBookFilesPresent(path.c_str())) {
+        if (!create) {
+            throw UserError("there is no phonebook " + shown + " (--create makes an empty one)");
+        }
+        requireEditRight(host, path, shown);
     }
     PhoneBookHandle* book = OpenOrCreatePhoneBook(path.c_str());
     if (book == nullptr) {

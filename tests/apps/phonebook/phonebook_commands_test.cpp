@@ -420,7 +420,37 @@ TEST_F(PhoneBookToolTest, OnlyFaxAdministratorsChangeTheSystemPhoneBook) {
     EXPECT_EQ(run({"list"}), "1\tperson\tSmith\n2\tgroup\t[Sales]\n") << "reading is for all";
     EXPECT_EQ(run({"check"}), "ok\n");
 
+    // A system phonebook that is not there yet is made by its editors
+    // alone, whichever command makes it.
+    succeeds({"settings", "set", "SysPhoneBook", "F:\\NEWSYS.PBF"});
+    book = "F:\\NEWSYS.PBF";
+    const std::filesystem::path settings = home / "drive_c" / "WINDOWS" / "quovel.ini";
+    const std::string settingsBefore = readHostFile(settings);
+    const auto volumeFiles = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(home / "netware" / "FS1" / "SYS")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> filesBefore = volumeFiles();
+    for (const ProgramResult& refused :
+         {tool({"create"}), qvfax({"phonebook", "use", "--create", "f:\\newsys.pbf"})}) {
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_NE(refused.err.find(" is the system phonebook (SysPhoneBook): only members of the "
+                                   "NetWare group FAX_ADMIN may change it"),
+                  std::string::npos)
+            << refused.err;
+    }
+    EXPECT_EQ(volumeFiles(), filesBefore);
+    EXPECT_EQ(readHostFile(settings), settingsBefore);
     writeHostFile(network, member);
+    EXPECT_EQ(run({"create"}), "");
+    succeeds({"settings", "set", "SysPhoneBook", "F:\\SYSTEM.PBF"});
+
+    book = "F:\\SYSTEM.PBF";
     EXPECT_EQ(run({"add-person", "--last", "Jones", "--fax", "2"}), "3\n");
 }
 
