@@ -73,14 +73,19 @@ void endCapture(Host& host, WORD portNumber) {
     std::cout << portName(portNumber) << " " << describeCapture(portNumber) << '\n';
 }
 
+// A port whose state cannot be read is shown as such, and the command
+// then fails naming the file and why.
 void show(Host& host, bool json) {
     host.ensureSession();
     if (json) {
         std::cout << capturesJson().dump(2) << '\n';
-        return;
+    } else {
+        for (WORD portNumber = 1; portNumber <= NW_LPT_DEVICES; ++portNumber) {
+            std::cout << portName(portNumber) << "  " << describeCapture(portNumber) << '\n';
+        }
     }
-    for (WORD portNumber = 1; portNumber <= NW_LPT_DEVICES; ++portNumber) {
-        std::cout << portName(portNumber) << "  " << describeCapture(portNumber) << '\n';
+    if (const std::optional<std::string> failure = networkFileFailure()) {
+        throw UserError("the captures cannot all be told: " + *failure);
     }
 }
 

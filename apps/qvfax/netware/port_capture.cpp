@@ -152,11 +152,13 @@ CLI::Option* completePortNames(CLI::Option* option) {
 nlohmann::ordered_json capturesJson() {
     nlohmann::ordered_json captures = nlohmann::ordered_json::array();
     for (WORD portNumber = 1; portNumber <= NW_LPT_DEVICES; ++portNumber) {
-        const nwshell::DeviceCapture capture = nwshell::deviceCapture(portNumber - 1);
+        const std::optional<nwshell::DeviceCapture> read =
+            nwshell::readDeviceCapture(portNumber - 1);
+        const nwshell::DeviceCapture capture = read.value_or(nwshell::DeviceCapture{});
         const std::optional<std::string> queue = portQueue(portNumber);
         captures.push_back(
             {{"port", portName(portNumber)},
-             {"captured", queue.has_value()},
+             {"captured", read ? nlohmann::ordered_json(queue.has_value()) : nullptr},
              {"queue", queue ? nlohmann::ordered_json(*queue) : nullptr},
              {"connection", capture.queued ? nlohmann::ordered_json(capture.connection) : nullptr},
              {"text", describeCapture(portNumber)}});

@@ -4,6 +4,8 @@
 // file, with exit status 1; a job is never printed to the bare port of a
 // port that was to be captured; and a port that does not end as it was is
 // named with its state.
+#include <nlohmann/json.hpp>
+
 #include "faulted_qvfax.h"
 #include "nwshell/faults.h"
 #include "qvfax_command_test.h"
@@ -136,6 +138,40 @@ TEST_F(NetworkFileFaultsTest, ARestoreThatFailsIsToldWithThePortsState) {
     const ProgramResult sent = qvfax(sendLetter());
     EXPECT_EQ(sent.exitCode, 0) << sent.err;
     EXPECT_EQ(portState(), "captured to FS1/OTHER") << "a restore that works gives it back";
+}
+
+// The captures cannot be told while netware.state cannot be read: capture
+// show says so of each port, and fails naming the file (in its JSON, a
+// port's "captured" is then null, neither true nor false).
+TEST_F(NetworkFileFaultsTest, CapturesThatCannotBeReadAreNotShownAsNone) {
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "text");
+        std::vector<std::string> show = {"capture", "show"};
+        if (json) {
+            show.push_back("--json");
+        }
+        const FaultedRun run = qvfaxWithFaults(
+            home, show, [] { platform::faults::failHostFileReads("netware.state", 1000); });
+        ASSERT_GT(run.faultsMet, 0);
+        EXPECT_EQ(run.result.exitCode, 1);
+        EXPECT_NE(run.result.err.find("qvfax: the captures cannot all be told: " +
+                                      (home / "netware.state").string() +
+                                      ": cannot be read (Input/output error)"),
+                  std::string::npos)
+            << run.result.err;
+        if (json) {
+            const nlohmann::json ports = nlohmann::json::parse(run.result.out);
+            ASSERT_EQ(ports.size(), 3U);
+            for (const nlohmann::json& port : ports) {
+                EXPECT_TRUE(port["captured"].is_null()) << port.dump();
+            }
+        } else {
+            EXPECT_NE(run.result.out.find("LPT1  in a state that cannot be read (netware.state)"),
+                      std::string::npos)
+                << run.result.out;
+        }
+    }
+    EXPECT_EQ(succeeds({"capture", "show"}).substr(0, 18), "LPT1  not captured");
 }
 
 } // namespace
